@@ -1,0 +1,8 @@
+// files — placeholder; the unit's owner replaces this file.
+#pragma once
+
+namespace platform {
+
+class FileSystem {};
+
+}  // namespace platform

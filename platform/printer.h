@@ -1,0 +1,8 @@
+// printer — placeholder; the unit's owner replaces this file.
+#pragma once
+
+namespace platform {
+
+class Printer {};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// runtime — construction of the runtime with its injected clock and terminal.
+#include "platform/runtime.h"
+
+namespace platform {
+
+Runtime::Runtime()
+    : Runtime(std::make_unique<FixedClock>(), std::make_unique<HeadlessTerminal>()) {}
+
+Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Terminal> terminal)
+    : clock_(std::move(clock)), terminal_(std::move(terminal)) {}
+
+Runtime::~Runtime() = default;
+
+}  // namespace platform

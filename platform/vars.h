@@ -1,0 +1,8 @@
+// vars — placeholder; the unit's owner replaces this file.
+#pragma once
+
+namespace platform {
+
+class Vars {};
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+// workarea — placeholder; the unit's owner replaces this file.
+#pragma once
+
+namespace platform {
+
+class WorkAreas {};
+
+}  // namespace platform

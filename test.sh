@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and its tests, and runs them all.
+#   ./test.sh            normal build in build/
+#   ./test.sh --sanitize address and undefined-behaviour sanitizer build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")"
+. ./scripts/deps.sh
+need_packages cmake g++ make libncurses-dev libgtest-dev libcrypt-dev tmux python3 python3-dbfread python3-dbf
+
+dir=build; extra=()
+if [ "${1:-}" = "--sanitize" ]; then dir=build-asan; extra=(-DTERVAN_SANITIZE=ON); fi
+cmake -S . -B "$dir" -DTERVAN_WERROR=ON "${extra[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+cd "$dir" && ctest --output-on-failure -j "$(nproc)"
