@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/expr.h"
+#include "platform/fieldaccess.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -41,6 +42,8 @@ public:
     Screen screen;
     Keyboard kbd;
     Printer printer;
+    // Where expressions find fields: the work areas (tests may point it at a fake).
+    FieldAccess* fields = nullptr;
 
     Clock& clock() { return *clock_; }
     Terminal& terminal() { return *terminal_; }
