@@ -34,7 +34,7 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class CursesTerminal : public Terminal {
-public:
+  public:
     CursesTerminal();
     ~CursesTerminal() override { endwin(); }
     void flush(Screen& s) override;
@@ -42,7 +42,7 @@ public:
     bool isColor() const override { return color_; }
     void beep() override { ::beep(); }
 
-private:
+  private:
     bool fits() const { return LINES >= Screen::Rows && COLS >= Screen::Cols; }
     void setupColors();
     short pairOf(Attr a, attr_t& extra) const;
@@ -110,7 +110,8 @@ void CursesTerminal::drawRow(const Screen& s, int r) {
 void CursesTerminal::showTooSmall() {
     erase();
     curs_set(0);
-    std::string msg = reinterpret_cast<const char*>(u8"Terminal zu klein: bitte mindestens 80 x 25 Zeichen (jetzt ");
+    std::string msg = reinterpret_cast<const char*>(
+        u8"Terminal zu klein: bitte mindestens 80 x 25 Zeichen (jetzt ");
     msg += std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
     mvaddnstr(0, 0, msg.c_str(), -1);
     refresh();

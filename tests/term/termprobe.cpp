@@ -14,10 +14,10 @@ using namespace platform;
 
 namespace {
 
-const char* const kColors[] = {"W+/B,N/W,B", "N/W",      "G+/B,N/W,B",         "W+/B,,,,W+/B",
-                               "N/G,W+/R,,,B+/G",       "W+/B, B/B, X",       "N/N",
-                               "W+/N",                 "N/BG,BG/N,,,N/BG",   "GR+/RB,RB/GR+,,,GR+/RB",
-                               "N/RB,RB/N,,,N/RB"};
+const char* const kColors[] = {
+    "W+/B,N/W,B",      "N/W", "G+/B,N/W,B", "W+/B,,,,W+/B",     "N/G,W+/R,,,B+/G",
+    "W+/B, B/B, X",    "N/N", "W+/N",       "N/BG,BG/N,,,N/BG", "GR+/RB,RB/GR+,,,GR+/RB",
+    "N/RB,RB/N,,,N/RB"};
 
 void draw(Runtime& rt) {
     setcolor(rt, "W+/B");
