@@ -1,0 +1,26 @@
+// keys — key reading, the beep, data characters, the menu callback and the J/N dialogs.
+//
+// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func`, `neu`, `mehrneu`,
+// `ende`, `loeschen`.
+#pragma once
+
+#include "frame/program.h"
+#include "platform/achoice.h"
+
+namespace frame {
+
+bool key_ready(Program& p);
+int read_key(Program& p);
+void beep(Program& p);
+bool isdata(int k);
+bool istdata(int k);
+// `mu_func`: the callback of every menu and pick list.
+int mu_func(Program& p, int amod, int sel, int rel);
+// The callback as the choice list takes it, named "mu_func".
+platform::ChoiceCallback muFuncCallback(Program& p);
+bool neu(Program& p);
+bool mehrneu(Program& p);
+bool ende(Program& p);
+void loeschen(Program& p);
+
+}  // namespace frame

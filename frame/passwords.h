@@ -1,0 +1,25 @@
+// passwords — the two user passwords: the entry (`pass`) and how they are kept.
+//
+// Owns: `pass`, and the stored form of a password in `upass.mem`: a salted hash, never the
+// clear text. Ten blanks (or an empty value) mean "not set"; a plain ten-character value
+// found in an older file is still accepted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/program.h"
+
+namespace frame {
+
+// `pass`: asks for the password of `stufe` (1 or 2) on row 23; true when it grants the level.
+bool pass(Program& p, int stufe);
+// Whether the stored value (hash, old plain text, or "not set") stands for a set password.
+bool passwordSet(const platform::Value& stored);
+// Whether the ten-character entry matches the stored value.
+bool passwordMatches(const platform::Value& stored, std::string_view entry);
+// The stored form of a new password entry (ten characters): ten blanks stay ten blanks
+// ("not set"), anything else becomes a salted hash.
+std::string passwordStore(std::string_view entry);
+
+}  // namespace frame

@@ -1,0 +1,31 @@
+// state — program state set-up: `init`, the colour table with `syscolor`, the module set-up.
+//
+// Owns: the colour table of both schemes, the choice of scheme from the command line, the
+// settings in force after `init`, and the binding of F10 to `fertig`.
+// Does not own: the variables' storage (runtime) or their list (program.h).
+#pragma once
+
+#include <string>
+
+#include "frame/program.h"
+
+namespace frame {
+
+// The module set-up every procedure runs first (the same for every module): open errors off,
+// lower-case file names, "ntx"/"ndx" mapped to "idx".
+void preamble(Program& p);
+// The main module's set-up (run once by start): the above plus epoch, memory-file layout,
+// date format, century off, deleted records shown until init hides them.
+void tsh_preamble(Program& p);
+
+// `init`: declares the publics of init, chooses the colour scheme from param1/param2,
+// sets the settings, binds F10 to `fertig`.
+void init(Program& p, std::string param1, std::string param2);
+
+// `syscolor`: makes colour n (1..12) current; other numbers change nothing. Returns 0.
+int syscolor(Program& p, int n);
+
+// The colour string of colour n in the colour (true) or monochrome (false) scheme.
+const char* colorTable(int n, bool colourScheme);
+
+}  // namespace frame
