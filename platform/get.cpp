@@ -2,6 +2,7 @@
 #include "platform/get.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime.h"
 
