@@ -115,11 +115,12 @@ int readNumber(const std::string& s, int at, int len) {
     return n;
 }
 
-std::optional<Value> parseDate(const Picture& p, const std::string& text, const Settings& set) {
+// The day number of a date text (0 when all blank); nullopt when no such date exists.
+std::optional<long> parseDate(const Picture& p, const std::string& text, const Settings& set) {
     bool blank = true;
     for (int i = 0; i < p.width(); ++i)
         if (p.mask[size_t(i)] == 'D' && text[size_t(i)] != ' ') blank = false;
-    if (blank) return Value(Date{0});
+    if (blank) return 0L;
     int d = readNumber(text, p.dayAt, 2), m = readNumber(text, p.monthAt, 2);
     int y = readNumber(text, p.yearAt, p.yearLen);
     if (d < 0 || m < 0 || y < 0) return std::nullopt;
@@ -128,7 +129,7 @@ std::optional<Value> parseDate(const Picture& p, const std::string& text, const 
         if (y < set.epoch) y += 100;
     }
     if (!validDate(y, m, d)) return std::nullopt;
-    return Value(Date{dayNumber(y, m, d)});
+    return dayNumber(y, m, d);
 }
 
 double parseNumber(const std::string& text) {
@@ -177,11 +178,15 @@ std::string format(const Picture& p, const Value& v, const Settings&) {
 
 std::optional<Value> parse(const Picture& p, const std::string& text, const Settings& set) {
     switch (p.kind) {
-        case Kind::Number: return Value(parseNumber(text));
-        case Kind::Date: return parseDate(p, text, set);
+        case Kind::Number: return std::optional<Value>(std::in_place, parseNumber(text));
+        case Kind::Date: {
+            std::optional<long> day = parseDate(p, text, set);
+            if (!day) return std::nullopt;
+            return std::optional<Value>(std::in_place, Date{*day});
+        }
         case Kind::Text: break;
     }
-    return Value(text);
+    return std::optional<Value>(std::in_place, text);
 }
 
 // --- editing -----------------------------------------------------------------------------
