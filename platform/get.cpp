@@ -37,7 +37,7 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
 }
 
 void Get::display(Runtime& rt) {
-    rt.screen.put(row_, col_, getedit::format(pic_, acc_.get(), rt.set), color_);
+    rt.screen.put(row_, col_, getedit::format(pic_, acc_.get()), color_);
 }
 
 // --- editing one field -------------------------------------------------------------------
@@ -47,17 +47,23 @@ namespace {
 // How the editing of one field ended.
 enum class Exit { Next, Prev, End, Abort, Kill };
 
-// Marks a read in progress for readkill; unmarks it however the read ends.
+// Marks a read in progress for readkill and collects whether it changed a variable; however
+// the read ends, it unmarks it and leaves the result for `updated`.
 class ReadScope {
 public:
     explicit ReadScope(Runtime& rt) : rt_(rt) { rt_.reads.kill.push_back(false); }
-    ~ReadScope() { rt_.reads.kill.pop_back(); }
+    ~ReadScope() {
+        rt_.reads.kill.pop_back();
+        rt_.reads.updated = updated_;
+    }
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
     bool killed() const { return rt_.reads.kill.back(); }
+    void changed() { updated_ = true; }
 
 private:
     Runtime& rt_;
+    bool updated_ = false;
 };
 
 bool isData(int k) { return k >= 32 && k <= 255; }
@@ -67,7 +73,7 @@ bool isData(int k) { return k >= 32 && k <= 255; }
 // Edits one field until a key leaves it. Friend of Get.
 class FieldEditor {
 public:
-    FieldEditor(Runtime& rt, Get& g, const ReadScope& scope, const std::string& caller)
+    FieldEditor(Runtime& rt, Get& g, ReadScope& scope, const std::string& caller)
         : rt_(rt), g_(g), scope_(scope), caller_(caller) {}
 
     Exit run() {
@@ -86,7 +92,19 @@ public:
 private:
     const getedit::Picture& pic() const { return g_.pic_; }
 
-    void load() { buf_.reset(pic(), getedit::format(pic(), g_.acc_.get(), rt_.set)); }
+    void load() {
+        loaded_ = g_.acc_.get();
+        loadedText_ = getedit::format(pic(), loaded_);
+        buf_.reset(pic(), loadedText_);
+    }
+
+    // The value the field's text stands for. An untouched text stands for the value it was
+    // loaded from, so a number wider than the field ("***") or with more places than shown
+    // survives Enter unchanged.
+    std::optional<Value> entry() const {
+        if (buf_.text == loadedText_) return loaded_;
+        return getedit::parse(pic(), buf_.text, rt_.set);
+    }
 
     void show() {
         rt_.screen.put(g_.row_, g_.col_, buf_.text, g_.color_);
@@ -106,12 +124,12 @@ private:
     // Checks the entry and stores it. False (the field stays) when it is no valid entry or
     // the validation refuses it.
     bool store() {
-        std::optional<Value> v = getedit::parse(pic(), buf_.text, rt_.set);
+        std::optional<Value> v = entry();
         if (!v || (g_.valid_ && !g_.valid_(*v))) {
             if (buf_.full(pic())) buf_.end(pic());
             return false;
         }
-        if (!(g_.acc_.get() == *v)) rt_.reads.updated = true;
+        if (!(g_.acc_.get() == *v)) scope_.changed();
         g_.acc_.set(*v);
         g_.display(rt_);
         return true;
@@ -126,9 +144,11 @@ private:
 
     Runtime& rt_;
     Get& g_;
-    const ReadScope& scope_;
+    ReadScope& scope_;
     const std::string& caller_;
     getedit::Buffer buf_;
+    Value loaded_;
+    std::string loadedText_;
 };
 
 // One case per key of the read.
@@ -162,7 +182,6 @@ void readmodal(Runtime& rt, GetList& list, const std::string& caller) {
     if (list.empty()) return;
     std::vector<Get> fields = list.items;
     ReadScope scope(rt);
-    rt.reads.updated = false;
     size_t i = 0;
     while (i < fields.size()) {
         Exit e = FieldEditor(rt, fields[i], scope, caller).run();

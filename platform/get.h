@@ -60,10 +60,6 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
 
 class Get {
 public:
-    int row() const { return row_; }
-    int col() const { return col_; }
-    const std::string& name() const { return name_; }
-    Attr color() const { return color_; }
     int width() const { return pic_.width(); }
     // Draws the field with its variable's current value, in the field's colour.
     void display(Runtime& rt);

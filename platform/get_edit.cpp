@@ -165,7 +165,7 @@ std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
     return std::nullopt;
 }
 
-std::string format(const Picture& p, const Value& v, const Settings&) {
+std::string format(const Picture& p, const Value& v) {
     switch (p.kind) {
         case Kind::Number: return formatNumber(p, v.isNumber() ? v.number() : 0);
         case Kind::Date: return formatDate(p, v.isDate() ? v.date().day : 0);

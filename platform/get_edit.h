@@ -41,7 +41,7 @@ std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
                                       const Settings& set);
 
 // The text the field shows for a value.
-std::string format(const Picture& p, const Value& v, const Settings& set);
+std::string format(const Picture& p, const Value& v);
 // The value of a field's text; nullopt when the text is no valid entry (a date that does
 // not exist). A text keeps the field's width; a number is read like VAL.
 std::optional<Value> parse(const Picture& p, const std::string& text, const Settings& set);

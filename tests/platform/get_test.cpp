@@ -67,7 +67,7 @@ TEST(GetEdit, EditingCases) {
     for (const Case& c : cases) {
         getedit::Picture p = pictureFor(c.picture, c.value);
         getedit::Buffer b;
-        b.reset(p, getedit::format(p, c.value, Settings{}));
+        b.reset(p, getedit::format(p, c.value));
         apply(b, p, c.keys, c.insert);
         EXPECT_EQ(b.text, c.text) << c.name;
         EXPECT_EQ(b.pos, c.pos) << c.name;
@@ -111,7 +111,7 @@ TEST(GetEdit, DatesReadInTheEpochWindow) {
         auto v = getedit::parse(p, c.text, set);
         ASSERT_EQ(v.has_value(), c.shown != nullptr) << c.text;
         if (v) {
-            EXPECT_EQ(getedit::format(p, *v, set), c.shown) << c.text;
+            EXPECT_EQ(getedit::format(p, *v), c.shown) << c.text;
         }
     }
     // 01.01.40 lies in 1940 for the default epoch and in 2040 for the epoch 1951.
@@ -392,6 +392,41 @@ TEST(ReadModal, ValueAFieldCannotEditRaisesAnError) {
     Get g = qrget(rt, 0, 0, Accessor::of(flag), "flag");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(g.width(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadModal, UntouchedNumbersKeepTheirValue) {
+    struct Case {
+        const char* picture;
+        double value;
+        std::vector<int> keys;
+        const char* shown;
+        double stored;
+    };
+    const Case cases[] = {
+        {"999", 1000, {key::Enter}, "***", 1000},
+        {"999", 1000, {'7', key::Enter}, "  7", 7},
+        {"", 1.234, {key::Enter}, "         1.23", 1.234},
+        {"", 1.234, {key::Home, '2', key::Enter}, "         2.00", 2},
+        {"999999999999", -3, {key::Enter}, "          -3", -3},
+    };
+    for (const Case& c : cases) {
+        Form f({c.value});
+        f.field(0, 0, 0, c.picture);
+        f.read(c.keys);
+        EXPECT_EQ(f.vars[0].number(), c.stored) << c.picture << " " << c.value;
+        EXPECT_EQ(rowText(f.rt.screen, 0, 0, int(std::string(c.shown).size())), c.shown);
+    }
+}
+
+TEST(ReadModal, NegativeNumberCannotBeConfirmed) {
+    Form f({5});
+    f.field(0, 0, 31, "999999999999", [](const Value& v) { return v.number() >= 0; });
+    f.read({'-', '1', key::Enter, key::Home, '1', '1', key::Enter});
+    EXPECT_EQ(f.vars[0].number(), 11);
 }
 
 }  // namespace
