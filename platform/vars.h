@@ -1,9 +1,9 @@
 // vars — public and private variables, looked up by name.
 //
 // Owns: the variable table of one runtime, the visibility rules, typed handles, skeleton
-// matching for memory files, and TYPE()/VALTYPE().
+// matching for memory files, and VALTYPE().
 // Does not own: the values (value), fields of tables (workarea, reached through expr),
-// memory-file bytes (memfile), evaluating an expression for TYPE() (expr).
+// memory-file bytes (memfile), TYPE(), which evaluates its text (expr).
 // Calls below: value only.
 //
 // Rules:
@@ -129,9 +129,5 @@ bool skeletonMatch(std::string_view skeleton, std::string_view key);
 
 // VALTYPE: the type letter of a value ("U", "L", "N", "C", "D", "A").
 std::string valtype(const Value& v);
-// TYPE: the type letter of the expression in `text` without raising any error: "U" when it
-// cannot be parsed or evaluated or is nil, "M" for a memo field, else as VALTYPE.
-// (Implemented by expr, which evaluates the text.)
-std::string type_(Runtime& rt, std::string_view text);
 
 }  // namespace platform
