@@ -19,7 +19,7 @@ namespace {
 
 // The items of ACHOICE: an array of texts with its flags.
 class ArraySource : public ItemSource {
-public:
+  public:
     ArraySource(const std::vector<std::string>& items, const Selectable& sel)
         : items_(items), sel_(sel) {}
     int count() const override { return int(items_.size()); }
@@ -29,7 +29,7 @@ public:
         return size_t(i) >= sel_.each.size() || sel_.each[size_t(i)];
     }
 
-private:
+  private:
     const std::vector<std::string>& items_;
     const Selectable& sel_;
 };
@@ -59,7 +59,7 @@ struct Move {
 
 // A running ACHOICE.
 class ChoiceList {
-public:
+  public:
     ChoiceList(Runtime& rt, int top, int left, int bottom, int right, const ItemSource& src,
                const ChoiceCallback& cb)
         : rt_(rt), top_(top), left_(left), right_(right), src_(src), cb_(cb) {
@@ -88,7 +88,7 @@ public:
         }
     }
 
-private:
+  private:
     // Draws every row of the window; rows past the last item are blank.
     void draw() {
         const ColorSet& c = rt_.screen.colors();
@@ -98,8 +98,10 @@ private:
             std::string t = i < src_.count() ? src_.text(i) : std::string();
             t.resize(size_t(std::max(width, 0)), ' ');
             Attr a = c.standard;
-            if (i < src_.count() && !src_.selectable(i)) a = c.unselected;
-            else if (i == view_.cur && i < src_.count()) a = c.enhanced;
+            if (i < src_.count() && !src_.selectable(i))
+                a = c.unselected;
+            else if (i == view_.cur && i < src_.count())
+                a = c.enhanced;
             rt_.screen.put(top_ + r, left_, t, a);
         }
         rt_.screen.setpos(top_ + view_.row(), left_);
@@ -109,15 +111,24 @@ private:
     std::optional<Move> moveOf(int k) const {
         const int cur = view_.cur, h = view_.height, n = src_.count();
         switch (k) {
-            case key::Up: return Move{cur - 1, -1};
-            case key::Down: return Move{cur + 1, +1};
-            case key::PgUp: return Move{std::max(cur - h, 0), -1, -h};
-            case key::PgDn: return Move{std::min(cur + h, n - 1), +1, h};
-            case key::CtrlHome: return Move{view_.top, +1};
-            case key::CtrlEnd: return Move{std::min(view_.top + h - 1, n - 1), -1};
-            case key::CtrlPgUp: return Move{0, +1};
-            case key::CtrlPgDn: return Move{n - 1, -1};
-            default: return std::nullopt;
+            case key::Up:
+                return Move{cur - 1, -1};
+            case key::Down:
+                return Move{cur + 1, +1};
+            case key::PgUp:
+                return Move{std::max(cur - h, 0), -1, -h};
+            case key::PgDn:
+                return Move{std::min(cur + h, n - 1), +1, h};
+            case key::CtrlHome:
+                return Move{view_.top, +1};
+            case key::CtrlEnd:
+                return Move{std::min(view_.top + h - 1, n - 1), -1};
+            case key::CtrlPgUp:
+                return Move{0, +1};
+            case key::CtrlPgDn:
+                return Move{n - 1, -1};
+            default:
+                return std::nullopt;
         }
     }
 
@@ -151,10 +162,15 @@ private:
     // Acts on the callback's answer; the result of ACHOICE when the list ends.
     std::optional<int> answer(int code) {
         switch (code) {
-            case ac::Abort: return 0;
-            case ac::Select: return view_.cur + 1;
-            case ac::Goto: gotoLetter(lastkey(rt_)); return std::nullopt;
-            default: return std::nullopt;
+            case ac::Abort:
+                return 0;
+            case ac::Select:
+                return view_.cur + 1;
+            case ac::Goto:
+                gotoLetter(lastkey(rt_));
+                return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
 
@@ -162,12 +178,13 @@ private:
     // character is k's (either case).
     void gotoLetter(int k) {
         if (k < 1 || k > 255) return;
-        std::uint8_t want = getedit::upper850(std::uint8_t(k));
+        std::uint8_t want = getedit::upperByte(std::uint8_t(k));
         int n = src_.count();
         for (int step = 1; step <= n; ++step) {
             int i = (view_.cur + step) % n;
             const std::string& t = src_.text(i);
-            if (src_.selectable(i) && !t.empty() && getedit::upper850(std::uint8_t(t[0])) == want) {
+            if (src_.selectable(i) && !t.empty() &&
+                getedit::upperByte(std::uint8_t(t[0])) == want) {
                 view_.cur = i;
                 view_.keepVisible(n);
                 draw();
@@ -196,8 +213,8 @@ private:
 }  // namespace
 
 int achoice(Runtime& rt, int top, int left, int bottom, int right,
-            const std::vector<std::string>& items, Selectable selectable,
-            ChoiceCallback callback, int initial, int initialRow) {
+            const std::vector<std::string>& items, Selectable selectable, ChoiceCallback callback,
+            int initial, int initialRow) {
     ArraySource src(items, selectable);
     ChoiceList list(rt, top, left, bottom, right, src, callback);
     list.start(initial, initialRow);

@@ -5,7 +5,8 @@
 // the callback protocol and the first-letter search.
 // Does not own: reading keys and running key bindings (keyboard), the cells (screen), what
 // the callback decides (the program's own menu callback).
-// Calls below: screen (drawing), keyboard (waitKey, runSetKey, lastkey), get_edit (upper case).
+// Calls below: screen (drawing), keyboard (waitKey, runSetKey, lastkey), get_edit (upper case of a
+// byte).
 //
 // The callback protocol. The list calls back with (mode, current item 1-based, its row in
 // the window 0-based):
@@ -34,7 +35,7 @@ class Runtime;
 
 // What a list shows: its items and which of them can be chosen.
 class ItemSource {
-public:
+  public:
     virtual ~ItemSource() = default;
     virtual int count() const = 0;
     virtual const std::string& text(int i) const = 0;  // 0 <= i < count()

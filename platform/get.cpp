@@ -14,12 +14,12 @@ Accessor Accessor::of(Value& v) {
 
 // --- entry fields ----------------------------------------------------------------------
 
-Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
-          std::string_view picture, Valid valid) {
+Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::string_view picture,
+          Valid valid) {
     auto pic = getedit::compilePicture(picture, acc.get(), rt.set);
     while (!pic) {  // the error callback may correct the variable and retry
-        ErrorInfo e = makeError(eg::DataType, 0, "entry field cannot edit this value", {},
-                                "_qrget_ " + name);
+        ErrorInfo e =
+            makeError(eg::DataType, 0, "entry field cannot edit this value", {}, "_qrget_ " + name);
         e.canretry = true;
         rt.err.raise(std::move(e));
         pic = getedit::compilePicture(picture, acc.get(), rt.set);
@@ -37,7 +37,7 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
 }
 
 void Get::display(Runtime& rt) {
-    rt.screen.put(row_, col_, getedit::format(pic_, acc_.get()), color_);
+    rt.screen.put(row_, col_, getedit::format(pic_, acc_.get(), rt.set), color_);
 }
 
 // --- editing one field -------------------------------------------------------------------
@@ -50,7 +50,7 @@ enum class Exit { Next, Prev, End, Abort, Kill };
 // Marks a read in progress for readkill and collects whether it changed a variable; however
 // the read ends, it unmarks it and leaves the result for `updated`.
 class ReadScope {
-public:
+  public:
     explicit ReadScope(Runtime& rt) : rt_(rt) { rt_.reads.kill.push_back(false); }
     ~ReadScope() {
         rt_.reads.kill.pop_back();
@@ -61,7 +61,7 @@ public:
     bool killed() const { return rt_.reads.kill.back(); }
     void changed() { updated_ = true; }
 
-private:
+  private:
     Runtime& rt_;
     bool updated_ = false;
 };
@@ -72,7 +72,7 @@ bool isData(int k) { return k >= 32 && k <= 255; }
 
 // Edits one field until a key leaves it. Friend of Get.
 class FieldEditor {
-public:
+  public:
     FieldEditor(Runtime& rt, Get& g, ReadScope& scope, const std::string& caller)
         : rt_(rt), g_(g), scope_(scope), caller_(caller) {}
 
@@ -89,12 +89,12 @@ public:
         }
     }
 
-private:
+  private:
     const getedit::Picture& pic() const { return g_.pic_; }
 
     void load() {
         loaded_ = g_.acc_.get();
-        loadedText_ = getedit::format(pic(), loaded_);
+        loadedText_ = getedit::format(pic(), loaded_, rt_.set);
         buf_.reset(pic(), loadedText_);
     }
 
@@ -155,21 +155,40 @@ private:
 std::optional<Exit> FieldEditor::onKey(int k) {
     const getedit::Picture& p = pic();
     switch (k) {
-        case key::Esc: return Exit::Abort;
+        case key::Esc:
+            return Exit::Abort;
         case key::Enter:
-        case key::Down: return leave(Exit::Next);
-        case key::Up: return leave(Exit::Prev);
+        case key::Down:
+            return leave(Exit::Next);
+        case key::Up:
+            return leave(Exit::Prev);
         case key::PgUp:
         case key::PgDn:
-        case key::CtrlW: return leave(Exit::End);
-        case key::Left: buf_.left(p); return std::nullopt;
-        case key::Right: buf_.right(p); return std::nullopt;
-        case key::Home: buf_.home(p); return std::nullopt;
-        case key::End: buf_.end(p); return std::nullopt;
-        case key::Backspace: buf_.backspace(p); return std::nullopt;
-        case key::Del: buf_.del(p); return std::nullopt;
-        case key::Ins: rt_.set.insert = !rt_.set.insert; return std::nullopt;
-        default: break;
+        case key::CtrlW:
+            return leave(Exit::End);
+        case key::Left:
+            buf_.left(p);
+            return std::nullopt;
+        case key::Right:
+            buf_.right(p);
+            return std::nullopt;
+        case key::Home:
+            buf_.home(p);
+            return std::nullopt;
+        case key::End:
+            buf_.end(p);
+            return std::nullopt;
+        case key::Backspace:
+            buf_.backspace(p);
+            return std::nullopt;
+        case key::Del:
+            buf_.del(p);
+            return std::nullopt;
+        case key::Ins:
+            rt_.set.insert = !rt_.set.insert;
+            return std::nullopt;
+        default:
+            break;
     }
     if (isData(k) && buf_.type(p, std::uint8_t(k), rt_.set.insert) && buf_.full(p))
         return leave(Exit::Next);

@@ -59,12 +59,12 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
           std::string_view picture = "", Valid valid = {});
 
 class Get {
-public:
+  public:
     int width() const { return pic_.width(); }
     // Draws the field with its variable's current value, in the field's colour.
     void display(Runtime& rt);
 
-private:
+  private:
     friend Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
                      std::string_view picture, Valid valid);
     friend class FieldEditor;
@@ -81,7 +81,7 @@ private:
 struct GetList {
     std::vector<Get> items;
     void aadd(Get g) { items.push_back(std::move(g)); }  // AADD
-    Get& atail() { return items.back(); }                 // ATAIL (the list is not empty)
+    Get& atail() { return items.back(); }                // ATAIL (the list is not empty)
     bool empty() const { return items.empty(); }
     void clear() { items.clear(); }
 };

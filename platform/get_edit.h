@@ -4,7 +4,8 @@
 // value into the field's text and back, and the editing operations on that text (type a
 // byte, move, delete). Pure functions: no screen, no keys, no variables.
 // Does not own: showing the field or reading keys (get), the variable behind the field
-// (the caller's accessor, through get).
+// (the caller's accessor, through get), the text forms of dates and numbers and upper
+// case (dates: DTOC, CTOD; funcs: STR, VAL, UPPER).
 //
 // Mask bytes, one per position of the field:
 //   'X'  any data byte          '!'  any data byte, turned to upper case
@@ -28,8 +29,6 @@ struct Picture {
     Kind kind = Kind::Text;
     std::string mask;  // one byte per position, see the file header
     int decimals = 0;  // numbers: places after the point
-    // dates: where day, month and year stand in the text (start, length)
-    int dayAt = 0, monthAt = 0, yearAt = 0, yearLen = 0;
     int width() const { return int(mask.size()); }
 };
 
@@ -41,13 +40,13 @@ std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
                                       const Settings& set);
 
 // The text the field shows for a value.
-std::string format(const Picture& p, const Value& v);
-// The value of a field's text; nullopt when the text is no valid entry (a date that does
-// not exist). A text keeps the field's width; a number is read like VAL.
+std::string format(const Picture& p, const Value& v, const Settings& set);
+// The value of a field's text; nullopt when the text is no valid entry (digits that make no
+// date). A text keeps the field's width; a number is read like VAL.
 std::optional<Value> parse(const Picture& p, const std::string& text, const Settings& set);
 
-// CP850 upper case of one byte (a-z and the umlauts; other bytes unchanged).
-std::uint8_t upper850(std::uint8_t c);
+// The upper case of one byte, as UPPER gives it (a-z and the umlauts).
+std::uint8_t upperByte(std::uint8_t c);
 
 // The text of a field being edited and the cursor in it. pos == width() means the cursor
 // went past the last position (the field is full).

@@ -32,14 +32,21 @@ int menuCallback(Runtime& rt, int mode, int, int) {
     }
     if (mode != ac::Exception) return ac::Continue;
     switch (int k = lastkey(rt)) {
-        case key::Enter: return ac::Select;
+        case key::Enter:
+            return ac::Select;
         case key::Esc:
         case key::F4:
         case key::F7:
-        case key::F8: return ac::Abort;
-        case key::Home: rt.kbd.stuff(std::vector<int>{key::CtrlPgUp}); return ac::Continue;
-        case key::End: rt.kbd.stuff(std::vector<int>{key::CtrlPgDn}); return ac::Continue;
-        default: return k >= 32 && k < 249 && k != 219 && k != ';' ? ac::Goto : ac::Continue;
+        case key::F8:
+            return ac::Abort;
+        case key::Home:
+            rt.kbd.stuff(std::vector<int>{key::CtrlPgUp});
+            return ac::Continue;
+        case key::End:
+            rt.kbd.stuff(std::vector<int>{key::CtrlPgDn});
+            return ac::Continue;
+        default:
+            return k >= 32 && k < 249 && k != 219 && k != ';' ? ac::Goto : ac::Continue;
     }
 }
 
@@ -89,7 +96,10 @@ TEST(Achoice, ModesAndAnswers) {
          {key::CtrlPgDn, key::Down, key::Enter},
          5,
          {{0, 5, 2}, {2, 5, 2}, {3, 5, 2}}},
-        {"left is ignored", {key::Left, key::Right, key::Enter}, 1, {{3, 1, 0}, {3, 1, 0}, {3, 1, 0}}},
+        {"left is ignored",
+         {key::Left, key::Right, key::Enter},
+         1,
+         {{3, 1, 0}, {3, 1, 0}, {3, 1, 0}}},
         {"end via ctrl+pgdn", {key::End, key::Enter}, 5, {{3, 1, 0}, {0, 5, 2}, {3, 5, 2}}},
         {"home via ctrl+pgup",
          {key::End, key::Home, key::Enter},
@@ -147,8 +157,7 @@ TEST(Achoice, FirstLetterSearchWrapsAround) {
     const Case cases[] = {
         {{'a', key::Enter}, 3},       // the next item with "a", lower case alike
         {{'A', 'A', key::Enter}, 1},  // from item 3 the search wraps to item 1
-        {{'e', key::Enter}, 5},
-        {{'b', 'b', key::Enter}, 2},  // the only "B": it stays
+        {{'e', key::Enter}, 5},      {{'b', 'b', key::Enter}, 2},  // the only "B": it stays
         {{'x', key::Enter}, 1},
     };
     for (const Case& c : cases) {

@@ -26,13 +26,26 @@ constexpr char kLeft = '<', kRight = '>', kHome = '^', kEnd = '$', kBack = '#', 
 void apply(getedit::Buffer& b, const getedit::Picture& p, std::string_view keys, bool insert) {
     for (char c : keys) {
         switch (c) {
-            case kLeft: b.left(p); break;
-            case kRight: b.right(p); break;
-            case kHome: b.home(p); break;
-            case kEnd: b.end(p); break;
-            case kBack: b.backspace(p); break;
-            case kDel: b.del(p); break;
-            default: b.type(p, std::uint8_t(c), insert);
+            case kLeft:
+                b.left(p);
+                break;
+            case kRight:
+                b.right(p);
+                break;
+            case kHome:
+                b.home(p);
+                break;
+            case kEnd:
+                b.end(p);
+                break;
+            case kBack:
+                b.backspace(p);
+                break;
+            case kDel:
+                b.del(p);
+                break;
+            default:
+                b.type(p, std::uint8_t(c), insert);
         }
     }
 }
@@ -67,7 +80,7 @@ TEST(GetEdit, EditingCases) {
     for (const Case& c : cases) {
         getedit::Picture p = pictureFor(c.picture, c.value);
         getedit::Buffer b;
-        b.reset(p, getedit::format(p, c.value));
+        b.reset(p, getedit::format(p, c.value, Settings{}));
         apply(b, p, c.keys, c.insert);
         EXPECT_EQ(b.text, c.text) << c.name;
         EXPECT_EQ(b.pos, c.pos) << c.name;
@@ -81,9 +94,9 @@ TEST(GetEdit, PictureWidths) {
         int width;  // -1: no field possible
     };
     const Case cases[] = {
-        {"", "1234567", 7},     {"!", "N", 1},  {"999", 1, 3},   {"", 5, 13},
-        {"", Value(Date{0}), 8}, {"", true, -1}, {"", Value(), -1}, {"999", "x", -1},
-        {"!", 3, -1},
+        {"", "1234567", 7}, {"!", "N", 1},           {"999", 1, 3},
+        {"", 5, 13},        {"", Value(Date{0}), 8}, {"", true, -1},
+        {"", Value(), -1},  {"999", "x", -1},        {"!", 3, -1},
     };
     for (const Case& c : cases) {
         auto p = getedit::compilePicture(c.picture, c.value, Settings{});
@@ -104,14 +117,14 @@ TEST(GetEdit, DatesReadInTheEpochWindow) {
     };
     const Case cases[] = {
         {"01.01.60", "01.01.60"}, {"31.12.50", "31.12.50"}, {"29.02.96", "29.02.96"},
-        {"29.02.97", nullptr},    {"32.01.60", nullptr},    {"1 .01.60", nullptr},
-        {"  .  .  ", "  .  .  "},
+        {"29.02.97", nullptr},    {"32.01.60", nullptr},    {"01.  .60", nullptr},
+        {"1 .01.60", "01.01.60"}, {"  .  .  ", "  .  .  "},
     };
     for (const Case& c : cases) {
         auto v = getedit::parse(p, c.text, set);
         ASSERT_EQ(v.has_value(), c.shown != nullptr) << c.text;
         if (v) {
-            EXPECT_EQ(getedit::format(p, *v), c.shown) << c.text;
+            EXPECT_EQ(getedit::format(p, *v, set), c.shown) << c.text;
         }
     }
     // 01.01.40 lies in 1940 for the default epoch and in 2040 for the epoch 1951.
@@ -123,9 +136,9 @@ TEST(GetEdit, DatesReadInTheEpochWindow) {
 }
 
 TEST(GetEdit, UpperCaseOfCodePage850) {
-    const std::pair<int, int> cases[] = {{'a', 'A'}, {'z', 'Z'}, {0x84, 0x8E}, {0x94, 0x99},
-                                         {0x81, 0x9A}, {'A', 'A'}, {'1', '1'}, {0xE1, 0xE1}};
-    for (auto [in, out] : cases) EXPECT_EQ(getedit::upper850(std::uint8_t(in)), out) << in;
+    const std::pair<int, int> cases[] = {{'a', 'A'},   {'z', 'Z'}, {0x84, 0x8E}, {0x94, 0x99},
+                                         {0x81, 0x9A}, {'A', 'A'}, {'1', '1'},   {0xE1, 0xE1}};
+    for (auto [in, out] : cases) EXPECT_EQ(getedit::upperByte(std::uint8_t(in)), out) << in;
 }
 
 // --- the read ----------------------------------------------------------------------------
@@ -303,7 +316,9 @@ TEST(ReadModal, UpdatedWhenAValueChanged) {
         bool updated;
     };
     const Case cases[] = {
-        {{key::Enter}, false}, {{'a', key::Enter}, false}, {{'x', key::Enter}, true},
+        {{key::Enter}, false},
+        {{'a', key::Enter}, false},
+        {{'x', key::Enter}, true},
         {{'x', key::Esc}, false},
     };
     for (const Case& c : cases) {
