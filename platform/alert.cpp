@@ -91,19 +91,26 @@ int choose(Runtime& rt, const Layout& l, const std::vector<std::string>& choices
         int k = waitKey(rt);
         if (k == key::Esc) return 0;
         if (k == key::Enter) return sel + 1;
-        if (k == key::Left) sel = (sel + n - 1) % n;
-        else if (k == key::Right) sel = (sel + 1) % n;
-        else if (int hit = byFirstLetter(choices, k)) return hit;
+        if (k == key::Left)
+            sel = (sel + n - 1) % n;
+        else if (k == key::Right)
+            sel = (sel + 1) % n;
+        else if (int hit = byFirstLetter(choices, k))
+            return hit;
     }
 }
 
 // Puts back the covered region, the cursor and its shape when the alert ends, also when
 // a key wait throws.
 class CoverGuard {
-public:
+  public:
     CoverGuard(Screen& s, const Layout& l)
-        : s_(s), l_(l), saved_(s.save(l.top, l.left, l.bottom, l.right)), row_(s.row()),
-          col_(s.col()), cursor_(s.setcursor(0)) {}
+        : s_(s),
+          l_(l),
+          saved_(s.save(l.top, l.left, l.bottom, l.right)),
+          row_(s.row()),
+          col_(s.col()),
+          cursor_(s.setcursor(0)) {}
     ~CoverGuard() {
         s_.restore(l_.top, l_.left, l_.bottom, l_.right, saved_);
         s_.setcursor(cursor_);
@@ -112,7 +119,7 @@ public:
     CoverGuard(const CoverGuard&) = delete;
     CoverGuard& operator=(const CoverGuard&) = delete;
 
-private:
+  private:
     Screen& s_;
     const Layout& l_;
     std::string saved_;

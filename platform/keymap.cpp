@@ -13,8 +13,10 @@ namespace {
 constexpr char32_t kEsc = 0x1B;
 
 // The keys that escape sequences name, before modifiers.
+// clang-format off
 enum class Named { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, BackTab,
                    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, None };
+// clang-format on
 
 // ORDER: rows follow enum Named. Codes with no modifier, Shift, Ctrl, Alt.
 struct KeyRow {
@@ -32,9 +34,16 @@ constexpr KeyRow kKeys[] = {
     {key::Ins, key::Ins, key::Ins, key::Ins},
     {key::Del, key::Del, key::Del, key::Del},
     {key::ShiftTab, key::ShiftTab, key::ShiftTab, key::ShiftTab},
-    {key::F1, -10, -20, -30},  {-1, -11, -21, -31}, {-2, -12, -22, -32}, {-3, -13, -23, -33},
-    {-4, -14, -24, -34},       {-5, -15, -25, -35}, {-6, -16, -26, -36}, {-7, -17, -27, -37},
-    {-8, -18, -28, -38},       {-9, -19, -29, -39},
+    {key::F1, -10, -20, -30},
+    {-1, -11, -21, -31},
+    {-2, -12, -22, -32},
+    {-3, -13, -23, -33},
+    {-4, -14, -24, -34},
+    {-5, -15, -25, -35},
+    {-6, -16, -26, -36},
+    {-7, -17, -27, -37},
+    {-8, -18, -28, -38},
+    {-9, -19, -29, -39},
 };
 static_assert(sizeof kKeys / sizeof kKeys[0] == size_t(Named::None));
 
@@ -58,33 +67,64 @@ int withModifier(Named k, int mod, bool alt) {
 // "ESC [ n ~": the number names the key.
 Named tildeKey(int n) {
     switch (n) {
-        case 1: case 7: return Named::Home;
-        case 2: return Named::Ins;
-        case 3: return Named::Del;
-        case 4: case 8: return Named::End;
-        case 5: return Named::PgUp;
-        case 6: return Named::PgDn;
-        case 11: case 12: case 13: case 14: case 15: return Named(int(Named::F1) + n - 11);
-        case 17: case 18: case 19: case 20: case 21: return Named(int(Named::F6) + n - 17);
-        default: return Named::None;
+        case 1:
+        case 7:
+            return Named::Home;
+        case 2:
+            return Named::Ins;
+        case 3:
+            return Named::Del;
+        case 4:
+        case 8:
+            return Named::End;
+        case 5:
+            return Named::PgUp;
+        case 6:
+            return Named::PgDn;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return Named(int(Named::F1) + n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return Named(int(Named::F6) + n - 17);
+        default:
+            return Named::None;
     }
 }
 
 // "ESC [ 1 ; m X" and "ESC O X": the final letter names the key.
 Named letterKey(char32_t c) {
     switch (c) {
-        case 'A': return Named::Up;
-        case 'B': return Named::Down;
-        case 'C': return Named::Right;
-        case 'D': return Named::Left;
-        case 'H': return Named::Home;
-        case 'F': return Named::End;
-        case 'P': return Named::F1;
-        case 'Q': return Named::F2;
-        case 'R': return Named::F3;
-        case 'S': return Named::F4;
-        case 'Z': return Named::BackTab;
-        default: return Named::None;
+        case 'A':
+            return Named::Up;
+        case 'B':
+            return Named::Down;
+        case 'C':
+            return Named::Right;
+        case 'D':
+            return Named::Left;
+        case 'H':
+            return Named::Home;
+        case 'F':
+            return Named::End;
+        case 'P':
+            return Named::F1;
+        case 'Q':
+            return Named::F2;
+        case 'R':
+            return Named::F3;
+        case 'S':
+            return Named::F4;
+        case 'Z':
+            return Named::BackTab;
+        default:
+            return Named::None;
     }
 }
 

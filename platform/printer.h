@@ -24,7 +24,7 @@ namespace platform {
 class Runtime;
 
 class Printer {
-public:
+  public:
     Printer() = default;
     ~Printer();
     Printer(const Printer&) = delete;
@@ -43,7 +43,7 @@ public:
     int col() const { return col_; }
     void setprc(int row, int col) { row_ = row, col_ = col; }
 
-private:
+  private:
     std::string path_ = "lpt1.prn";
     int fd_ = -1;
     int row_ = 0, col_ = 0;

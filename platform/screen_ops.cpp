@@ -2,8 +2,8 @@
 #include "platform/screen_ops.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/printer.h"
 #include "platform/runtime.h"
@@ -24,8 +24,8 @@ std::string formatDate(long jdn, const std::string& format) {
         size_t at = out.find(token);
         if (at == std::string::npos) return;
         std::string digits = std::to_string(std::labs(value) % 10000 + 10000).substr(1);
-        out.replace(at, token.size(), jdn == 0 ? std::string(token.size(), ' ')
-                                               : digits.substr(4 - token.size()));
+        out.replace(at, token.size(),
+                    jdn == 0 ? std::string(token.size(), ' ') : digits.substr(4 - token.size()));
     };
     place(out.find("yyyy") != std::string::npos ? "yyyy" : "yy", year);
     place("mm", month);
@@ -42,11 +42,16 @@ std::string formatNumber(double n, int decimals) {
 
 std::string formatValue(Runtime& rt, const Value& v) {
     switch (v.type()) {
-        case Type::Character: return v.str();
-        case Type::Number: return formatNumber(v.number(), rt.set.decimals);
-        case Type::Logical: return v.logical() ? "T" : "F";
-        case Type::Date: return formatDate(v.date().day, rt.set.dateFormat);
-        default: return {};
+        case Type::Character:
+            return v.str();
+        case Type::Number:
+            return formatNumber(v.number(), rt.set.decimals);
+        case Type::Logical:
+            return v.logical() ? "T" : "F";
+        case Type::Date:
+            return formatDate(v.date().day, rt.set.dateFormat);
+        default:
+            return {};
     }
 }
 
@@ -58,8 +63,10 @@ void screenWrite(Runtime& rt, std::string_view bytes, Attr a) {
 }
 
 void writeOut(Runtime& rt, std::string_view bytes, Attr a) {
-    if (rt.set.deviceToPrinter) printerOut(rt, bytes);
-    else screenWrite(rt, bytes, a);
+    if (rt.set.deviceToPrinter)
+        printerOut(rt, bytes);
+    else
+        screenWrite(rt, bytes, a);
 }
 
 // The next screen line for console output; below the last row the screen scrolls up.
@@ -76,8 +83,10 @@ void screenNewline(Runtime& rt) {
 }  // namespace
 
 void devpos(Runtime& rt, int r, int c) {
-    if (rt.set.deviceToPrinter) printerPos(rt, r, c);
-    else rt.screen.setpos(r, c);
+    if (rt.set.deviceToPrinter)
+        printerPos(rt, r, c);
+    else
+        rt.screen.setpos(r, c);
 }
 
 void devout(Runtime& rt, const Value& v) {
@@ -109,7 +118,8 @@ void dispbox(Runtime& rt, int top, int left, int bottom, int right, std::string_
     std::string f(frame.substr(0, 9));
     f.resize(8, ' ');
     auto ch = [&](int i) { return static_cast<std::uint8_t>(f[size_t(i)]); };
-    if (frame.size() > 8) s.fill(top + 1, left + 1, bottom - 1, right - 1, std::uint8_t(frame[8]), a);
+    if (frame.size() > 8)
+        s.fill(top + 1, left + 1, bottom - 1, right - 1, std::uint8_t(frame[8]), a);
     s.fill(top, left + 1, top, right - 1, ch(1), a);
     s.fill(bottom, left + 1, bottom, right - 1, ch(5), a);
     s.fill(top + 1, left, bottom - 1, left, ch(7), a);

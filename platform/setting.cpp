@@ -62,20 +62,35 @@ void setPort(Runtime& rt, const Value& v) {
 Value set_(Runtime& rt, int n) {
     Settings& s = rt.set;
     switch (n) {
-        case 3: return s.decimals;
-        case 4: return s.dateFormat;
-        case 5: return s.epoch;
-        case 11: return s.deletedHidden;
-        case 17: return s.console;
-        case 20: return s.deviceToPrinter ? "PRINTER" : "SCREEN";
-        case 23: return s.printer;
-        case 24: return s.printerFile;
-        case 32: return s.scoreboard;
-        case 33: return s.delimiters;
-        case 34: return s.delimiterChars;
-        case 72: return s.ansi;
-        case 80: return s.openErrorReport;
-        default: badArgument(rt, n); return {};
+        case 3:
+            return s.decimals;
+        case 4:
+            return s.dateFormat;
+        case 5:
+            return s.epoch;
+        case 11:
+            return s.deletedHidden;
+        case 17:
+            return s.console;
+        case 20:
+            return s.deviceToPrinter ? "PRINTER" : "SCREEN";
+        case 23:
+            return s.printer;
+        case 24:
+            return s.printerFile;
+        case 32:
+            return s.scoreboard;
+        case 33:
+            return s.delimiters;
+        case 34:
+            return s.delimiterChars;
+        case 72:
+            return s.ansi;
+        case 80:
+            return s.openErrorReport;
+        default:
+            badArgument(rt, n);
+            return {};
     }
 }
 
@@ -83,19 +98,45 @@ Value set_(Runtime& rt, int n, const Value& v) {
     Value old = set_(rt, n);
     Settings& s = rt.set;
     switch (n) {
-        case 3: toNumber(rt, n, v, s.decimals); break;
-        case 4: toText(rt, n, v, s.dateFormat); break;
-        case 5: toNumber(rt, n, v, s.epoch); break;
-        case 11: toSwitch(rt, n, v, s.deletedHidden); break;
-        case 17: toSwitch(rt, n, v, s.console); break;
-        case 20: setDevice(rt, v); break;
-        case 23: toSwitch(rt, n, v, s.printer); break;
-        case 24: setPort(rt, v); break;
-        case 32: toSwitch(rt, n, v, s.scoreboard); break;
-        case 33: toSwitch(rt, n, v, s.delimiters); break;
-        case 34: toText(rt, n, v, s.delimiterChars); break;
-        case 72: toSwitch(rt, n, v, s.ansi); break;
-        case 80: toSwitch(rt, n, v, s.openErrorReport); break;
+        case 3:
+            toNumber(rt, n, v, s.decimals);
+            break;
+        case 4:
+            toText(rt, n, v, s.dateFormat);
+            break;
+        case 5:
+            toNumber(rt, n, v, s.epoch);
+            break;
+        case 11:
+            toSwitch(rt, n, v, s.deletedHidden);
+            break;
+        case 17:
+            toSwitch(rt, n, v, s.console);
+            break;
+        case 20:
+            setDevice(rt, v);
+            break;
+        case 23:
+            toSwitch(rt, n, v, s.printer);
+            break;
+        case 24:
+            setPort(rt, v);
+            break;
+        case 32:
+            toSwitch(rt, n, v, s.scoreboard);
+            break;
+        case 33:
+            toSwitch(rt, n, v, s.delimiters);
+            break;
+        case 34:
+            toText(rt, n, v, s.delimiterChars);
+            break;
+        case 72:
+            toSwitch(rt, n, v, s.ansi);
+            break;
+        case 80:
+            toSwitch(rt, n, v, s.openErrorReport);
+            break;
     }
     return old;
 }

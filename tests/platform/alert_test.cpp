@@ -23,12 +23,12 @@ TEST(Alert, KeysChooseOrEscape) {
         {{key::Enter}, 1},
         {{key::Right, key::Enter}, 2},
         {{key::Right, key::Right, key::Right, key::Enter}, 4},
-        {{key::Left, key::Enter}, 4},                       // wraps to the last
+        {{key::Left, key::Enter}, 4},  // wraps to the last
         {{key::Right, key::Right, key::Right, key::Right, key::Enter}, 1},
         {{key::Esc}, 0},
         {{'w'}, 3},
         {{'I'}, 4},
-        {{'x', key::Down, key::F1, 'v'}, 2},                // other keys are ignored
+        {{'x', key::Down, key::F1, 'v'}, 2},  // other keys are ignored
     };
     for (const auto& c : cases) {
         Runtime rt;
@@ -59,12 +59,9 @@ TEST(Alert, BoxIsCentredWithLinesAndChoices) {
     rec->pushKeys({key::Esc});
     EXPECT_EQ(alert(rt, "Warnung TERVAN/21;(DOS Fehler 2)", {"Abbrechen", "Verlassen"}), 0);
     const char8_t* box[] = {
-        u8"┌──────────────────────────┐",
-        u8"│    Warnung TERVAN/21     │",
-        u8"│      (DOS Fehler 2)      │",
-        u8"│                          │",
-        u8"│  Abbrechen    Verlassen  │",
-        u8"└──────────────────────────┘",
+        u8"┌──────────────────────────┐", u8"│    Warnung TERVAN/21     │",
+        u8"│      (DOS Fehler 2)      │", u8"│                          │",
+        u8"│  Abbrechen    Verlassen  │", u8"└──────────────────────────┘",
     };
     ASSERT_EQ(rec->rows.size(), 25u);
     std::string blank(80, ' ');
@@ -73,12 +70,12 @@ TEST(Alert, BoxIsCentredWithLinesAndChoices) {
             EXPECT_EQ(rec->rows[size_t(r)], blank) << r;
             continue;
         }
-        std::string want = std::string(26, ' ') + reinterpret_cast<const char*>(box[r - 9]) +
-                           std::string(26, ' ');
+        std::string want =
+            std::string(26, ' ') + reinterpret_cast<const char*>(box[r - 9]) + std::string(26, ' ');
         EXPECT_EQ(rec->rows[size_t(r)], want) << r;
     }
-    EXPECT_EQ(rec->colors[0], "W+/B");   // frame
-    EXPECT_EQ(rec->colors[2], "N/W");    // highlighted first choice
+    EXPECT_EQ(rec->colors[0], "W+/B");  // frame
+    EXPECT_EQ(rec->colors[2], "N/W");   // highlighted first choice
     EXPECT_EQ(rec->colors[12], "N/W");
     EXPECT_EQ(rec->colors[13], "W+/B");  // gap
     EXPECT_EQ(rec->colors[15], "W+/B");  // second choice

@@ -21,7 +21,7 @@ namespace {
 
 // Runs each test in a fresh temporary directory: the port files live in the current one.
 class PrinterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() / ("tervan_printer_" + std::to_string(::getpid()));
@@ -70,8 +70,8 @@ TEST_F(PrinterTest, PositionedOutputByteRules) {
         {{{0, 0}}, "x"},
         {{{0, 3}}, "   x"},
         {{{2, 1}}, "\r\n\r\n x"},
-        {{{0, 5}, {0, 2}}, "     x\r  x"},           // column goes back
-        {{{0, 5}, {0, 6}}, "     xx"},               // column just behind the text
+        {{{0, 5}, {0, 2}}, "     x\r  x"},               // column goes back
+        {{{0, 5}, {0, 6}}, "     xx"},                   // column just behind the text
         {{{3, 0}, {1, 2}}, "\r\n\r\n\r\nx\f\r\r\n  x"},  // row goes back
         {{{1, 4}, {2, 0}}, "\r\n    x\r\nx"},
     };
@@ -107,9 +107,7 @@ TEST_F(PrinterTest, CountersEjectAndSetprc) {
 }
 
 TEST_F(PrinterTest, PortFileIsAppendedTo) {
-    {
-        std::ofstream("lpt1.prn") << "old";
-    }
+    { std::ofstream("lpt1.prn") << "old"; }
     Runtime rt;
     toPrinter(rt, "LPT1");
     qqout6(rt, "new");
@@ -121,8 +119,10 @@ TEST_F(PrinterTest, ConsoleOutputRoutedBySettings17And23) {
         bool console, printer;
         const char* file;
         const char* screen;
-    } cases[] = {{true, false, "", "ab"}, {false, true, "\r\nab", "  "},
-                 {true, true, "\r\nab", "ab"}, {false, false, "", "  "}};
+    } cases[] = {{true, false, "", "ab"},
+                 {false, true, "\r\nab", "  "},
+                 {true, true, "\r\nab", "ab"},
+                 {false, false, "", "  "}};
     for (auto c : cases) {
         fs::remove("lpt1.prn");
         Runtime rt;

@@ -59,11 +59,12 @@ TEST(ScreenColor, PartsAndLetters) {
         const char* part;
         const char* name;
     } cases[] = {
-        {"n/w", "N/W"},   {"BG+/R", "BG+/R"}, {"GR/B*", "GR/B+"}, {"W*/B", "W/B+"},
-        {"RB+/N", "RB+/N"}, {"U", "W/N U"},   {"X", "X"},         {" R/G ", "R/G"},
-        {"G", "G/N"},     {"/B", "W/B"},
+        {"n/w", "N/W"},     {"BG+/R", "BG+/R"}, {"GR/B*", "GR/B+"}, {"W*/B", "W/B+"},
+        {"RB+/N", "RB+/N"}, {"U", "W/N U"},     {"X", "X"},         {" R/G ", "R/G"},
+        {"G", "G/N"},       {"/B", "W/B"},
     };
-    for (auto c : cases) EXPECT_EQ(colorName(parseColorPart(c.part, attr::make(W, N))), c.name) << c.part;
+    for (auto c : cases)
+        EXPECT_EQ(colorName(parseColorPart(c.part, attr::make(W, N))), c.name) << c.part;
     EXPECT_EQ(colorName(parseColorPart("", attr::make(GR, B))), "GR/B");
     EXPECT_EQ(colorName(parseColorString("W/B,G/R,B,N/W,R/W").border), "B/N");
     EXPECT_EQ(colorName(parseColorString("W/B,G/R,B,N/W,R/W").background), "N/W");
@@ -83,7 +84,7 @@ TEST(ScreenCells, PutIsClippedAtTheEdges) {
     s.put(3, 75, "abcdefgh", attr::make(W, B));
     EXPECT_EQ(rowText(s, 3, 74, 6), " abcde");
     EXPECT_EQ(colorName(s.at(3, 79).attr), "W/B");
-    s.put(25, 0, "x", attr::make(W, B));   // below the screen: nothing happens
+    s.put(25, 0, "x", attr::make(W, B));  // below the screen: nothing happens
     s.put(-1, 0, "x", attr::make(W, B));
     s.put(4, -2, "xyz", attr::make(W, B));
     EXPECT_EQ(rowText(s, 4, 0, 2), "z ");
@@ -106,10 +107,12 @@ TEST(ScreenCells, ScrollRegion) {
     struct {
         int n;
         const char* rows;  // rows 0..4, one character each
-    } cases[] = {{1, "023 4"}, {-1, "0 124"}, {2, "03  4"}, {0, "0   4"}, {5, "0   4"}, {-3, "0   4"}};
+    } cases[] = {{1, "023 4"}, {-1, "0 124"}, {2, "03  4"},
+                 {0, "0   4"}, {5, "0   4"},  {-3, "0   4"}};
     for (auto c : cases) {
         Screen s;
-        for (int r = 0; r < 5; ++r) s.put(r, 0, std::string(1, char('0' + r)) + "x", attr::make(W, N));
+        for (int r = 0; r < 5; ++r)
+            s.put(r, 0, std::string(1, char('0' + r)) + "x", attr::make(W, N));
         s.scroll(1, 0, 3, 0, c.n, attr::make(W, B));
         std::string got;
         for (int r = 0; r < 5; ++r) got += rowText(s, r, 0, 1);
@@ -126,7 +129,9 @@ TEST(ScreenCells, SaveRestoreIsExact) {
     EXPECT_EQ(saved.size(), 30u);
     s.fill(0, 0, 24, 79, 'z', attr::make(B, B));
     s.restore(10, 10, 11, 14, saved);
-    EXPECT_EQ(rowText(s, 10, 9, 7), "zHallo" "z");
+    EXPECT_EQ(rowText(s, 10, 9, 7),
+              "zHallo"
+              "z");
     EXPECT_EQ(colorName(s.at(10, 12).attr), "GR+/RB U");
     EXPECT_EQ(colorName(s.at(11, 14).attr), "X");
     s.restore(10, 10, 11, 13, saved);  // wrong size: nothing changes
@@ -169,8 +174,12 @@ TEST(ScreenOps, DevoutFormatsByType) {
         Value v;
         const char* text;
     } cases[] = {
-        {Value("abc"), "abc"},       {Value(42), "        42"}, {Value(-3), "        -3"},
-        {Value(2.5), "      2.50"}, {Value(true), "T"},         {Value(false), "F"},
+        {Value("abc"), "abc"},
+        {Value(42), "        42"},
+        {Value(-3), "        -3"},
+        {Value(2.5), "      2.50"},
+        {Value(true), "T"},
+        {Value(false), "F"},
         {Value(Date{2451545}), "01.01.00"},  // 1 Jan 2000 as a Julian day number
         {Value(Date{0}), "  .  .  "},
     };
