@@ -14,6 +14,7 @@
 #include "platform/expr.h"
 #include "platform/fieldaccess.h"
 #include "platform/files.h"
+#include "platform/get.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -41,6 +42,7 @@ public:
     FileSystem files;
     Screen screen;
     Keyboard kbd;
+    ReadState reads;
     Printer printer;
     // Where expressions find fields: the work areas (tests may point it at a fake).
     FieldAccess* fields = nullptr;

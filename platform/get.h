@@ -1,0 +1,118 @@
+// get — form input: entry fields on variables, the form list and the modal read.
+//
+// Owns: the entry field (`_qrget_`) with its place, picture, validation and colour; the form
+// list (`GetList` with AADD/ATAIL); the read (`READMODAL`) with its keys; the read's state
+// (`readkill`, `readsave`, `updated`) and the insert mode (`readinsert`, kept in the settings).
+// Does not own: the variables (the caller passes an accessor), the text of a field and its
+// editing operations (get_edit), key bindings (keyboard runs them), the screen (screen).
+// Calls below: get_edit, screen (drawing, cursor), keyboard (waitKey, runSetKey).
+//
+// The read, field by field:
+//   entered   -> the field's text is loaded from its variable, the cursor on its first place;
+//   editing   -> data bytes overwrite (or insert) from the cursor; typing past the last place
+//                leaves the field as Enter does;
+//   leaving   -> Enter/Down/typing past the end go to the next field (after the last the read
+//                ends), Up to the previous one (before the first it ends), PgUp/PgDn/Ctrl+W end
+//                the read. Each of these first checks the entry (a valid date, the validation
+//                condition): when it fails the field stays; otherwise the value is stored.
+//   abandoned -> Esc ends the read without storing the field being edited; a key procedure
+//                that calls readkill(true) ends it the same way when it returns.
+// Fields already left keep what was stored. A key bound with setkey runs its procedure
+// inside the read; when the procedure changed the field's variable, the field shows the
+// new value.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/get_edit.h"
+#include "platform/screen.h"
+#include "platform/value.h"
+
+namespace platform {
+
+class Runtime;
+
+// --- entry fields ------------------------------------------------------------------
+
+// Reads and writes the variable behind a field.
+struct Accessor {
+    std::function<Value()> get;
+    std::function<void(const Value&)> set;
+    // An accessor on a value held by the caller (a local, or a variable's slot).
+    static Accessor of(Value& v);
+};
+
+// A validation condition: called with the value the field would store; false keeps the
+// field open.
+using Valid = std::function<bool(const Value&)>;
+
+class Get;
+
+// `_qrget_`: creates an entry field at (row, col) on the variable `name` reached through
+// `acc`, with a picture ("", "!", "999"; see get_edit) and an optional validation, in the
+// enhanced colour of the current colour string, and displays it at once. A value that a
+// field cannot edit (nil, logical, array) or a picture that does not fit it raises a
+// data-type error.
+Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
+          std::string_view picture = "", Valid valid = {});
+
+class Get {
+  public:
+    int width() const { return pic_.width(); }
+    // Draws the field with its variable's current value, in the field's colour.
+    void display(Runtime& rt);
+
+  private:
+    friend Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
+                     std::string_view picture, Valid valid);
+    friend class FieldEditor;
+    Get() = default;
+    int row_ = 0, col_ = 0;
+    std::string name_;
+    Accessor acc_;
+    getedit::Picture pic_;
+    Valid valid_;
+    Attr color_ = 0;
+};
+
+// `GetList`: the fields of a form, in reading order.
+struct GetList {
+    std::vector<Get> items;
+    void aadd(Get g) { items.push_back(std::move(g)); }  // AADD
+    Get& atail() { return items.back(); }                // ATAIL (the list is not empty)
+    bool empty() const { return items.empty(); }
+    void clear() { items.clear(); }
+};
+
+// --- the read ------------------------------------------------------------------------
+
+// `READMODAL`: reads the fields of the list until an ending key (see the file header).
+// `caller` is the procedure name handed to key procedures. The read works on a copy of the
+// list, so key procedures may empty or refill the caller's list; a read ended by readkill
+// leaves the list empty. lastkey afterwards is the key that ended the read.
+void readmodal(Runtime& rt, GetList& list, const std::string& caller = "READMODAL");
+
+// `readkill`: with true, the innermost read ends (without storing the field being edited)
+// when the key procedure that called it returns. Returns the previous request; outside a
+// read there is nothing to end, the call does nothing and returns false.
+bool readkill(Runtime& rt, bool kill);
+bool readkill(Runtime& rt);
+// `readsave`: whether callers keep the form list after a read (false unless set).
+bool readsave(Runtime& rt, bool save);
+bool readsave(Runtime& rt);
+// `updated`: whether the last read stored a value different from the variable's former one.
+bool updated(Runtime& rt);
+// `readinsert`: the insert mode of form input and the memo editor (Ins toggles it).
+bool readinsert(Runtime& rt, bool on);
+bool readinsert(Runtime& rt);
+
+// The state of the reads in progress (held by the runtime).
+struct ReadState {
+    std::vector<bool> kill;  // one entry per read in progress, innermost last
+    bool save = false;
+    bool updated = false;
+};
+
+}  // namespace platform
