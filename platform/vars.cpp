@@ -86,6 +86,13 @@ void Vars::assignPublic(std::string_view name, Value v) {
     s->publicValue = std::move(v);
 }
 
+void Vars::releasePublics() {
+    for (auto& s : symbols_) {
+        s->isPublic = false;
+        s->publicValue = Value();
+    }
+}
+
 std::vector<std::string> Vars::namesMatching(std::string_view skeleton, bool like) const {
     std::vector<std::string> names;
     for (const auto& s : symbols_)
