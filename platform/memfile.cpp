@@ -60,7 +60,8 @@ void putVar(std::string& out, const MemVar& v, int fractionDecimals) {
         out += x.str();
         out += '\0';
     } else if (x.isNumber()) {
-        putHeader(out, v.name, 'N', 10, x.number() == std::trunc(x.number()) ? 0 : fractionDecimals);
+        bool whole = x.number() == std::trunc(x.number());
+        putHeader(out, v.name, 'N', 10, whole ? 0 : fractionDecimals);
         putDouble(out, x.number());
     } else if (x.isDate()) {
         putHeader(out, v.name, 'D', 8, 0);
@@ -181,7 +182,8 @@ int replaceFile(const std::string& path, std::string_view data, bool& created) {
     created = fd >= 0;
     if (fd < 0) return errno;
     int err = 0;
-    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, data) || ::fsync(fd) != 0) err = errno ? errno : EIO;
+    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, data) || ::fsync(fd) != 0)
+        err = errno ? errno : EIO;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
@@ -203,8 +205,9 @@ bool collect(Runtime& rt, std::string_view skeleton, bool like, const std::strin
         const Value* v = rt.vars.find(name);
         if (!v || v->isNil() || v->isArray()) continue;
         if (v->isChar() && v->str().size() + 1 > kMaxTextWithNul) {
-            ErrorInfo e = makeError(eg::Write, eg::Write, "text of " + name + " too long for a memory file",
-                                    path, "__msave");
+            ErrorInfo e = makeError(eg::Write, eg::Write,
+                                    "text of " + name + " too long for a memory file", path,
+                                    "__msave");
             e.candefault = true;
             rt.err.raise(std::move(e));
             return false;

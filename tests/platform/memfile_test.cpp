@@ -43,7 +43,8 @@ TEST(MemFile, LayoutIsByteExact) {
     std::string want = header("MFDATEI", 0xC3, 5, 0) + "TERV" + std::string(1, '\0') +
                        header("MFOK", 0xCC, 1, 0) + bytes({1}) +
                        header("MEXEMPL", 0xCE, 10, 0) + bytes({0, 0, 0, 0, 0, 0, 0, 0x40}) +
-                       header("DAY", 0xC4, 8, 0) + bytes({0, 0, 0, 0x80, 0x2C, 0xB4, 0x42, 0x41}) +  // 2451545.0
+                       header("DAY", 0xC4, 8, 0) +  // 2451545.0 follows
+                       bytes({0, 0, 0, 0x80, 0x2C, 0xB4, 0x42, 0x41}) +
                        header("LEER", 0xC4, 8, 0) + bytes({0, 0, 0, 0, 0, 0, 0, 0}) +
                        header("RATE", 0xCE, 10, 2) + bytes({0, 0, 0, 0, 0, 0, 0xE0, 0x3F}) +
                        bytes({0x1A});
@@ -65,7 +66,8 @@ TEST(MemFile, LongTextSpreadsItsLengthOverTwoBytes) {
 
 TEST(MemFile, DecodeReadsWhatEncodeWrote) {
     std::vector<MemVar> vars = {{"A", Value("")},  {"B", Value(-12.25)}, {"C", Value(false)},
-                                {"D", Value(dateFromYmd(2061, 3, 5))}, {"E", Value("\x84\x94\x81")}};
+                                {"D", Value(dateFromYmd(2061, 3, 5))},
+                                {"E", Value("\x84\x94\x81")}};
     std::vector<MemVar> back;
     std::string why;
     ASSERT_TRUE(decodeMemFile(encodeMemFile(vars, 2), back, why)) << why;
@@ -194,6 +196,8 @@ TEST_F(MemFileDisk, RetryReadsTheFileOnceItIsThere) {
 TEST_F(MemFileDisk, DamagedFilesRestoreNothing) {
     std::string good = header("MFOK", 0xCC, 1, 0) + bytes({1});
     std::string text = header("MFDATEI", 0xC3, 5, 0) + std::string("TERV") + '\0';
+    std::string nan = bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F});
+    std::string minusOne = bytes({0, 0, 0, 0, 0, 0, 0xF0, 0xBF});
     struct Case {
         const char* name;
         std::string content;
@@ -207,8 +211,8 @@ TEST_F(MemFileDisk, DamagedFilesRestoreNothing) {
         {"damaged.7", good + header("", 0xCC, 1, 0) + "\x01\x1a"},   // no name
         {"damaged.8", std::string(11, 'A') + good.substr(11) + "\x1a"},  // name without NUL
         {"damaged.9", good + "\x1a" + "junk"},                      // bytes after the end
-        {"damaged.10", good + header("N", 0xCE, 10, 0) + bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F}) + "\x1a"},  // NaN
-        {"damaged.11", good + header("D", 0xC4, 8, 0) + bytes({0, 0, 0, 0, 0, 0, 0xF0, 0xBF}) + "\x1a"},  // date -1
+        {"damaged.10", good + header("N", 0xCE, 10, 0) + nan + "\x1a"},   // not a number
+        {"damaged.11", good + header("D", 0xC4, 8, 0) + minusOne + "\x1a"},  // date -1
         {"damaged.12", good + header("X", 0xC3, 0, 0) + "\x1a"},    // text length 0
         {"damaged.13", good + header("1X", 0xCC, 1, 0) + "\x01\x1a"},  // name starts with a digit
         {"damaged.14", good + header("X", 0xC3, 0xFF, 0xFF) + "abc\x1a"},  // length beyond the end
