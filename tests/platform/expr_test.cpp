@@ -126,6 +126,7 @@ TEST_F(ExprTest, TextsAndDates) {
         {"string.4", "'' + ''", Value("")},
         {"string.5", "CHR(27) + '@'", Value("\x1b@")},
         {"string.6", "\"it's\"", Value("it's")},
+        {"string.7", "CHR(27) +\r\n '@'", Value("\x1b@")},
         {"date.1", "d + 1", Value(dateAdd(d, 1))},
         {"date.2", "1 + d", Value(dateAdd(d, 1))},
         {"date.3", "d - 28", Value(dateFromYmd(2024, 1, 31))},
