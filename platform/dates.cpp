@@ -77,7 +77,8 @@ std::string dtoc(const Settings& s, Date d) {
         while (i + run < f.size() && std::tolower((unsigned char)f[i + run]) == c) ++run;
         if (c == 'd') putDigits(out, ymd.day, 2, blank);
         else if (c == 'm') putDigits(out, ymd.month, 2, blank);
-        else if (c == 'y') putDigits(out, s.century ? ymd.year : ymd.year % 100, s.century ? 4 : 2, blank);
+        else if (c == 'y' && s.century) putDigits(out, ymd.year, 4, blank);
+        else if (c == 'y') putDigits(out, ymd.year % 100, 2, blank);
         else out.append(run, f[i]);
         i += run;
     }

@@ -101,7 +101,8 @@ int order(const Value& a, const Value& b) {
 Value comparison(const Settings& s, const Node& n, const Value& a, const Value& b) {
     BinOp op = n.binop;
     bool equality = op == BinOp::Eq || op == BinOp::ExactEq || op == BinOp::Ne;
-    if ((a.isNil() || b.isNil()) && equality) return Value((a.isNil() == b.isNil()) != (op == BinOp::Ne));
+    if ((a.isNil() || b.isNil()) && equality)
+        return Value((a.isNil() == b.isNil()) != (op == BinOp::Ne));
     if (a.type() != b.type() || a.isNil() || a.isArray()) mismatch(n, a, b);
     if (op == BinOp::In) {
         if (!a.isChar()) mismatch(n, a, b);
@@ -161,7 +162,8 @@ public:
     bool condition(const Node& n, const char* what) {
         Value v = eval(n);
         if (!v.isLogical())
-            fail(eg::Arg, n.pos, std::string(what) + " needs a logical value, not " + v.typeLetter());
+            fail(eg::Arg, n.pos,
+                 std::string(what) + " needs a logical value, not " + v.typeLetter());
         return v.logical();
     }
 
@@ -288,7 +290,8 @@ std::string type_(Runtime& rt, std::string_view text) {
 CompiledExpr exprCompile(Runtime& rt, std::string_view text) {
     CompiledExpr e;
     e.text_ = std::string(text);
-    e.tree_ = guarded(rt, text, std::shared_ptr<const expr::Node>(), [&] { return rt.expr.tree(text); });
+    std::shared_ptr<const expr::Node> none;
+    e.tree_ = guarded(rt, text, none, [&] { return rt.expr.tree(text); });
     return e;
 }
 
@@ -299,7 +302,8 @@ Value exprEval(Runtime& rt, const CompiledExpr& e) {
 
 bool exprTest(Runtime& rt, const CompiledExpr& e) {
     if (!e.tree_) return false;
-    return guarded(rt, e.text_, false, [&] { return expr::Evaluator(rt).condition(*e.tree_, "a condition"); });
+    return guarded(rt, e.text_, false,
+                   [&] { return expr::Evaluator(rt).condition(*e.tree_, "a condition"); });
 }
 
 std::function<bool()> exprPredicate(Runtime& rt, std::string_view text) {

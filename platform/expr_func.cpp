@@ -106,7 +106,9 @@ Value fLen(const Call& c) {
     return Value(double(c.text(0).size()));
 }
 
-Value fRound(const Call& c) { return Value(round(c.num(0), int(std::clamp(c.whole(1), -15L, 15L)))); }
+Value fRound(const Call& c) {
+    return Value(round(c.num(0), int(std::clamp(c.whole(1), -15L, 15L))));
+}
 
 Value fMod(const Call& c) {
     if (c.num(1) == 0) c.fail("division by zero", eg::ZeroDiv);
@@ -126,58 +128,102 @@ Value extreme(const Call& c, bool max) {
 Value fReplicate(const Call& c) {
     const std::string& s = c.text(0);
     long n = c.whole(1);
-    if (n > 0 && s.size() * size_t(std::min(n, 65536L)) > kMaxText) c.fail("result longer than 65535 bytes");
+    if (n > 0 && s.size() * size_t(std::min(n, 65536L)) > kMaxText)
+        c.fail("result longer than 65535 bytes");
     return Value(replicate(s, n));
 }
 
 Value fTransform(const Call& c) {
-    if (c.arg(0).isNil() || c.arg(0).isArray()) c.fail("argument 1 must be a text, number, date or logical");
+    if (c.arg(0).isNil() || c.arg(0).isArray())
+        c.fail("argument 1 must be a text, number, date or logical");
     return c.textResult(transform(c.rt.set, c.arg(0), c.text(1)));
 }
 
 const FuncDef kFunctions[] = {
-    {"ABS", 1, 1, [](const Call& c) { return Value(std::fabs(c.num(0))); }},       // |n|
-    {"ALLTRIM", 1, 1, [](const Call& c) { return Value(alltrim(c.text(0))); }},     // no blanks at either end
-    {"ASC", 1, 1, [](const Call& c) { return Value(asc(c.text(0))); }},             // code of the first byte
-    {"AT", 2, 2, [](const Call& c) { return Value(double(at(c.text(0), c.text(1)))); }},    // first position of 1 in 2
-    {"CHR", 1, 1, [](const Call& c) { return Value(chr(std::trunc(c.num(0)))); }},  // byte of a code; "" above 255
-    {"CTOD", 1, 1, [](const Call& c) { return Value(ctod(c.rt.set, c.text(0))); }}, // text to date
-    {"DATE", 0, 0, [](const Call& c) { return Value(date(c.rt)); }},                // today (injected clock)
-    {"DAY", 1, 1, [](const Call& c) { return Value(day(c.date(0))); }},             // day of the month
-    {"DTOC", 1, 1, [](const Call& c) { return Value(dtoc(c.rt.set, c.date(0))); }}, // date in the date format
-    {"DTOS", 1, 1, [](const Call& c) { return Value(dtos(c.date(0))); }},           // "yyyymmdd"
-    {"EMPTY", 1, 1, [](const Call& c) { return Value(empty(c.arg(0))); }},          // blank, 0, false, empty date
-    {"IIF", 3, 3, nullptr},                                                         // lazy: its own node
-    {"IF", 3, 3, nullptr},                                                          // same as IIF
-    {"INT", 1, 1, [](const Call& c) { return Value(std::trunc(c.num(0))); }},       // cut towards zero
-    {"LEFT", 2, 2, [](const Call& c) { return Value(left(c.text(0), c.whole(1))); }},    // first n bytes
-    {"LEN", 1, 1, fLen},                                                            // bytes of a text, items of an array
-    {"LOWER", 1, 1, [](const Call& c) { return Value(lower(c.text(0))); }},         // lower case, umlauts too
-    {"LTRIM", 1, 1, [](const Call& c) { return Value(ltrim(c.text(0))); }},         // no leading blanks
-    {"MAX", 2, 2, [](const Call& c) { return extreme(c, true); }},                  // larger number or later date
-    {"MIN", 2, 2, [](const Call& c) { return extreme(c, false); }},                 // smaller number or earlier date
-    {"MOD", 2, 2, fMod},                                                            // remainder, sign of the divisor
-    {"MONTH", 1, 1, [](const Call& c) { return Value(month(c.date(0))); }},         // month 1..12
-    {"PADC", 2, 3, [](const Call& c) { return Value(padc(padSource(c), c.length(1), fillOf(c))); }},  // centred
-    {"PADL", 2, 3, [](const Call& c) { return Value(padl(padSource(c), c.length(1), fillOf(c))); }},  // right-aligned
-    {"PADR", 2, 3, [](const Call& c) { return Value(padr(padSource(c), c.length(1), fillOf(c))); }},  // left-aligned
-    {"RAT", 2, 2, [](const Call& c) { return Value(double(rat(c.text(0), c.text(1)))); }},  // last position of 1 in 2
-    {"REPLICATE", 2, 2, fReplicate},                                                // text n times
-    {"RIGHT", 2, 2, [](const Call& c) { return Value(right(c.text(0), c.whole(1))); }},  // last n bytes
-    {"ROUND", 2, 2, fRound},                                                        // half away from zero
-    {"RTRIM", 1, 1, [](const Call& c) { return Value(trim(c.text(0))); }},          // no trailing blanks
-    {"SECONDS", 0, 0, [](const Call& c) { return Value(seconds(c.rt)); }},          // since midnight
-    {"SPACE", 1, 1, [](const Call& c) { return Value(space(c.length(0))); }},       // n blanks
-    {"STR", 1, 3, fStr},                                                            // number to text
-    {"SUBSTR", 2, 3, fSubstr},                                                      // part of a text
-    {"TIME", 0, 0, [](const Call& c) { return Value(time(c.rt)); }},                // "hh:mm:ss"
-    {"TRANSFORM", 2, 2, fTransform},                                                // value through a picture
-    {"TRIM", 1, 1, [](const Call& c) { return Value(trim(c.text(0))); }},           // no trailing blanks
-    {"TYPE", 1, 1, [](const Call& c) { return Value(type_(c.rt, c.text(0))); }},    // type letter of a text's value
-    {"UPPER", 1, 1, [](const Call& c) { return Value(upper(c.text(0))); }},         // upper case, umlauts too
-    {"VAL", 1, 1, [](const Call& c) { return Value(val(c.text(0))); }},             // number at the start of a text
-    {"VALTYPE", 1, 1, [](const Call& c) { return Value(valtype(c.arg(0))); }},      // type letter of a value
-    {"YEAR", 1, 1, [](const Call& c) { return Value(year(c.date(0))); }},           // year, 0 for the empty date
+    // ABS(n): n without its sign
+    {"ABS", 1, 1, [](const Call& c) { return Value(std::fabs(c.num(0))); }},
+    // ALLTRIM(c): c without blanks at either end
+    {"ALLTRIM", 1, 1, [](const Call& c) { return Value(alltrim(c.text(0))); }},
+    // ASC(c): code of the first byte, 0 for ""
+    {"ASC", 1, 1, [](const Call& c) { return Value(asc(c.text(0))); }},
+    // AT(needle, c): first position of needle in c, 0 when none
+    {"AT", 2, 2, [](const Call& c) { return Value(double(at(c.text(0), c.text(1)))); }},
+    // CHR(n): the byte with code n; "" outside 0..255
+    {"CHR", 1, 1, [](const Call& c) { return Value(chr(std::trunc(c.num(0)))); }},
+    // CTOD(c): text to date under the date format and epoch
+    {"CTOD", 1, 1, [](const Call& c) { return Value(ctod(c.rt.set, c.text(0))); }},
+    // DATE(): today, from the injected clock
+    {"DATE", 0, 0, [](const Call& c) { return Value(date(c.rt)); }},
+    // DAY(d): day of the month, 0 for the empty date
+    {"DAY", 1, 1, [](const Call& c) { return Value(day(c.date(0))); }},
+    // DTOC(d): date in the date format
+    {"DTOC", 1, 1, [](const Call& c) { return Value(dtoc(c.rt.set, c.date(0))); }},
+    // DTOS(d): "yyyymmdd"
+    {"DTOS", 1, 1, [](const Call& c) { return Value(dtos(c.date(0))); }},
+    // EMPTY(x): blank text, 0, false, empty date, nil
+    {"EMPTY", 1, 1, [](const Call& c) { return Value(empty(c.arg(0))); }},
+    // IIF(cond, a, b): evaluates a or b only; the parser gives it its own node
+    {"IIF", 3, 3, nullptr},
+    // IF(cond, a, b): the same as IIF
+    {"IF", 3, 3, nullptr},
+    // INT(n): n cut towards zero
+    {"INT", 1, 1, [](const Call& c) { return Value(std::trunc(c.num(0))); }},
+    // LEFT(c, n): first n bytes
+    {"LEFT", 2, 2, [](const Call& c) { return Value(left(c.text(0), c.whole(1))); }},
+    // LEN(c or array): bytes of a text, elements of an array
+    {"LEN", 1, 1, fLen},
+    // LOWER(c): lower case, umlauts included
+    {"LOWER", 1, 1, [](const Call& c) { return Value(lower(c.text(0))); }},
+    // LTRIM(c): c without leading blanks
+    {"LTRIM", 1, 1, [](const Call& c) { return Value(ltrim(c.text(0))); }},
+    // MAX(a, b): the larger of two numbers or the later of two dates
+    {"MAX", 2, 2, [](const Call& c) { return extreme(c, true); }},
+    // MIN(a, b): the smaller of two numbers or the earlier of two dates
+    {"MIN", 2, 2, [](const Call& c) { return extreme(c, false); }},
+    // MOD(a, b): remainder with the sign of b
+    {"MOD", 2, 2, fMod},
+    // MONTH(d): 1..12, 0 for the empty date
+    {"MONTH", 1, 1, [](const Call& c) { return Value(month(c.date(0))); }},
+    // PADC(x, n [, fill]): x centred in n bytes
+    {"PADC", 2, 3, [](const Call& c) { return Value(padc(padSource(c), c.length(1), fillOf(c))); }},
+    // PADL(x, n [, fill]): x right-aligned in n bytes
+    {"PADL", 2, 3, [](const Call& c) { return Value(padl(padSource(c), c.length(1), fillOf(c))); }},
+    // PADR(x, n [, fill]): x left-aligned in n bytes
+    {"PADR", 2, 3, [](const Call& c) { return Value(padr(padSource(c), c.length(1), fillOf(c))); }},
+    // RAT(needle, c): last position of needle in c, 0 when none
+    {"RAT", 2, 2, [](const Call& c) { return Value(double(rat(c.text(0), c.text(1)))); }},
+    // REPLICATE(c, n): c n times
+    {"REPLICATE", 2, 2, fReplicate},
+    // RIGHT(c, n): last n bytes
+    {"RIGHT", 2, 2, [](const Call& c) { return Value(right(c.text(0), c.whole(1))); }},
+    // ROUND(n, d): n rounded half away from zero to d decimals
+    {"ROUND", 2, 2, fRound},
+    // RTRIM(c): c without trailing blanks
+    {"RTRIM", 1, 1, [](const Call& c) { return Value(trim(c.text(0))); }},
+    // SECONDS(): seconds since midnight, from the injected clock
+    {"SECONDS", 0, 0, [](const Call& c) { return Value(seconds(c.rt)); }},
+    // SPACE(n): n blanks
+    {"SPACE", 1, 1, [](const Call& c) { return Value(space(c.length(0))); }},
+    // STR(n [, width [, decimals]]): number to right-aligned text
+    {"STR", 1, 3, fStr},
+    // SUBSTR(c, start [, len]): part of a text
+    {"SUBSTR", 2, 3, fSubstr},
+    // TIME(): "hh:mm:ss" from the injected clock
+    {"TIME", 0, 0, [](const Call& c) { return Value(time(c.rt)); }},
+    // TRANSFORM(x, picture): x formatted by a simple picture
+    {"TRANSFORM", 2, 2, fTransform},
+    // TRIM(c): c without trailing blanks
+    {"TRIM", 1, 1, [](const Call& c) { return Value(trim(c.text(0))); }},
+    // TYPE(c): type letter of the value of the expression in c, never an error
+    {"TYPE", 1, 1, [](const Call& c) { return Value(type_(c.rt, c.text(0))); }},
+    // UPPER(c): upper case, umlauts included
+    {"UPPER", 1, 1, [](const Call& c) { return Value(upper(c.text(0))); }},
+    // VAL(c): the number at the start of c
+    {"VAL", 1, 1, [](const Call& c) { return Value(val(c.text(0))); }},
+    // VALTYPE(x): type letter of x
+    {"VALTYPE", 1, 1, [](const Call& c) { return Value(valtype(c.arg(0))); }},
+    // YEAR(d): the year, 0 for the empty date
+    {"YEAR", 1, 1, [](const Call& c) { return Value(year(c.date(0))); }},
 };
 
 }  // namespace

@@ -28,6 +28,8 @@ const Spelling kSpellings[] = {
     {",", Tok::Comma},
 };
 
+// Blanks between tokens; a text taken from a memo field may hold line ends.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isNameStart(char c) { return std::isalpha((unsigned char)c) || c == '_'; }
 bool isNameChar(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
 bool isDigit(char c) { return std::isdigit((unsigned char)c); }
@@ -52,7 +54,7 @@ std::string tokenName(Tok t) {
 }
 
 Token Lexer::next() {
-    while (i_ < src_.size() && (src_[i_] == ' ' || src_[i_] == '\t')) ++i_;
+    while (i_ < src_.size() && isBlank(src_[i_])) ++i_;
     size_t start = i_;
     if (i_ >= src_.size()) return Token{Tok::End, start + 1, {}, 0};
     char c = src_[i_];

@@ -88,7 +88,9 @@ private:
         Node n;
         if (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus || tok_.kind == Tok::Not) {
             n.kind = Kind::Unary;
-            n.unop = tok_.kind == Tok::Minus ? UnOp::Neg : tok_.kind == Tok::Plus ? UnOp::Plus : UnOp::Not;
+            n.unop = tok_.kind == Tok::Minus  ? UnOp::Neg
+                     : tok_.kind == Tok::Plus ? UnOp::Plus
+                                              : UnOp::Not;
             n.pos = tok_.pos;
             advance();
             n.kids.push_back(subexpr(n.unop == UnOp::Not ? kNotPriority : kUnaryPriority));

@@ -72,7 +72,9 @@ std::string substr(std::string_view s, long start, long len) {
     return std::string(s.substr(size_t(start - 1), size_t(std::min(len, size - start + 1))));
 }
 
-std::string left(std::string_view s, long n) { return n <= 0 ? "" : std::string(s.substr(0, size_t(n))); }
+std::string left(std::string_view s, long n) {
+    return n <= 0 ? "" : std::string(s.substr(0, size_t(n)));
+}
 
 std::string right(std::string_view s, long n) {
     if (n <= 0) return "";

@@ -40,8 +40,8 @@ double mod(double a, double b);
 // the end of the text, or `len` bytes of it (none when `len` <= 0).
 std::string substr(std::string_view s, long start);
 std::string substr(std::string_view s, long start, long len);
-std::string left(std::string_view s, long n);
-std::string right(std::string_view s, long n);
+std::string left(std::string_view s, long n);   // LEFT: the first n bytes
+std::string right(std::string_view s, long n);  // RIGHT: the last n bytes
 // AT / RAT: the 1-based position of the first / last occurrence of `needle`, 0 when none
 // or when `needle` is empty.
 long at(std::string_view needle, std::string_view hay);
@@ -52,15 +52,15 @@ long rat(std::string_view needle, std::string_view hay);
 // ü 0x81 / Ü 0x9A); every other byte stays.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
-std::string trim(std::string_view s);  // TRIM and RTRIM: without trailing blanks
-std::string ltrim(std::string_view s);
-std::string alltrim(std::string_view s);
+std::string trim(std::string_view s);     // TRIM and RTRIM: without trailing blanks
+std::string ltrim(std::string_view s);    // LTRIM: without leading blanks
+std::string alltrim(std::string_view s);  // ALLTRIM: without blanks at either end
 
 // --- building texts ----------------------------------------------------------------------
-std::string space(long n);                          // n blanks (none when n <= 0)
-std::string replicate(std::string_view s, long n);  // s n times (none when n <= 0)
-std::string chr(double code);                       // one byte; "" outside 0..255
-int asc(std::string_view s);                        // code of the first byte, 0 for ""
+std::string space(long n);                          // SPACE: n blanks (none when n <= 0)
+std::string replicate(std::string_view s, long n);  // REPLICATE: s n times (none when n <= 0)
+std::string chr(double code);                       // CHR: one byte; "" outside 0..255
+int asc(std::string_view s);                        // ASC: code of the first byte, 0 for ""
 // PADR / PADL / PADC: cut or padded with `fill` to `n` bytes (left-aligned, right-aligned,
 // centred).
 std::string padr(std::string_view s, long n, char fill = ' ');

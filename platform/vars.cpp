@@ -86,6 +86,13 @@ void Vars::assignPublic(std::string_view name, Value v) {
     s->publicValue = std::move(v);
 }
 
+void Vars::releasePublics() {
+    for (auto& s : symbols_) {
+        s->isPublic = false;
+        s->publicValue = Value();
+    }
+}
+
 std::vector<std::string> Vars::namesMatching(std::string_view skeleton, bool like) const {
     std::vector<std::string> names;
     for (const auto& s : symbols_)
@@ -130,7 +137,8 @@ bool skeletonMatch(std::string_view sk, std::string_view key) {
         return false;
     }
     if (key.empty()) return false;
-    bool same = sk[0] == '?' || std::toupper((unsigned char)sk[0]) == std::toupper((unsigned char)key[0]);
+    auto up = [](char c) { return std::toupper((unsigned char)c); };
+    bool same = sk[0] == '?' || up(sk[0]) == up(key[0]);
     return same && skeletonMatch(sk.substr(1), key.substr(1));
 }
 

@@ -87,6 +87,8 @@ public:
     void assign(std::string_view name, Value v);
     // Assigns the public variable of `name`, declaring it if needed (memory-file restore).
     void assignPublic(std::string_view name, Value v);
+    // Every public variable becomes undefined; privates of running procedures stay.
+    void releasePublics();
 
     // --- memory files ------------------------------------------------------------------
     // Keys of the defined variables (in the order their names first appeared) whose key

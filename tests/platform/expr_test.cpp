@@ -85,7 +85,7 @@ struct Case {
     Value want;
 };
 
-void runCases(ExprTest* t, const std::vector<Case>& cases, std::function<Value(const std::string&)> eval,
+void runCases(const std::vector<Case>& cases, std::function<Value(const std::string&)> eval,
               const int& errors) {
     for (const auto& c : cases) {
         Value got = eval(c.text);
@@ -94,10 +94,10 @@ void runCases(ExprTest* t, const std::vector<Case>& cases, std::function<Value(c
                                    << (got.isChar() ? " \"" + got.str() + "\"" : "")
                                    << (got.isNumber() ? " " + std::to_string(got.number()) : "");
     }
-    (void)t;
 }
 
-#define RUN(...) runCases(this, __VA_ARGS__, [this](const std::string& s) { return eval(s); }, errors)
+#define RUN(...) \
+    runCases(__VA_ARGS__, [this](const std::string& s) { return eval(s); }, errors)
 
 TEST_F(ExprTest, Arithmetic) {
     RUN({
@@ -126,6 +126,7 @@ TEST_F(ExprTest, TextsAndDates) {
         {"string.4", "'' + ''", Value("")},
         {"string.5", "CHR(27) + '@'", Value("\x1b@")},
         {"string.6", "\"it's\"", Value("it's")},
+        {"string.7", "CHR(27) +\r\n '@'", Value("\x1b@")},
         {"date.1", "d + 1", Value(dateAdd(d, 1))},
         {"date.2", "1 + d", Value(dateAdd(d, 1))},
         {"date.3", "d - 28", Value(dateFromYmd(2024, 1, 31))},
@@ -233,7 +234,7 @@ TEST_F(ExprTest, Functions) {
         {"func.22", "VAL('  12.50abc')", Value(12.5)},
         {"func.23", "VAL('-3')", Value(-3)},
         {"func.24", "VAL('x')", Value(0)},
-        {"func.25", "EMPTY('   ') .AND. EMPTY(0) .AND. EMPTY(DATUM) .AND. !EMPTY('a')", Value(true)},
+        {"func.25", "EMPTY('  ') .AND. EMPTY(0) .AND. EMPTY(DATUM) .AND. !EMPTY('a')", Value(true)},
         {"func.26", "ROUND(2.675, 2)", Value(2.68)},
         {"func.27", "ROUND(-2.5, 0)", Value(-3)},
         {"func.28", "INT(-3.7)", Value(-3)},
@@ -270,7 +271,8 @@ TEST_F(ExprTest, PrinterControlAndReportHeadExpressions) {
         {"print.1", "CHR(27)+CHR(69)", Value("\x1b" "E")},
         {"print.2", "CHR(27)+'x'+CHR(1)", Value("\x1bx\x01")},
         {"print.3", "STR(5, 10, 2)", Value("      5.00")},
-        {"print.4", "TRIM(SUBSTR(mfzeile4, 1, 20)) + ', ' + DTOC(d)", Value("Musterstadt, 28.02.24")},
+        {"print.4", "TRIM(SUBSTR(mfzeile4, 1, 20)) + ', ' + DTOC(d)",
+         Value("Musterstadt, 28.02.24")},
         {"print.5", "STR(7 / 2)", Value("         4")},
     });
 }
@@ -314,7 +316,8 @@ TEST_F(ExprTest, ErrorsAreRaisedWithPositionAndDefaultToNil) {
         Value v = eval(c.text);
         EXPECT_TRUE(v.isNil()) << c.name << ": " << c.text;
         EXPECT_EQ(errors, 1) << c.name << ": " << c.text;
-        EXPECT_EQ(lastError.gencode, c.gencode) << c.name << ": " << c.text << " -> " << lastError.descriptio;
+        EXPECT_EQ(lastError.gencode, c.gencode)
+            << c.name << ": " << c.text << " -> " << lastError.descriptio;
         EXPECT_NE(lastError.descriptio.find(c.fragment), std::string::npos)
             << c.name << ": " << c.text << " -> " << lastError.descriptio;
         EXPECT_EQ(lastError.operation, c.text) << c.name;
@@ -331,7 +334,8 @@ TEST_F(ExprTest, HostileTextNeverCrashes) {
     std::string minus(5000, '-');
     std::string chain = "1";
     for (int i = 0; i < 5000; ++i) chain += "+1";
-    for (const std::string& text : {deep + "1", minus + "1", chain, std::string("TYPE(TYPE(TYPE('1')))")}) {
+    std::string types = "TYPE(TYPE(TYPE('1')))";
+    for (const std::string& text : {deep + "1", minus + "1", chain, types}) {
         Value v = eval(text);
         EXPECT_TRUE(v.isNil() || v.isChar()) << text.substr(0, 20);
     }

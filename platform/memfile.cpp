@@ -1,0 +1,277 @@
+// memfile — encoding and decoding memory files, and saving/restoring them atomically.
+#include "platform/memfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/error.h"
+#include "platform/filename.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+namespace {
+
+// Header offsets (see the table in memfile.h).
+constexpr size_t kHeader = 32, kNameField = 11, kType = 11, kLen = 16, kDec = 17;
+constexpr char kEnd = 0x1A;
+constexpr size_t kMaxTextWithNul = 0xFFFF;
+constexpr size_t kMaxFile = 64u << 20;  // far beyond any real memory file
+constexpr int kOsNotFound = 2, kOsInvalidData = 13;
+
+// ORDER: type letters and their bytes in the file.
+const char kLetters[] = {'C', 'N', 'D', 'L'};
+const unsigned char kTypeBytes[] = {0xC3, 0xCE, 0xC4, 0xCC};
+static_assert(sizeof kLetters == sizeof kTypeBytes);
+
+void putDouble(std::string& out, double d) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    for (int i = 0; i < 8; ++i) out += char((bits >> (8 * i)) & 0xFF);
+}
+
+double getDouble(std::string_view b, size_t at) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | (unsigned char)b[at + size_t(i)];
+    return std::bit_cast<double>(bits);
+}
+
+void putHeader(std::string& out, const std::string& name, char letter, size_t len, int dec) {
+    std::string h(kHeader, '\0');
+    h.replace(0, std::min(name.size(), kNameField - 1), name.substr(0, kNameField - 1));
+    for (size_t k = 0; k < sizeof kLetters; ++k)
+        if (kLetters[k] == letter) h[kType] = char(kTypeBytes[k]);
+    h[kLen] = char(len & 0xFF);
+    h[kDec] = char(dec & 0xFF);
+    out += h;
+}
+
+void putVar(std::string& out, const MemVar& v, int fractionDecimals) {
+    const Value& x = v.value;
+    if (x.isChar()) {
+        size_t len = x.str().size() + 1;
+        putHeader(out, v.name, 'C', len, int(len >> 8));
+        out += x.str();
+        out += '\0';
+    } else if (x.isNumber()) {
+        bool whole = x.number() == std::trunc(x.number());
+        putHeader(out, v.name, 'N', 10, whole ? 0 : fractionDecimals);
+        putDouble(out, x.number());
+    } else if (x.isDate()) {
+        putHeader(out, v.name, 'D', 8, 0);
+        putDouble(out, double(x.date().day));
+    } else if (x.isLogical()) {
+        putHeader(out, v.name, 'L', 1, 0);
+        out += char(x.logical() ? 1 : 0);
+    }
+}
+
+}  // namespace
+
+std::string encodeMemFile(const std::vector<MemVar>& vars, int fractionDecimals) {
+    std::string out;
+    for (const MemVar& v : vars) putVar(out, v, fractionDecimals);
+    out += kEnd;
+    return out;
+}
+
+// --- decoding ------------------------------------------------------------------------------
+
+namespace {
+
+bool nameValid(std::string_view n) {
+    if (n.empty() || !(std::isalpha((unsigned char)n[0]) || n[0] == '_')) return false;
+    for (char c : n)
+        if (!(std::isalnum((unsigned char)c) || c == '_')) return false;
+    return true;
+}
+
+// Reads one variable at `at`; advances `at`. Returns an empty reason on success.
+std::string readVar(std::string_view b, size_t& at, MemVar& v) {
+    if (b.size() - at < kHeader) return "header cut short at offset " + std::to_string(at);
+    std::string_view h = b.substr(at, kHeader);
+    size_t nul = h.substr(0, kNameField).find('\0');
+    if (nul == std::string_view::npos || !nameValid(h.substr(0, nul)))
+        return "bad variable name at offset " + std::to_string(at);
+    v.name = std::string(h.substr(0, nul));
+    size_t k = 0;
+    while (k < sizeof kTypeBytes && (unsigned char)h[kType] != kTypeBytes[k]) ++k;
+    if (k == sizeof kTypeBytes) return "unknown type of " + v.name;
+    at += kHeader;
+    size_t len = kLetters[k] == 'C' ? (unsigned char)h[kLen] | (unsigned char)h[kDec] << 8
+                 : kLetters[k] == 'L' ? 1 : 8;
+    if (len == 0 || b.size() - at < len) return "value of " + v.name + " beyond the end";
+    std::string_view data = b.substr(at, len);
+    at += len;
+    switch (kLetters[k]) {
+        case 'C':
+            if (data.back() != '\0') return "text of " + v.name + " without its end";
+            v.value = Value(std::string(data.substr(0, len - 1)));
+            return {};
+        case 'L': v.value = Value(data[0] != 0); return {};
+        default: break;
+    }
+    double d = getDouble(data, 0);
+    if (!std::isfinite(d)) return "number of " + v.name + " is not finite";
+    if (kLetters[k] == 'N') {
+        v.value = Value(d);
+        return {};
+    }
+    if (d != std::trunc(d) || d < 0 || d > 1e7) return "date of " + v.name + " out of range";
+    v.value = Value(Date{long(d)});
+    return {};
+}
+
+}  // namespace
+
+bool decodeMemFile(std::string_view bytes, std::vector<MemVar>& out, std::string& why) {
+    out.clear();
+    size_t at = 0;
+    while (at < bytes.size() && bytes[at] != kEnd) {
+        MemVar v;
+        why = readVar(bytes, at, v);
+        if (!why.empty()) return false;
+        out.push_back(std::move(v));
+    }
+    if (at >= bytes.size()) return why = "end mark 0x1A missing", false;
+    if (at + 1 != bytes.size()) return why = "bytes after the end mark", false;
+    return true;
+}
+
+// --- files ---------------------------------------------------------------------------------
+
+namespace {
+
+// Raises an error about `path` that allows retry and default; true when the caller should
+// try again.
+bool raiseRetry(Runtime& rt, int gencode, std::string what, const std::string& path, int oscode,
+                const char* op) {
+    ErrorInfo e = makeError(gencode, gencode, std::move(what), path, op, oscode);
+    e.canretry = true;
+    e.candefault = true;
+    return rt.err.raise(std::move(e)) == Outcome::Retry;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes `data` to a temporary file beside `path`, syncs it and renames it over `path`.
+// Returns 0 or the errno of the failing step; `created` tells whether the temporary file
+// could be made at all.
+int replaceFile(const std::string& path, std::string_view data, bool& created) {
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    created = fd >= 0;
+    if (fd < 0) return errno;
+    int err = 0;
+    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, data) || ::fsync(fd) != 0)
+        err = errno ? errno : EIO;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        return err;
+    }
+    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);  // makes the rename itself durable
+        ::close(dir);
+    }
+    return 0;
+}
+
+// The variables to save; raises for a text that the layout cannot hold. False: save nothing.
+bool collect(Runtime& rt, std::string_view skeleton, bool like, const std::string& path,
+             std::vector<MemVar>& vars) {
+    for (const std::string& name : rt.vars.namesMatching(skeleton, like)) {
+        const Value* v = rt.vars.find(name);
+        if (!v || v->isNil() || v->isArray()) continue;
+        if (v->isChar() && v->str().size() + 1 > kMaxTextWithNul) {
+            ErrorInfo e = makeError(eg::Write, eg::Write,
+                                    "text of " + name + " too long for a memory file", path,
+                                    "__msave");
+            e.candefault = true;
+            rt.err.raise(std::move(e));
+            return false;
+        }
+        vars.push_back({name, *v});
+    }
+    return true;
+}
+
+// The bytes of the file, or an errno; a file beyond kMaxFile reads as damaged (EFBIG).
+int readFile(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || size_t(st.st_size) > kMaxFile) {
+        ::close(fd);
+        return EFBIG;
+    }
+    out.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    out.resize(got);
+    ::close(fd);
+    return 0;
+}
+
+}  // namespace
+
+// __msave
+void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool like) {
+    std::string path = diskName(rt.set, file, "mem");
+    std::vector<MemVar> vars;
+    if (!collect(rt, skeleton, like, path, vars)) return;
+    std::string bytes = encodeMemFile(vars, rt.set.decimals);
+    for (;;) {
+        bool created = false;
+        int err = replaceFile(path, bytes, created);
+        if (err == 0) return;
+        const char* what = created ? "cannot write memory file" : "cannot create memory file";
+        if (!raiseRetry(rt, created ? eg::Write : eg::Create, what, path, err, "__msave")) return;
+    }
+}
+
+// __mrestore
+void mrestore(Runtime& rt, std::string_view file, bool additive) {
+    std::string path = diskName(rt.set, file, "mem");
+    std::vector<MemVar> vars;
+    for (;;) {
+        std::string bytes, why;
+        int err = readFile(path, bytes);
+        if (err == 0 && decodeMemFile(bytes, vars, why)) break;
+        int os = err == ENOENT ? kOsNotFound : err == 0 || err == EFBIG ? kOsInvalidData : err;
+        std::string what = err == ENOENT ? "memory file not found"
+                           : err == 0    ? "memory file damaged: " + why
+                                         : "cannot read memory file";
+        if (!raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) return;
+    }
+    if (!additive) rt.vars.releasePublics();
+    for (MemVar& v : vars) rt.vars.assignPublic(v.name, std::move(v.value));
+}
+
+}  // namespace platform
