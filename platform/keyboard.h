@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -64,5 +65,14 @@ int waitKey(Runtime& rt);
 bool runSetKey(Runtime& rt, int k, const std::string& proc, int line, const std::string& var);
 // `tone`: beeps the terminal.
 void tone(Runtime& rt, double frequency, double duration);
+
+// __keyboard: replaces the typed-ahead keys by the codes of `keys`; empty empties it.
+void keyboard(Runtime& rt, std::string_view keys = {});
+// lastkey: the code of the last key read.
+int lastkey(Runtime& rt);
+// setkey: binds `proc` to `k` (an empty proc unbinds); returns the previous binding.
+KeyProc setkey(Runtime& rt, int k, KeyProc proc);
+// setkey with one argument: the current binding of `k`, nullptr when none.
+const KeyProc* setkey(Runtime& rt, int k);
 
 }  // namespace platform

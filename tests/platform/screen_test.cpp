@@ -1,0 +1,142 @@
+// Tests of the screen model: colour strings, cells, clipping, scrolling, save and restore.
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/screen_text.h"
+
+using namespace platform;
+using tervan_test::colorName;
+using tervan_test::rowText;
+
+namespace {
+
+struct ColorCase {
+    const char* spec;
+    const char* standard;
+    const char* enhanced;
+    const char* unselected;
+};
+
+// Every entry of the program's colour table, colour scheme then monochrome scheme, and
+// what its five parts render as. Empty parts keep the defaults W/N, N/W, ..., W/N.
+const ColorCase kColorTable[] = {
+    {"W+/B,N/W,B", "W+/B", "N/W", "W/N"},
+    {"N/W", "N/W", "N/W", "W/N"},
+    {"G+/B,N/W,B", "G+/B", "N/W", "W/N"},
+    {"W+/B,,,,W+/B", "W+/B", "N/W", "W+/B"},
+    {"N/G,W+/R,,,B+/G", "N/G", "W+/R", "B+/G"},
+    {"W+/B, B/B, X", "W+/B", "B/B", "W/N"},
+    {"N/N", "N/N", "N/W", "W/N"},
+    {"W+/N", "W+/N", "N/W", "W/N"},
+    {"N/BG,BG/N,,,N/BG", "N/BG", "BG/N", "N/BG"},
+    {"GR+/RB,RB/GR+,,,GR+/RB", "GR+/RB", "RB/GR+", "GR+/RB"},
+    {"N/RB,RB/N,,,N/RB", "N/RB", "RB/N", "N/RB"},
+    // monochrome scheme
+    {"", "W/N", "N/W", "W/N"},
+    {"I", "N/W", "N/W", "W/N"},
+    {"W+", "W+/N", "N/W", "W/N"},
+    {"W,,,,W", "W/N", "N/W", "W/N"},
+    {"W+,,,,W", "W+/N", "N/W", "W/N"},
+    {"W+/N, X", "W+/N", "X", "W/N"},
+};
+
+TEST(ScreenColor, ColourTableRendersAsItsLettersSay) {
+    for (const auto& c : kColorTable) {
+        ColorSet set = parseColorString(c.spec);
+        EXPECT_EQ(colorName(set.standard), c.standard) << c.spec;
+        EXPECT_EQ(colorName(set.enhanced), c.enhanced) << c.spec;
+        EXPECT_EQ(colorName(set.unselected), c.unselected) << c.spec;
+    }
+}
+
+TEST(ScreenColor, PartsAndLetters) {
+    struct {
+        const char* part;
+        const char* name;
+    } cases[] = {
+        {"n/w", "N/W"},   {"BG+/R", "BG+/R"}, {"GR/B*", "GR/B+"}, {"W*/B", "W/B+"},
+        {"RB+/N", "RB+/N"}, {"U", "W/N U"},   {"X", "X"},         {" R/G ", "R/G"},
+        {"G", "G/N"},     {"/B", "W/B"},
+    };
+    for (auto c : cases) EXPECT_EQ(colorName(parseColorPart(c.part, attr::make(W, N))), c.name) << c.part;
+    EXPECT_EQ(colorName(parseColorPart("", attr::make(GR, B))), "GR/B");
+    EXPECT_EQ(colorName(parseColorString("W/B,G/R,B,N/W,R/W").border), "B/N");
+    EXPECT_EQ(colorName(parseColorString("W/B,G/R,B,N/W,R/W").background), "N/W");
+}
+
+TEST(ScreenColor, SetcolorReturnsPrevious) {
+    Screen s;
+    EXPECT_EQ(s.setcolor("W+/B,N/W"), "");
+    EXPECT_EQ(colorName(s.colors().standard), "W+/B");
+    EXPECT_EQ(s.setcolor(""), "W+/B,N/W");
+    EXPECT_EQ(colorName(s.colors().standard), "W/N");
+    EXPECT_EQ(colorName(s.colors().enhanced), "N/W");
+}
+
+TEST(ScreenCells, PutIsClippedAtTheEdges) {
+    Screen s;
+    s.put(3, 75, "abcdefgh", attr::make(W, B));
+    EXPECT_EQ(rowText(s, 3, 74, 6), " abcde");
+    EXPECT_EQ(colorName(s.at(3, 79).attr), "W/B");
+    s.put(25, 0, "x", attr::make(W, B));   // below the screen: nothing happens
+    s.put(-1, 0, "x", attr::make(W, B));
+    s.put(4, -2, "xyz", attr::make(W, B));
+    EXPECT_EQ(rowText(s, 4, 0, 2), "z ");
+}
+
+TEST(ScreenCells, FillAndPaint) {
+    Screen s;
+    s.put(5, 0, "abc", attr::make(W, N));
+    s.fill(6, 1, 7, 3, 0xFF, attr::make(N, N));
+    s.paint(5, 1, 5, 2, attr::make(G, R));
+    EXPECT_EQ(rowText(s, 5, 0, 3), "abc");
+    EXPECT_EQ(colorName(s.at(5, 1).attr), "G/R");
+    EXPECT_EQ(colorName(s.at(5, 0).attr), "W/N");
+    EXPECT_EQ(s.at(7, 3).ch, 0xFF);
+    EXPECT_EQ(s.at(7, 4).ch, ' ');
+}
+
+// Rows 0-4 of column 0-1 hold "0".."4"; scroll the region rows 1-3.
+TEST(ScreenCells, ScrollRegion) {
+    struct {
+        int n;
+        const char* rows;  // rows 0..4, one character each
+    } cases[] = {{1, "023 4"}, {-1, "0 124"}, {2, "03  4"}, {0, "0   4"}, {5, "0   4"}, {-3, "0   4"}};
+    for (auto c : cases) {
+        Screen s;
+        for (int r = 0; r < 5; ++r) s.put(r, 0, std::string(1, char('0' + r)) + "x", attr::make(W, N));
+        s.scroll(1, 0, 3, 0, c.n, attr::make(W, B));
+        std::string got;
+        for (int r = 0; r < 5; ++r) got += rowText(s, r, 0, 1);
+        EXPECT_EQ(got, c.rows) << c.n;
+        EXPECT_EQ(rowText(s, 2, 1, 1), "x") << "column outside the region stays";
+    }
+}
+
+TEST(ScreenCells, SaveRestoreIsExact) {
+    Screen s;
+    s.put(10, 10, "Hallo", attr::make(GR | 8, RB) | attr::Underline);
+    s.put(11, 10, "Welt!", attr::make(N, N) | attr::Hidden);
+    std::string saved = s.save(10, 10, 11, 14);
+    EXPECT_EQ(saved.size(), 30u);
+    s.fill(0, 0, 24, 79, 'z', attr::make(B, B));
+    s.restore(10, 10, 11, 14, saved);
+    EXPECT_EQ(rowText(s, 10, 9, 7), "zHallo" "z");
+    EXPECT_EQ(colorName(s.at(10, 12).attr), "GR+/RB U");
+    EXPECT_EQ(colorName(s.at(11, 14).attr), "X");
+    s.restore(10, 10, 11, 13, saved);  // wrong size: nothing changes
+    EXPECT_EQ(rowText(s, 10, 10, 5), "Hallo");
+}
+
+TEST(ScreenCells, DirtyRowsAndCursor) {
+    Screen s;
+    s.clean();
+    s.put(7, 0, "x", attr::make(W, N));
+    EXPECT_TRUE(s.dirty(7));
+    EXPECT_FALSE(s.dirty(6));
+    EXPECT_EQ(s.setcursor(0), 1);
+    EXPECT_EQ(s.cursor(), 0);
+}
+
+}  // namespace
