@@ -1,4 +1,5 @@
-// dbedit — the browse core: cell cursor, column layout, drawing and the user-function loop.
+// dbedit — the browse core (cell cursor, column layout, drawing, the user-function loop) and
+// DBEDIT, the browse over the current work area.
 //
 // The window: headings on the top row, the heading separator line below them, one record per
 // row under it. Columns are laid out from the first column shown; a column wider than the
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/dates.h"
+#include "platform/funcs.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -188,7 +191,7 @@ void Browser::drawHeadings(const std::vector<Placed>& cols) {
     std::string head(width_, ' '), line(width_, kDouble);
     for (size_t i = 0; i < cols.size(); ++i) {
         const Placed& p = cols[i];
-        head.replace(p.x, p.w, headings_[p.column].substr(0, p.w));
+        head.replace(p.x, p.w, padr(headings_[p.column], long(p.w)));
         if (i + 1 < cols.size()) {
             head[p.x + p.w + 1] = kVert;
             line[p.x + p.w + 1] = kDoubleTee;
@@ -233,11 +236,93 @@ void Browser::placeCursor() {
         if (p.column == col_) rt_.screen.setpos(top_ + 2 + int(rowPos_), left_ + int(p.x));
 }
 
+// The rows of DBEDIT: the current work area, its fields by name. Movement goes through the
+// area's navigation, which hides deleted (and filtered) records; a step past the last record
+// comes back to it, so the pointer never rests on the end-of-file record while records show.
+class WorkAreaRows : public BrowseRows {
+public:
+    WorkAreaRows(Runtime& rt, const std::vector<std::string>& fields);
+    long skip(long n) override;
+    void goTop() override { dbgotop(rt_); }
+    void goBottom() override { dbgobottom(rt_); }
+    bool atEnd() override { return eof(rt_); }
+    long recno() override { return platform::recno(rt_); }
+    void go(long rec) override { dbgoto(rt_, rec); }
+    size_t width(size_t c) override;
+    std::string cell(size_t c) override;
+
+private:
+    Runtime& rt_;
+    std::vector<int> pos_;  // field position per column
+};
+
+// A memo cell shows this marker; its text is never read for the browse.
+constexpr std::string_view kMemoMarker = "<Memo>";
+
+WorkAreaRows::WorkAreaRows(Runtime& rt, const std::vector<std::string>& fields)
+    : BrowseRows(fields.size()), rt_(rt) {
+    for (const std::string& name : fields) {
+        int pos = fieldpos(rt, name);
+        if (pos == 0) rt.err.raise(makeError(eg::NoVar, 0, "field not found: " + name, {}, "DBEDIT"));
+        pos_.push_back(pos);
+    }
+}
+
+long WorkAreaRows::skip(long n) {
+    long moved = 0;
+    for (; n > 0 && !eof(rt_); --n, ++moved) {
+        dbskip(rt_, 1);
+        if (eof(rt_)) {
+            dbskip(rt_, -1);
+            break;
+        }
+    }
+    for (; n < 0 && !eof(rt_); ++n, --moved) {
+        dbskip(rt_, -1);
+        if (bof(rt_)) break;
+    }
+    return moved;
+}
+
+size_t WorkAreaRows::width(size_t c) {
+    int pos = pos_[c];
+    switch (pos ? fieldtype(rt_, pos) : 'C') {
+        case 'M': return kMemoMarker.size();
+        case 'D': return dtoc(rt_, Date{}).size();
+        case 'L': return 1;
+        default: return pos ? size_t(fieldlen(rt_, pos)) : 0;
+    }
+}
+
+// The value formatted by its type: texts as stored, numbers right-aligned in the field's
+// width and decimals, dates in the date format, logicals T/F.
+std::string WorkAreaRows::cell(size_t c) {
+    int pos = pos_[c];
+    if (pos == 0) return {};
+    char type = fieldtype(rt_, pos);
+    if (type == 'M') return std::string(kMemoMarker);
+    Value v = fieldget(rt_, pos);
+    switch (type) {
+        case 'N': return str(v.number(), fieldlen(rt_, pos), fielddec(rt_, pos));
+        case 'D': return dtoc(rt_, v.date());
+        case 'L': return v.logical() ? "T" : "F";
+        default: return v.str();
+    }
+}
+
 }  // namespace
 
 void browse(Runtime& rt, int top, int left, int bottom, int right, BrowseRows& rows,
             const std::vector<std::string>& headings, const DbeditCallback& userFunction) {
     Browser(rt, top, left, bottom, right, rows, headings, userFunction).run();
+}
+
+// DBEDIT
+void dbedit(Runtime& rt, int top, int left, int bottom, int right,
+            const std::vector<std::string>& fields, const DbeditCallback& userFunction,
+            const std::vector<std::string>& headings) {
+    WorkAreaRows rows(rt, fields);
+    browse(rt, top, left, bottom, right, rows, headings.empty() ? fields : headings, userFunction);
 }
 
 }  // namespace platform

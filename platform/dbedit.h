@@ -71,4 +71,13 @@ private:
 void browse(Runtime& rt, int top, int left, int bottom, int right, BrowseRows& rows,
             const std::vector<std::string>& headings, const DbeditCallback& userFunction);
 
+// DBEDIT over the current work area: one column per field named in `fields`, under
+// `headings` (the field names when none are given). Column pictures, heading, column and
+// footing separators are not taken: headings are separated from the records by a double
+// line, columns by a vertical line, and there are no footings. A memo field shows a marker,
+// not its text. A field the table lacks raises an error (eg::NoVar).
+void dbedit(Runtime& rt, int top, int left, int bottom, int right,
+            const std::vector<std::string>& fields, const DbeditCallback& userFunction,
+            const std::vector<std::string>& headings = {});
+
 }  // namespace platform

@@ -4,6 +4,9 @@
 #include "platform/dbedit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/runtime.h"
 #include "tests/platform/screen_text.h"
@@ -301,6 +304,162 @@ TEST(Dbedit, BoundKeyRunsInside) {
     EXPECT_EQ(procSeen, "UF");
     EXPECT_EQ(rec.last().recno, 2);
     for (const Call& c : rec.calls) EXPECT_NE(c.key, key::F3);
+}
+
+}  // namespace
+
+// --- DBEDIT over a work area ------------------------------------------------------------
+
+namespace {
+
+class DbeditTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tervan_dbedit_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+        rt.set.deletedHidden = true;
+    }
+    void TearDown() override {
+        dbcloseall(rt);
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    // A table "t" with `cols` character fields F1.. of width 6 and `recs` records whose cell
+    // (r, c) is "r<r>c<c>".
+    void wide(int cols, int recs) {
+        std::vector<dbf::FieldDef> defs;
+        for (int c = 1; c <= cols; ++c) defs.push_back({"F" + std::to_string(c), 'C', 6, 0});
+        dbcreate(rt, "t", defs);
+        dbusearea(rt, false, "t");
+        for (int r = 1; r <= recs; ++r) {
+            dbappend(rt);
+            for (int c = 1; c <= cols; ++c)
+                fieldput(rt, c, Value("r" + std::to_string(r) + "c" + std::to_string(c)));
+        }
+        dbgotop(rt);
+    }
+    std::vector<std::string> names(int cols) {
+        std::vector<std::string> n;
+        for (int c = 1; c <= cols; ++c) n.push_back("F" + std::to_string(c));
+        return n;
+    }
+    // Runs DBEDIT in the window of the print manager (rows 8-20, columns 1-78).
+    Recorder browseKeys(std::vector<std::string> fields, std::vector<int> keys,
+                        std::function<int(Runtime&, int, int)> onKey = {}) {
+        Recorder rec;
+        WorkAreaProbe probe(rt);
+        rec.rows = &probe;
+        rec.onKey = std::move(onKey);
+        keys.push_back(key::Esc);
+        rt.headless()->pushKeys(keys);
+        dbedit(rt, 8, 1, 20, 78, fields, rec.callback());
+        return rec;
+    }
+    std::string row(int r) { return trimmed(rt, r); }
+
+    // Gives the recorder the record number of the work area.
+    struct WorkAreaProbe : BrowseRows {
+        explicit WorkAreaProbe(Runtime& r) : BrowseRows(0), rt(r) {}
+        long skip(long) override { return 0; }
+        void goTop() override {}
+        void goBottom() override {}
+        bool atEnd() override { return eof(rt); }
+        long recno() override { return platform::recno(rt); }
+        void go(long) override {}
+        size_t width(size_t) override { return 0; }
+        std::string cell(size_t) override { return {}; }
+        Runtime& rt;
+    };
+
+    Runtime rt;
+    std::filesystem::path old_, dir_;
+};
+
+std::string trimmedAt(Runtime& rt, int row) {
+    std::string s = rowText(rt.screen, row, 1, 78);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+TEST_F(DbeditTable, ThirtyThreeColumnsAndMoreRowsThanTheWindow) {
+    wide(33, 30);
+    Recorder rec = browseKeys(names(33), {});
+    EXPECT_EQ(trimmedAt(rt, 8), "F1     │ F2     │ F3     │ F4     │ F5     │ F6     │ F7     │ F8     │ F9");
+    EXPECT_EQ(trimmedAt(rt, 10).substr(0, 7), "r1c1   ");
+    EXPECT_EQ(trimmedAt(rt, 20).substr(0, 7), "r11c1  ");
+    EXPECT_EQ(rec.last().row, 10);
+    EXPECT_EQ(rec.last().col, 1);
+
+    Recorder end = browseKeys(names(33), {key::CtrlEnd, key::CtrlPgDn});
+    EXPECT_EQ(end.last().column, 33);
+    EXPECT_EQ(end.last().recno, 30);
+    EXPECT_EQ(trimmedAt(rt, 20).substr(trimmedAt(rt, 20).size() - 6), "r30c33");
+    EXPECT_EQ(end.last().row, 20);
+    EXPECT_EQ(recno(rt), 30);  // the pointer stays where the user left it
+}
+
+TEST_F(DbeditTable, ValuesFormattedByType) {
+    dbcreate(rt, "v", {{"NAME", 'C', 5, 0}, {"NUM", 'N', 7, 2}, {"DAT", 'D', 8, 0},
+                       {"OK", 'L', 1, 0}, {"TXT", 'M', 10, 0}});
+    dbusearea(rt, false, "v");
+    dbappend(rt);
+    fieldput(rt, "NAME", Value("ab"));
+    fieldput(rt, "NUM", Value(3.5));
+    fieldput(rt, "DAT", Value(Date{dbf::dayNumber(2024, 2, 29)}));
+    fieldput(rt, "OK", Value(true));
+    fieldput(rt, "TXT", Value("a long memo text"));
+    dbgotop(rt);
+    browseKeys({"NAME", "NUM", "DAT", "OK", "TXT"}, {});
+    EXPECT_EQ(trimmedAt(rt, 8), "NAME  │ NUM     │ DAT      │ OK │ TXT");
+    EXPECT_EQ(trimmedAt(rt, 10), "ab    │    3.50 │ 29.02.24 │ T  │ <Memo>");
+}
+
+TEST_F(DbeditTable, DeletedRecordsHidden) {
+    wide(2, 4);
+    dbgoto(rt, 2);
+    dbdelete(rt);
+    dbgotop(rt);
+    Recorder rec = browseKeys(names(2), {key::Down, key::Down, key::Down});
+    EXPECT_EQ(row(10).substr(0, 4), "r1c1");
+    EXPECT_EQ(row(11).substr(0, 4), "r3c1");
+    EXPECT_EQ(row(12).substr(0, 4), "r4c1");
+    EXPECT_EQ(row(13), "");
+    EXPECT_EQ(rec.modes(), (std::vector<int>{0, 0, 0, 2, 0, 4}));
+}
+
+TEST_F(DbeditTable, EmptyAndAllDeleted) {
+    wide(2, 0);
+    Recorder rec = browseKeys(names(2), {key::Enter});
+    EXPECT_EQ(rec.modes(), (std::vector<int>{3, 4, 3, 4}));
+    EXPECT_EQ(row(10), "");
+
+    dbappend(rt);
+    dbdelete(rt);
+    dbgotop(rt);
+    Recorder all = browseKeys(names(2), {key::Up});
+    EXPECT_EQ(all.modes(), (std::vector<int>{3, 1, 3, 4}));
+    EXPECT_TRUE(eof(rt));
+}
+
+TEST_F(DbeditTable, UserFunctionWritesAValueShownAfterOne) {
+    wide(3, 3);
+    auto write = [](Runtime& r, int, int col) {
+        if (lastkey(r) == key::Esc) return 0;
+        fieldput(r, col, Value("NEW"));
+        return 1;
+    };
+    browseKeys(names(3), {key::Down, key::Right, key::Enter}, write);
+    EXPECT_EQ(row(11), "r2c1   │ NEW    │ r2c3");
+    EXPECT_EQ(fieldget(rt, 2).str(), "NEW   ");
+}
+
+TEST_F(DbeditTable, MissingFieldRaises) {
+    wide(1, 1);
+    EXPECT_THROW(dbedit(rt, 8, 1, 20, 78, {"F1", "NOPE"}, {"UF", [](Runtime&, int, int) { return 0; }}),
+                 ErrorException);
 }
 
 }  // namespace
