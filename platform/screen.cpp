@@ -29,9 +29,12 @@ int parseSide(std::string_view side, bool& blink) {
     std::string letters;
     bool bright = false;
     for (char c : side) {
-        if (c == '+') bright = true;
-        else if (c == '*') blink = true;
-        else if (c != ' ') letters.push_back(static_cast<char>(std::toupper(c)));
+        if (c == '+')
+            bright = true;
+        else if (c == '*')
+            blink = true;
+        else if (c != ' ')
+            letters.push_back(static_cast<char>(std::toupper(c)));
     }
     for (int n = 0; n < 8; ++n)
         if (letters == kLetters[n]) return n | (bright ? 8 : 0);
@@ -42,10 +45,14 @@ int parseSide(std::string_view side, bool& blink) {
 int specialPart(std::string_view part) {
     if (part.size() != 1) return -1;
     switch (std::toupper(part[0])) {
-        case 'I': return attr::make(N, W);
-        case 'U': return attr::make(W, N) | attr::Underline;
-        case 'X': return attr::make(N, N) | attr::Hidden;
-        default: return -1;
+        case 'I':
+            return attr::make(N, W);
+        case 'U':
+            return attr::make(W, N) | attr::Underline;
+        case 'X':
+            return attr::make(N, N) | attr::Hidden;
+        default:
+            return -1;
     }
 }
 
@@ -67,8 +74,7 @@ Attr parseColorPart(std::string_view part, Attr dflt) {
 
 ColorSet parseColorString(std::string_view spec) {
     ColorSet set;
-    Attr* slots[5] = {&set.standard, &set.enhanced, &set.border, &set.background,
-                      &set.unselected};
+    Attr* slots[5] = {&set.standard, &set.enhanced, &set.border, &set.background, &set.unselected};
     for (Attr* slot : slots) {
         size_t comma = spec.find(',');
         *slot = parseColorPart(spec.substr(0, comma), *slot);
@@ -120,8 +126,10 @@ void Screen::scroll(int top, int left, int bottom, int right, int n, Attr blank)
         std::copy(&cells_[to + n][left], &cells_[to + n][right] + 1, &cells_[to][left]);
         dirty_[to] = true;
     }
-    if (n > 0) fill(bottom - n + 1, left, bottom, right, ' ', blank);
-    else fill(top, left, top - n - 1, right, ' ', blank);
+    if (n > 0)
+        fill(bottom - n + 1, left, bottom, right, ' ', blank);
+    else
+        fill(top, left, top - n - 1, right, ' ', blank);
 }
 
 // Layout of a saved region of n cells: n pairs (character, attribute bits 0-7), then n

@@ -29,6 +29,7 @@ struct Settings {
     std::string delimiterChars = "::";      // setting 34
     bool delimiters = false;                // setting 33 (never switched on)
     bool insert = false;                    // insert mode of form input and editor (`readinsert`)
+    bool scoreboard = true;                 // setting 32: status line of the memo editor
     // output routing
     bool console = true;                    // setting 17
     bool printer = false;                   // setting 23

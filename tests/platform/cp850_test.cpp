@@ -14,13 +14,21 @@ struct ByteCase {
 
 // The German letters and the box lines the program writes, by their code-page values.
 const ByteCase kBytes[] = {
-    {u8"ä", "\x84"}, {u8"ö", "\x94"}, {u8"ü", "\x81"}, {u8"ß", "\xE1"},
-    {u8"Ä", "\x8E"}, {u8"Ö", "\x99"}, {u8"Ü", "\x9A"}, {u8"é", "\x82"},
+    {u8"ä", "\x84"},
+    {u8"ö", "\x94"},
+    {u8"ü", "\x81"},
+    {u8"ß", "\xE1"},
+    {u8"Ä", "\x8E"},
+    {u8"Ö", "\x99"},
+    {u8"Ü", "\x9A"},
+    {u8"é", "\x82"},
     {u8"┌─┐│┘─└│", "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3"},
     {u8"╔═╗║╝═╚║", "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA"},
     {u8"┤├", "\xB4\xC3"},
     {u8"Weiter mit <ESC>.", "Weiter mit <ESC>."},
-    {u8"Größe\r\n", "Gr\x94\xE1" "e\r\n"},
+    {u8"Größe\r\n",
+     "Gr\x94\xE1"
+     "e\r\n"},
     {u8"§¶", "\xF5\xF4"},
     {u8"\u00A0", "\xFF"},
     {u8"€", "?"},  // not in the code page
@@ -42,8 +50,8 @@ TEST(Cp850, DisplayGlyphsOfControlCodes) {
     struct {
         unsigned char b;
         char32_t u;
-    } cases[] = {{0, U' '}, {0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'}, {0x1B, U'←'},
-                 {0x10, U'►'}, {0x7F, U'⌂'}, {0xFF, 0xA0}};
+    } cases[] = {{0, U' '},    {0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'},
+                 {0x1B, U'←'}, {0x10, U'►'}, {0x7F, U'⌂'}, {0xFF, 0xA0}};
     for (auto c : cases) EXPECT_EQ(platform::cp850ToUnicode(c.b), c.u) << int(c.b);
     EXPECT_EQ(platform::unicodeToCp850(U'↑'), 0x18);
     EXPECT_EQ(platform::unicodeToCp850(U'\x0D'), 13);
@@ -51,8 +59,10 @@ TEST(Cp850, DisplayGlyphsOfControlCodes) {
 }
 
 TEST(Cp850, BytesToUtf8) {
-    EXPECT_EQ(platform::cp850ToUtf8("\x84\x94\x81\xE1"), std::string(reinterpret_cast<const char*>(u8"äöüß")));
-    EXPECT_EQ(platform::cp850ToUtf8("\xC9\xCD\xBB"), std::string(reinterpret_cast<const char*>(u8"╔═╗")));
+    EXPECT_EQ(platform::cp850ToUtf8("\x84\x94\x81\xE1"),
+              std::string(reinterpret_cast<const char*>(u8"äöüß")));
+    EXPECT_EQ(platform::cp850ToUtf8("\xC9\xCD\xBB"),
+              std::string(reinterpret_cast<const char*>(u8"╔═╗")));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Tests of the keyboard: typed-ahead keys, INKEY with time-outs, lastkey and bindings.
+// Tests of the keyboard (typed-ahead keys, INKEY with time-outs, lastkey, bindings) and of
+// the decoding of terminal input into key codes.
 #include <gtest/gtest.h>
 
+#include "platform/keymap.h"
 #include "platform/runtime.h"
 
 using namespace platform;
@@ -10,7 +12,9 @@ namespace {
 TEST(Keyboard, TypeaheadComesBeforeTheTerminal) {
     Runtime rt;
     rt.headless()->pushKeys({'a'});
-    keyboard(rt, "\x1F" "b");
+    keyboard(rt,
+             "\x1F"
+             "b");
     EXPECT_EQ(inkey(rt, 0), 31);
     EXPECT_EQ(inkey(rt, 0), 'b');
     EXPECT_EQ(inkey(rt, 0), 'a');
@@ -106,6 +110,112 @@ TEST(Keyboard, ToneBeeps) {
     Runtime rt;
     tone(rt, 100, 2);
     EXPECT_EQ(rt.headless()->beeps(), 1);
+}
+
+}  // namespace
+
+// ---- decoding of terminal input ---------------------------------------------------------
+
+namespace {
+
+struct DecodeCase {
+    const char32_t* in;
+    int key;
+    size_t used;
+};
+
+// One line per sequence a UTF-8 xterm, tmux or the Linux console sends.
+const DecodeCase kDecode[] = {
+    {U"\r", key::Enter, 1},
+    {U"\x1b", key::Esc, 1},
+    {U"a", 'a', 1},
+    {U"ä", 0x84, 1},
+    {U"Ö", 0x99, 1},
+    {U"ß", 0xE1, 1},
+    {U"€", 0, 1},
+    {U"\x7f", key::Backspace, 1},
+    {U"\x08", key::Backspace, 1},
+    {U"\x17", key::CtrlW, 1},
+    {U"\x01", 1, 1},
+    {U"\x1a", 26, 1},
+    {U"\t", key::Tab, 1},
+    {U"\x1b[Z", key::ShiftTab, 3},
+    {U"\x1b[A", key::Up, 3},
+    {U"\x1bOB", key::Down, 3},
+    {U"\x1b[C", key::Right, 3},
+    {U"\x1b[D", key::Left, 3},
+    {U"\x1b[1;5C", key::CtrlRight, 6},
+    {U"\x1b[1;5D", key::CtrlLeft, 6},
+    {U"\x1b[H", key::Home, 3},
+    {U"\x1bOF", key::End, 3},
+    {U"\x1b[1~", key::Home, 4},
+    {U"\x1b[4~", key::End, 4},
+    {U"\x1b[7~", key::Home, 4},
+    {U"\x1b[8~", key::End, 4},
+    {U"\x1b[1;5H", key::CtrlHome, 6},
+    {U"\x1b[1;5F", key::CtrlEnd, 6},
+    {U"\x1b[5~", key::PgUp, 4},
+    {U"\x1b[6~", key::PgDn, 4},
+    {U"\x1b[5;5~", key::CtrlPgUp, 6},
+    {U"\x1b[6;5~", key::CtrlPgDn, 6},
+    {U"\x1b[2~", key::Ins, 4},
+    {U"\x1b[3~", key::Del, 4},
+    {U"\x1bOP", key::F1, 3},
+    {U"\x1b[11~", key::F1, 5},
+    {U"\x1b[[A", key::F1, 4},
+    {U"\x1b[[E", key::F5, 4},
+    {U"\x1bOQ", key::F2, 3},
+    {U"\x1bOR", key::F3, 3},
+    {U"\x1bOS", key::F4, 3},
+    {U"\x1b[15~", key::F5, 5},
+    {U"\x1b[17~", key::F6, 5},
+    {U"\x1b[18~", key::F7, 5},
+    {U"\x1b[19~", key::F8, 5},
+    {U"\x1b[20~", key::F9, 5},
+    {U"\x1b[21~", key::F10, 5},
+    {U"\x1b[18;5~", key::CtrlF7, 7},
+    {U"\x1b[19;5~", key::CtrlF8, 7},
+    {U"\x1b[21;5~", key::CtrlF10, 7},
+    {U"\x1b[1;5P", key::CtrlF1, 6},
+    {U"\x1b[1;3P", key::AltF1, 6},
+    {U"\x1b[1;3Q", key::AltF2, 6},
+    {U"\x1b[18;3~", key::AltF7, 7},
+    {U"\x1b[19;3~", key::AltF8, 7},
+    {U"\x1b[21;3~", key::AltF10, 7},
+    {U"\x1b\x1bOP", key::AltF1, 4},
+    {U"\x1b\x1b[18~", key::AltF7, 6},
+    {U"\x1b[1;2P", -10, 6},
+    {U"\x1b[1;7P", key::CtrlF1, 6},
+    {U"\x1bw", key::AltW, 2},
+    {U"\x1bx", key::AltX, 2},
+    {U"\x1bI", key::AltI, 2},
+    {U"\x1bq", 272, 2},
+    {U"\x1b\x1b", key::Esc, 1},
+    {U"\x1b[99~", 0, 5},
+    {U"\x1b[1;5Aq", key::Up, 6},
+    {U"\x1bO", 280 /* Alt+O */, 2},
+    {U"\x1b[5", 0, 3},
+};
+
+TEST(KeyDecode, SequencesAndCharacters) {
+    for (const auto& c : kDecode) {
+        platform::Decoded d = platform::decodeInput(c.in, false);
+        std::u32string_view in(c.in);
+        std::string shown;
+        for (char32_t ch : in)
+            shown += ch == 0x1b ? std::string("ESC") : std::string(1, char(ch & 0x7F));
+        EXPECT_EQ(d.key, c.key) << shown;
+        EXPECT_EQ(d.used, c.used) << shown;
+    }
+}
+
+TEST(KeyDecode, UnfinishedSequenceWaitsForMore) {
+    for (const char32_t* in : {U"\x1b", U"\x1b[", U"\x1b[18", U"\x1b[1;5", U"\x1bO", U"\x1b\x1b",
+                               U"\x1b\x1b[1", U"\x1b[["}) {
+        EXPECT_EQ(platform::decodeInput(in, true).used, 0u);
+    }
+    EXPECT_EQ(platform::decodeInput(U"\x1b[A", true).key, key::Up);
+    EXPECT_EQ(platform::decodeInput(U"\x1bw", true).key, key::AltW);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// printer — port file, byte stream and row/column counting of the printer device.
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+#include "platform/cp850.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+Printer::~Printer() { close(); }
+
+int Printer::open(const std::string& path) {
+    close();
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return fd_ < 0 ? errno : 0;
+}
+
+void Printer::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int Printer::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes.remove_prefix(size_t(n));
+    }
+    return 0;
+}
+
+namespace {
+
+// Raises the printer's I/O error; returns true when the callback asks to try again.
+bool raisePrinterError(Runtime& rt, int subcode, std::string text, int oscode) {
+    ErrorInfo e = makeError(eg::Io, subcode, std::move(text), rt.printer.path(), "PRINTER", oscode);
+    e.canretry = true;
+    e.candefault = true;
+    return rt.err.raise(std::move(e)) == Outcome::Retry;
+}
+
+// Opens the port file; on failure raises until it opens or the callback gives up.
+bool openPort(Runtime& rt, const std::string& path) {
+    for (;;) {
+        int oserr = rt.printer.open(path);
+        if (oserr == 0) return true;
+        if (!raisePrinterError(rt, eg::Open, cp850(u8"Drucker kann nicht geöffnet werden"), oserr))
+            return false;
+    }
+}
+
+// Sends raw bytes, opening the port on first use. A write failure reports oscode 0.
+void send(Runtime& rt, std::string_view bytes) {
+    for (;;) {
+        if (!rt.printer.isOpen() && !openPort(rt, rt.printer.path())) return;
+        if (rt.printer.write(bytes) == 0) return;
+        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker", 0)) return;
+    }
+}
+
+// "LPT" + one digit -> "lptn.prn"; other names as given, lower-cased.
+std::string portFile(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool lpt = lower.size() == 4 && lower.starts_with("lpt") && std::isdigit(lower[3]);
+    return lpt ? lower + ".prn" : lower;
+}
+
+}  // namespace
+
+void setPrinterPort(Runtime& rt, std::string_view name) {
+    if (name.empty()) return rt.printer.close();
+    openPort(rt, portFile(name));
+}
+
+void printerPos(Runtime& rt, int row, int col) {
+    Printer& p = rt.printer;
+    std::string bytes;
+    int r = p.row(), c = p.col();
+    if (row < r) bytes += "\f\r", r = 0, c = 0;
+    for (; r < row; ++r) bytes += "\r\n", c = 0;
+    if (col < c) bytes += '\r', c = 0;
+    if (col > c) bytes.append(size_t(col - c), ' ');
+    send(rt, bytes);
+    p.setprc(row, std::max(col, 0));
+}
+
+void printerOut(Runtime& rt, std::string_view bytes) {
+    send(rt, bytes);
+    rt.printer.setprc(rt.printer.row(), rt.printer.col() + int(bytes.size()));
+}
+
+void printerNewline(Runtime& rt) {
+    send(rt, "\r\n");
+    rt.printer.setprc(rt.printer.row() + 1, 0);
+}
+
+int prow(Runtime& rt) { return rt.printer.row(); }
+
+int pcol(Runtime& rt) { return rt.printer.col(); }
+
+void setprc(Runtime& rt, int row, int col) { rt.printer.setprc(row, col); }
+
+void eject(Runtime& rt) {
+    send(rt, "\f\r");
+    rt.printer.setprc(0, 0);
+}
+
+}  // namespace platform

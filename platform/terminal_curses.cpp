@@ -1,0 +1,184 @@
+// terminal_curses — the real terminal through ncursesw; the only file that includes curses.
+//
+// Owns: showing the screen model (CP850 bytes as their Unicode characters, code 255 and
+// invisible cells as blanks, 16 foreground and background colours as colour pairs, the
+// cursor), the size check (a terminal smaller than 80 x 25 shows a message instead of a
+// garbled screen; a resize redraws everything), and reading the code points that the
+// terminal sends, which keymap turns into key codes.
+// Does not own: the cells (screen), key decoding tables (keymap), buffering (keyboard).
+//
+// Input runs in raw mode with curses' own key translation off, so that every escape
+// sequence reaches keymap unchanged; an ESC is a key of its own when nothing follows it
+// within kSequenceMs.
+#include <algorithm>
+#include <clocale>
+#include <string>
+
+#include "platform/cp850.h"
+#include "platform/keymap.h"
+#include "platform/terminal.h"
+
+// Last: curses defines macros (scroll, timeout, erase, ...) that would clash with ours.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace platform {
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kSequenceMs = 30;
+
+// DOS colour number (N B G BG R RB GR W) -> curses colour.
+constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+class CursesTerminal : public Terminal {
+  public:
+    CursesTerminal();
+    ~CursesTerminal() override { endwin(); }
+    void flush(Screen& s) override;
+    int readKey(int timeoutMs) override;
+    bool isColor() const override { return color_; }
+    void beep() override { ::beep(); }
+
+  private:
+    bool fits() const { return LINES >= Screen::Rows && COLS >= Screen::Cols; }
+    void setupColors();
+    short pairOf(Attr a, attr_t& extra) const;
+    void drawRow(const Screen& s, int r);
+    void showTooSmall();
+    bool readChar(int timeoutMs, char32_t& c);
+
+    bool color_ = false;
+    bool bright_ = false;  // 16 colours: bright colours as colours, not as bold
+    std::u32string pending_;
+    Screen* last_ = nullptr;
+};
+
+CursesTerminal::CursesTerminal() {
+    std::setlocale(LC_ALL, "");
+    initscr();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    setupColors();
+}
+
+// Pairs 1..256 for 16 x 16 colours when the terminal has them, else 1..64 for 8 x 8
+// (bright foreground as bold, bright background as blink).
+void CursesTerminal::setupColors() {
+    color_ = has_colors();
+    if (!color_) return;
+    start_color();
+    bright_ = COLORS >= 16 && COLOR_PAIRS > 256;
+    int n = bright_ ? 16 : 8;
+    for (int bg = 0; bg < n; ++bg)
+        for (int fg = 0; fg < n; ++fg)
+            init_pair(short(1 + bg * n + fg), short(kCursesColor[fg & 7] + (fg & 8)),
+                      short(kCursesColor[bg & 7] + (bg & 8)));
+}
+
+short CursesTerminal::pairOf(Attr a, attr_t& extra) const {
+    int fg = attr::fg(a), bg = attr::bg(a);
+    extra = (a & attr::Underline) ? A_UNDERLINE : A_NORMAL;
+    if (!color_) {
+        if (bg == W && fg != W) extra |= A_REVERSE;
+        return 0;
+    }
+    if (bright_) return short(1 + bg * 16 + fg);
+    if (fg & 8) extra |= A_BOLD;
+    if (bg & 8) extra |= A_BLINK;
+    return short(1 + (bg & 7) * 8 + (fg & 7));
+}
+
+void CursesTerminal::drawRow(const Screen& s, int r) {
+    cchar_t line[Screen::Cols];
+    for (int c = 0; c < Screen::Cols; ++c) {
+        const Cell& cell = s.at(r, c);
+        bool blank = cell.ch == 0xFF || (cell.attr & attr::Hidden);  // code 255 shows as a blank
+        wchar_t wc[2] = {blank ? L' ' : wchar_t(cp850ToUnicode(cell.ch)), 0};
+        attr_t extra;
+        short pair = pairOf(cell.attr, extra);
+        setcchar(&line[c], wc, extra, pair, nullptr);
+    }
+    mvadd_wchnstr(r, 0, line, Screen::Cols);
+}
+
+void CursesTerminal::showTooSmall() {
+    erase();
+    curs_set(0);
+    std::string msg = reinterpret_cast<const char*>(
+        u8"Terminal zu klein: bitte mindestens 80 x 25 Zeichen (jetzt ");
+    msg += std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
+    mvaddnstr(0, 0, msg.c_str(), -1);
+    refresh();
+}
+
+void CursesTerminal::flush(Screen& s) {
+    last_ = &s;
+    if (!fits()) {
+        showTooSmall();
+        s.clean();
+        return;
+    }
+    for (int r = 0; r < Screen::Rows; ++r)
+        if (s.dirty(r)) drawRow(s, r);
+    bool visible = s.cursor() != 0 && s.row() >= 0 && s.row() < Screen::Rows;
+    curs_set(visible ? 1 : 0);
+    if (visible) move(s.row(), std::min(std::max(s.col(), 0), Screen::Cols - 1));
+    refresh();
+    s.clean();
+}
+
+// Reads one code point within timeoutMs (< 0: without limit). A resize redraws and counts
+// as no input.
+bool CursesTerminal::readChar(int timeoutMs, char32_t& c) {
+    timeout(timeoutMs);
+    wint_t wc = 0;
+    int r = get_wch(&wc);
+    if (r == ERR) return false;
+    if (r == KEY_CODE_YES) {
+        if (wc == KEY_RESIZE && last_) {
+            clear();
+            last_->markAllDirty();
+            flush(*last_);
+        }
+        return false;
+    }
+    c = char32_t(wc);
+    return true;
+}
+
+int CursesTerminal::readKey(int timeoutMs) {
+    for (;;) {
+        char32_t c;
+        if (pending_.empty()) {
+            if (!readChar(timeoutMs, c)) {
+                if (timeoutMs >= 0) return kNoKey;
+                continue;
+            }
+            pending_.push_back(c);
+        }
+        Decoded d = decodeInput(pending_, true);
+        while (d.used == 0) {  // an escape sequence not complete yet
+            if (!readChar(kSequenceMs, c)) {
+                d = decodeInput(pending_, false);
+                break;
+            }
+            pending_.push_back(c);
+            d = decodeInput(pending_, true);
+        }
+        pending_.erase(0, d.used);
+        if (d.key != kNoKey && fits()) return d.key;  // keys typed blind are dropped
+        if (timeoutMs >= 0 && pending_.empty()) return kNoKey;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> makeCursesTerminal() { return std::make_unique<CursesTerminal>(); }
+
+}  // namespace platform

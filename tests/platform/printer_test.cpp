@@ -1,0 +1,230 @@
+// Tests of the printer device: port files, the exact byte stream of positioned and
+// unpositioned output, routing by the settings, and port errors.
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/runtime.h"
+#include "platform/screen_ops.h"
+#include "platform/setting.h"
+#include "tests/platform/screen_text.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in a fresh temporary directory: the port files live in the current one.
+class PrinterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("tervan_printer_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    static std::string bytes(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Routes all output to the printer as the report printing does.
+    static void toPrinter(Runtime& rt, const char* port) {
+        set_(rt, 24, port);
+        set_(rt, 17, "OFF");
+        set_(rt, 23, "ON");
+        set_(rt, 20, "PRINTER");
+    }
+    fs::path old_, dir_;
+};
+
+TEST_F(PrinterTest, PortNameGivesLowerCaseFile) {
+    struct {
+        const char* port;
+        const char* file;
+    } cases[] = {{"LPT1", "lpt1.prn"}, {"LPT3", "lpt3.prn"}, {"lpt9", "lpt9.prn"}};
+    for (auto c : cases) {
+        Runtime rt;
+        set_(rt, 24, c.port);
+        EXPECT_TRUE(fs::exists(c.file)) << c.port;
+        EXPECT_EQ(set_(rt, 24), Value(c.port));
+    }
+}
+
+TEST_F(PrinterTest, PositionedOutputByteRules) {
+    struct {
+        std::vector<std::pair<int, int>> moves;  // devpos, then devout "x"
+        const char* bytes;
+    } cases[] = {
+        {{{0, 0}}, "x"},
+        {{{0, 3}}, "   x"},
+        {{{2, 1}}, "\r\n\r\n x"},
+        {{{0, 5}, {0, 2}}, "     x\r  x"},               // column goes back
+        {{{0, 5}, {0, 6}}, "     xx"},                   // column just behind the text
+        {{{3, 0}, {1, 2}}, "\r\n\r\n\r\nx\f\r\r\n  x"},  // row goes back
+        {{{1, 4}, {2, 0}}, "\r\n    x\r\nx"},
+    };
+    for (const auto& c : cases) {
+        fs::remove("lpt2.prn");
+        Runtime rt;
+        toPrinter(rt, "LPT2");
+        for (auto [r, col] : c.moves) {
+            devpos(rt, r, col);
+            devout(rt, "x");
+        }
+        EXPECT_EQ(bytes("lpt2.prn"), c.bytes) << c.moves.size();
+        EXPECT_EQ(tervan_test::rowText(rt.screen, 0, 0, 3), "   ") << "nothing on the screen";
+    }
+}
+
+TEST_F(PrinterTest, CountersEjectAndSetprc) {
+    Runtime rt;
+    toPrinter(rt, "LPT1");
+    devpos(rt, 2, 4);
+    devout(rt, "abc");
+    EXPECT_EQ(prow(rt), 2);
+    EXPECT_EQ(pcol(rt), 7);
+    qqout6(rt, "\r");
+    setprc(rt, prow(rt), 0);
+    devpos(rt, prow(rt) + 1, 0);
+    devout(rt, "d");
+    eject(rt);
+    EXPECT_EQ(prow(rt), 0);
+    EXPECT_EQ(pcol(rt), 0);
+    devpos(rt, 0, 1);
+    EXPECT_EQ(bytes("lpt1.prn"), "\r\n\r\n    abc\r\r\nd\f\r ");
+}
+
+TEST_F(PrinterTest, PortFileIsAppendedTo) {
+    { std::ofstream("lpt1.prn") << "old"; }
+    Runtime rt;
+    toPrinter(rt, "LPT1");
+    qqout6(rt, "new");
+    EXPECT_EQ(bytes("lpt1.prn"), "oldnew");
+}
+
+TEST_F(PrinterTest, ConsoleOutputRoutedBySettings17And23) {
+    struct {
+        bool console, printer;
+        const char* file;
+        const char* screen;
+    } cases[] = {{true, false, "", "ab"},
+                 {false, true, "\r\nab", "  "},
+                 {true, true, "\r\nab", "ab"},
+                 {false, false, "", "  "}};
+    for (auto c : cases) {
+        fs::remove("lpt1.prn");
+        Runtime rt;
+        set_(rt, 24, "LPT1");
+        set_(rt, 17, c.console);
+        set_(rt, 23, c.printer);
+        setpos(rt, 0, 0);
+        qout6(rt, "a");
+        qqout6(rt, "b");
+        EXPECT_EQ(bytes("lpt1.prn"), c.file) << c.console << c.printer;
+        EXPECT_EQ(tervan_test::rowText(rt.screen, 1, 0, 2), c.screen) << c.console << c.printer;
+    }
+}
+
+TEST_F(PrinterTest, DeviceScreenSendsPositionedOutputToScreen) {
+    Runtime rt;
+    set_(rt, 24, "LPT1");
+    set_(rt, 23, true);
+    EXPECT_EQ(set_(rt, 20, "PRINTER"), Value("SCREEN"));
+    EXPECT_EQ(set_(rt, 20, "SCREEN"), Value("PRINTER"));
+    devpos(rt, 3, 3);
+    devout(rt, "s");
+    EXPECT_EQ(tervan_test::rowText(rt.screen, 3, 3, 1), "s");
+    EXPECT_EQ(bytes("lpt1.prn"), "");
+}
+
+TEST_F(PrinterTest, WriteFailureRaisesIoErrorWithOscodeZero) {
+    fs::create_symlink("/dev/full", "lpt1.prn");
+    Runtime rt;
+    std::vector<ErrorInfo> seen;
+    rt.err.errorblock([&](ErrorInfo& e) {
+        seen.push_back(e);
+        return Value(false);  // "Ignorieren": drop the bytes
+    });
+    toPrinter(rt, "LPT1");
+    devout(rt, "x");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].gencode, eg::Io);
+    EXPECT_EQ(seen[0].oscode, 0);
+    EXPECT_EQ(seen[0].filename, "lpt1.prn");
+    EXPECT_TRUE(seen[0].canretry);
+}
+
+TEST_F(PrinterTest, RetryAfterWriteFailureWritesAgain) {
+    fs::create_symlink("/dev/full", "lpt1.prn");
+    Runtime rt;
+    int calls = 0;
+    rt.err.errorblock([&](ErrorInfo&) {
+        if (++calls == 2) {  // the port becomes writable: point the file elsewhere
+            fs::remove("lpt1.prn");
+            setPrinterPort(rt, "LPT1");
+        }
+        return Value(true);
+    });
+    toPrinter(rt, "LPT1");
+    qqout6(rt, "ok");
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(bytes("lpt1.prn"), "ok");
+}
+
+TEST_F(PrinterTest, PortThatCannotBeOpenedRaisesIoError) {
+    fs::create_directory("lpt4.prn");
+    Runtime rt;
+    EXPECT_THROW(set_(rt, 24, "LPT4"), ErrorException);
+    int oscode = -1, gencode = 0;
+    rt.err.errorblock([&](ErrorInfo& e) {
+        gencode = e.gencode, oscode = e.oscode;
+        return Value(false);
+    });
+    set_(rt, 24, "LPT4");
+    EXPECT_EQ(gencode, eg::Io);
+    EXPECT_NE(oscode, 0);
+}
+
+TEST_F(PrinterTest, NumberedSettings) {
+    Runtime rt;
+    struct {
+        int n;
+        Value set, read;
+    } cases[] = {
+        {3, Value(0), Value(0)},          {4, Value("dd.mm.yyyy"), Value("dd.mm.yyyy")},
+        {5, Value(1951), Value(1951)},    {11, Value("ON"), Value(true)},
+        {17, Value("off"), Value(false)}, {23, Value(true), Value(true)},
+        {32, Value(false), Value(false)}, {33, Value("OFF"), Value(false)},
+        {34, Value("[]"), Value("[]")},   {72, Value(false), Value(false)},
+        {80, Value("OFF"), Value(false)},
+    };
+    for (const auto& c : cases) {
+        set_(rt, c.n, c.set);
+        EXPECT_EQ(set_(rt, c.n), c.read) << c.n;
+    }
+    EXPECT_EQ(rt.set.epoch, 1951);
+    EXPECT_TRUE(rt.set.deletedHidden);
+    EXPECT_FALSE(rt.set.openErrorReport);
+    EXPECT_EQ(rt.set.delimiterChars, "[]");
+}
+
+TEST_F(PrinterTest, BadSettingArgumentsRaiseAndChangeNothing) {
+    Runtime rt;
+    EXPECT_THROW(set_(rt, 11, Value(3)), ErrorException);
+    EXPECT_THROW(set_(rt, 999), ErrorException);
+    EXPECT_FALSE(rt.set.deletedHidden);
+}
+
+}  // namespace
