@@ -21,9 +21,9 @@ Value blankValue(const dbf::Field& f) {
 
 // Finds "NAME" in the current area or "alias->NAME" in the aliased one.
 std::pair<Area*, int> resolve(Runtime& rt, std::string_view name) {
-    Area* a = &detail::openArea(rt);
     size_t arrow = name.find("->");
-    if (arrow != std::string_view::npos) {
+    Area* a = arrow == std::string_view::npos ? &detail::openArea(rt) : nullptr;
+    if (!a) {
         std::string_view alias = name.substr(0, arrow);
         while (!alias.empty() && alias.back() == ' ') alias.remove_suffix(1);
         a = detail::byAlias(rt, alias);
