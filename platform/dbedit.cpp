@@ -19,10 +19,10 @@ namespace platform {
 namespace {
 
 // Box bytes of the code page: separators between columns and under the headings.
-constexpr char kVert = '\xB3';        // │
-constexpr char kDouble = '\xCD';      // ═
-constexpr char kDoubleTee = '\xCB';   // ╦ (the code page has no single-down double tee)
-constexpr size_t kSepWidth = 3;       // " │ " between two columns
+constexpr char kVert = '\xB3';       // │
+constexpr char kDouble = '\xCD';     // ═
+constexpr char kDoubleTee = '\xCB';  // ╦ (the code page has no single-down double tee)
+constexpr size_t kSepWidth = 3;      // " │ " between two columns
 
 struct Placed {
     size_t column;
@@ -31,12 +31,12 @@ struct Placed {
 };
 
 class Browser {
-public:
+  public:
     Browser(Runtime& rt, int top, int left, int bottom, int right, BrowseRows& rows,
             const std::vector<std::string>& headings, const DbeditCallback& uf);
     void run();
 
-private:
+  private:
     enum class Move { None, Done, HitTop, HitBottom };
     Move cursorKey(int k);
     Move vertical(long n);
@@ -66,13 +66,18 @@ private:
 
 Browser::Browser(Runtime& rt, int top, int left, int bottom, int right, BrowseRows& rows,
                  const std::vector<std::string>& headings, const DbeditCallback& uf)
-    : rt_(rt), rows_(rows), headings_(headings), uf_(uf), top_(top), left_(left),
+    : rt_(rt),
+      rows_(rows),
+      headings_(headings),
+      uf_(uf),
+      top_(top),
+      left_(left),
       width_(size_t(std::max(1, right - left + 1))),
       dataRows_(size_t(std::max(1, bottom - top - 1))) {
     headings_.resize(rows.columns());
     for (size_t c = 0; c < rows.columns(); ++c)
-        widths_.push_back(std::clamp<size_t>(std::max(headings_[c].size(), rows.width(c)), 1,
-                                             width_));
+        widths_.push_back(
+            std::clamp<size_t>(std::max(headings_[c].size(), rows.width(c)), 1, width_));
 }
 
 void Browser::run() {
@@ -98,25 +103,50 @@ void Browser::run() {
 Browser::Move Browser::cursorKey(int k) {
     const std::vector<Placed> cols = layout();
     switch (k) {
-        case key::Up: return vertical(-1);
-        case key::Down: return vertical(1);
-        case key::PgUp: return vertical(-long(dataRows_));
-        case key::PgDn: return vertical(long(dataRows_));
-        case key::CtrlPgUp: rows_.goTop(); rowPos_ = 0; redrawAll_ = true; return Move::Done;
+        case key::Up:
+            return vertical(-1);
+        case key::Down:
+            return vertical(1);
+        case key::PgUp:
+            return vertical(-long(dataRows_));
+        case key::PgDn:
+            return vertical(long(dataRows_));
+        case key::CtrlPgUp:
+            rows_.goTop();
+            rowPos_ = 0;
+            redrawAll_ = true;
+            return Move::Done;
         case key::CtrlPgDn:
             rows_.goBottom();
             rowPos_ = long(dataRows_) - 1;
             redrawAll_ = true;
             return Move::Done;
-        case key::Left: horizontal(col_ > 0 ? col_ - 1 : 0); return Move::Done;
-        case key::Right: horizontal(std::min(col_ + 1, rows_.columns() - 1)); return Move::Done;
-        case key::Home: horizontal(cols.front().column); return Move::Done;
-        case key::End: horizontal(cols.back().column); return Move::Done;
-        case key::CtrlHome: horizontal(0); return Move::Done;
-        case key::CtrlEnd: horizontal(rows_.columns() - 1); return Move::Done;
-        case key::CtrlLeft: pan(-1); return Move::Done;
-        case key::CtrlRight: pan(1); return Move::Done;
-        default: return Move::None;
+        case key::Left:
+            horizontal(col_ > 0 ? col_ - 1 : 0);
+            return Move::Done;
+        case key::Right:
+            horizontal(std::min(col_ + 1, rows_.columns() - 1));
+            return Move::Done;
+        case key::Home:
+            horizontal(cols.front().column);
+            return Move::Done;
+        case key::End:
+            horizontal(cols.back().column);
+            return Move::Done;
+        case key::CtrlHome:
+            horizontal(0);
+            return Move::Done;
+        case key::CtrlEnd:
+            horizontal(rows_.columns() - 1);
+            return Move::Done;
+        case key::CtrlLeft:
+            pan(-1);
+            return Move::Done;
+        case key::CtrlRight:
+            pan(1);
+            return Move::Done;
+        default:
+            return Move::None;
     }
 }
 
@@ -240,7 +270,7 @@ void Browser::placeCursor() {
 // area's navigation, which hides deleted (and filtered) records; a step past the last record
 // comes back to it, so the pointer never rests on the end-of-file record while records show.
 class WorkAreaRows : public BrowseRows {
-public:
+  public:
     WorkAreaRows(Runtime& rt, const std::vector<std::string>& fields);
     long skip(long n) override;
     void goTop() override { dbgotop(rt_); }
@@ -251,7 +281,7 @@ public:
     size_t width(size_t c) override;
     std::string cell(size_t c) override;
 
-private:
+  private:
     Runtime& rt_;
     std::vector<int> pos_;  // field position per column
 };
@@ -263,7 +293,8 @@ WorkAreaRows::WorkAreaRows(Runtime& rt, const std::vector<std::string>& fields)
     : BrowseRows(fields.size()), rt_(rt) {
     for (const std::string& name : fields) {
         int pos = fieldpos(rt, name);
-        if (pos == 0) rt.err.raise(makeError(eg::NoVar, 0, "field not found: " + name, {}, "DBEDIT"));
+        if (pos == 0)
+            rt.err.raise(makeError(eg::NoVar, 0, "field not found: " + name, {}, "DBEDIT"));
         pos_.push_back(pos);
     }
 }
@@ -287,10 +318,14 @@ long WorkAreaRows::skip(long n) {
 size_t WorkAreaRows::width(size_t c) {
     int pos = pos_[c];
     switch (pos ? fieldtype(rt_, pos) : 'C') {
-        case 'M': return kMemoMarker.size();
-        case 'D': return dtoc(rt_, Date{}).size();
-        case 'L': return 1;
-        default: return pos ? size_t(fieldlen(rt_, pos)) : 0;
+        case 'M':
+            return kMemoMarker.size();
+        case 'D':
+            return dtoc(rt_, Date{}).size();
+        case 'L':
+            return 1;
+        default:
+            return pos ? size_t(fieldlen(rt_, pos)) : 0;
     }
 }
 
@@ -303,10 +338,14 @@ std::string WorkAreaRows::cell(size_t c) {
     if (type == 'M') return std::string(kMemoMarker);
     Value v = fieldget(rt_, pos);
     switch (type) {
-        case 'N': return str(v.number(), fieldlen(rt_, pos), fielddec(rt_, pos));
-        case 'D': return dtoc(rt_, v.date());
-        case 'L': return v.logical() ? "T" : "F";
-        default: return v.str();
+        case 'N':
+            return str(v.number(), fieldlen(rt_, pos), fielddec(rt_, pos));
+        case 'D':
+            return dtoc(rt_, v.date());
+        case 'L':
+            return v.logical() ? "T" : "F";
+        default:
+            return v.str();
     }
 }
 

@@ -42,7 +42,7 @@ struct DbeditCallback {
 
 // What the browse needs of its rows: a walker over the shown records of a table.
 class BrowseRows {
-public:
+  public:
     virtual ~BrowseRows() = default;
     // Moves by n shown records, stopping at the first or last one; returns how many it moved
     // (negative backwards). With no shown record it moves nothing.
@@ -59,10 +59,10 @@ public:
     virtual std::string cell(size_t c) = 0;
     size_t columns() const { return count_; }
 
-protected:
+  protected:
     explicit BrowseRows(size_t count) : count_(count) {}
 
-private:
+  private:
     size_t count_;
 };
 

@@ -57,9 +57,12 @@ std::string MemoText::withSoftBreaks() const {
 
 size_t MemoText::endBytes(const MemoLine& l) const {
     switch (l.end) {
-        case LineEnd::CrLf: return 2;
-        case LineEnd::Lf: return 1;
-        default: return 0;
+        case LineEnd::CrLf:
+            return 2;
+        case LineEnd::Lf:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -113,7 +116,8 @@ MemoChange MemoText::replace(size_t pos, size_t n, std::string_view bytes) {
 
     std::vector<MemoLine> fresh;
     layout(from, newTo, fresh);
-    for (size_t i = b + 1; i < lines_.size(); ++i) lines_[i].start = lines_[i].start - n + bytes.size();
+    for (size_t i = b + 1; i < lines_.size(); ++i)
+        lines_[i].start = lines_[i].start - n + bytes.size();
     const size_t oldCount = b - a + 1;
     lines_.erase(lines_.begin() + long(a), lines_.begin() + long(b) + 1);
     lines_.insert(lines_.begin() + long(a), fresh.begin(), fresh.end());

@@ -58,7 +58,7 @@ struct MemoPlace {
 };
 
 class MemoText {
-public:
+  public:
     // Loads `text` (soft breaks dropped). width < 1 means no wrap.
     MemoText(std::string_view text, int width, bool wrap);
 
@@ -97,7 +97,7 @@ public:
     // Bytes from pos to the start of the next word within pos's paragraph.
     size_t wordRightInParagraph(size_t pos) const;
 
-private:
+  private:
     size_t lineOf(size_t pos) const;
     size_t endBytes(const MemoLine& l) const;
     void layout(size_t from, size_t to, std::vector<MemoLine>& out) const;

@@ -16,8 +16,30 @@ namespace platform {
 namespace {
 
 enum class Cmd {
-    None, Char, Up, Down, Left, Right, WordLeft, WordRight, Home, End, WinTop, PgUp, PgDn,
-    TextTop, TextEnd, Enter, Del, Backspace, Tab, InsLine, DelLine, DelWord, Insert, Save,
+    None,
+    Char,
+    Up,
+    Down,
+    Left,
+    Right,
+    WordLeft,
+    WordRight,
+    Home,
+    End,
+    WinTop,
+    PgUp,
+    PgDn,
+    TextTop,
+    TextEnd,
+    Enter,
+    Del,
+    Backspace,
+    Tab,
+    InsLine,
+    DelLine,
+    DelWord,
+    Insert,
+    Save,
     Abandon
 };
 
@@ -30,17 +52,28 @@ struct KeyCmd {
 // The editor's own keys. Ctrl+E/X/S/D, Ctrl+A/F and Ctrl+End have the codes of Up, Down,
 // Left, Right, Home, End and Ctrl+W, so they need no rows of their own.
 constexpr KeyCmd kKeys[] = {
-    {key::Up, Cmd::Up, false},            {key::Down, Cmd::Down, false},
-    {key::Left, Cmd::Left, false},        {key::Right, Cmd::Right, false},
-    {key::CtrlLeft, Cmd::WordLeft, false}, {key::CtrlRight, Cmd::WordRight, false},
-    {key::Home, Cmd::Home, false},        {key::End, Cmd::End, false},
-    {key::CtrlHome, Cmd::WinTop, false},  {key::PgUp, Cmd::PgUp, false},
-    {key::PgDn, Cmd::PgDn, false},        {key::CtrlPgUp, Cmd::TextTop, false},
-    {key::CtrlPgDn, Cmd::TextEnd, false}, {key::Enter, Cmd::Enter, false},
-    {key::Del, Cmd::Del, false},          {key::Backspace, Cmd::Backspace, false},
-    {key::Tab, Cmd::Tab, false},          {key::ctrl('N'), Cmd::InsLine, true},
-    {key::ctrl('Y'), Cmd::DelLine, true}, {key::ctrl('T'), Cmd::DelWord, true},
-    {key::Ins, Cmd::Insert, true},        {key::CtrlW, Cmd::Save, true},
+    {key::Up, Cmd::Up, false},
+    {key::Down, Cmd::Down, false},
+    {key::Left, Cmd::Left, false},
+    {key::Right, Cmd::Right, false},
+    {key::CtrlLeft, Cmd::WordLeft, false},
+    {key::CtrlRight, Cmd::WordRight, false},
+    {key::Home, Cmd::Home, false},
+    {key::End, Cmd::End, false},
+    {key::CtrlHome, Cmd::WinTop, false},
+    {key::PgUp, Cmd::PgUp, false},
+    {key::PgDn, Cmd::PgDn, false},
+    {key::CtrlPgUp, Cmd::TextTop, false},
+    {key::CtrlPgDn, Cmd::TextEnd, false},
+    {key::Enter, Cmd::Enter, false},
+    {key::Del, Cmd::Del, false},
+    {key::Backspace, Cmd::Backspace, false},
+    {key::Tab, Cmd::Tab, false},
+    {key::ctrl('N'), Cmd::InsLine, true},
+    {key::ctrl('Y'), Cmd::DelLine, true},
+    {key::ctrl('T'), Cmd::DelWord, true},
+    {key::Ins, Cmd::Insert, true},
+    {key::CtrlW, Cmd::Save, true},
     {key::Esc, Cmd::Abandon, true},
 };
 
@@ -55,16 +88,19 @@ KeyCmd lookup(int k) {
 enum class Outcome { Go, Save, Abandon };
 
 class MemoEditor {
-public:
+  public:
     MemoEditor(Runtime& rt, std::string_view text, int top, int left, int bottom, int right,
                bool edit, const MemoCallback& uf, int lineLength, int tabSize)
         : rt_(rt),
           original_(text),
           doc_(text, lineLength > 0 ? lineLength : right - left + 1, true),
-          top_(top), left_(left),
+          top_(top),
+          left_(left),
           height_(size_t(std::max(1, bottom - top + 1))),
           width_(size_t(std::max(1, right - left + 1))),
-          edit_(edit), uf_(uf), tabSize_(size_t(std::max(1, tabSize))) {}
+          edit_(edit),
+          uf_(uf),
+          tabSize_(size_t(std::max(1, tabSize))) {}
 
     void start(int startLine, int startCol, int winRow, int winCol);
     std::string run();
@@ -73,7 +109,7 @@ public:
         draw();
     }
 
-private:
+  private:
     // --- protocol ----
     void startup();
     int callUser(int mode);
@@ -112,9 +148,9 @@ private:
     size_t tabSize_;
 
     MemoPlace cur_;
-    size_t goalCol_ = 0;   // column kept over up and down moves
-    size_t topLine_ = 0;   // first text line shown
-    size_t leftCol_ = 0;   // first text column shown
+    size_t goalCol_ = 0;  // column kept over up and down moves
+    size_t topLine_ = 0;  // first text line shown
+    size_t leftCol_ = 0;  // first text column shown
     bool scroll_ = false;
     bool changed_ = false;
     bool dirtyAll_ = true;
@@ -181,46 +217,80 @@ Outcome MemoEditor::onKey(int k) {
 
 Outcome MemoEditor::applyCode(int code, Cmd cmd, int k) {
     switch (code) {
-        case memo_code::Default: return exec(cmd, k);
-        case memo_code::Ignore: return Outcome::Go;
-        case memo_code::ToggleWrap: toggleWrap(); return Outcome::Go;
-        case memo_code::ToggleScroll: scroll_ = !scroll_; return Outcome::Go;
-        default: return exec(lookup(code).cmd, code);
+        case memo_code::Default:
+            return exec(cmd, k);
+        case memo_code::Ignore:
+            return Outcome::Go;
+        case memo_code::ToggleWrap:
+            toggleWrap();
+            return Outcome::Go;
+        case memo_code::ToggleScroll:
+            scroll_ = !scroll_;
+            return Outcome::Go;
+        default:
+            return exec(lookup(code).cmd, code);
     }
 }
 
-std::string MemoEditor::result() const {
-    return changed_ ? doc_.withSoftBreaks() : original_;
-}
+std::string MemoEditor::result() const { return changed_ ? doc_.withSoftBreaks() : original_; }
 
 // One flat dispatch: movement here, changes of the text in editCmd.
 Outcome MemoEditor::exec(Cmd cmd, int k) {
     switch (cmd) {
-        case Cmd::Up: scroll_ ? scrollVert(-1) : moveVert(-1); break;
-        case Cmd::Down: scroll_ ? scrollVert(1) : moveVert(1); break;
+        case Cmd::Up:
+            scroll_ ? scrollVert(-1) : moveVert(-1);
+            break;
+        case Cmd::Down:
+            scroll_ ? scrollVert(1) : moveVert(1);
+            break;
         case Cmd::Left:
-            if (cur_.col > 0) moveTo({cur_.line, cur_.col - 1});
-            else if (cur_.line > 0) moveTo({cur_.line - 1, lineLen(cur_.line - 1)});
+            if (cur_.col > 0)
+                moveTo({cur_.line, cur_.col - 1});
+            else if (cur_.line > 0)
+                moveTo({cur_.line - 1, lineLen(cur_.line - 1)});
             break;
         case Cmd::Right:
-            if (cur_.col < lineLen(cur_.line)) moveTo({cur_.line, cur_.col + 1});
-            else if (cur_.line + 1 < doc_.lineCount()) moveTo({cur_.line + 1, 0});
+            if (cur_.col < lineLen(cur_.line))
+                moveTo({cur_.line, cur_.col + 1});
+            else if (cur_.line + 1 < doc_.lineCount())
+                moveTo({cur_.line + 1, 0});
             break;
-        case Cmd::WordLeft: moveTo(doc_.place(doc_.wordLeft(pos()), cur_.line)); break;
-        case Cmd::WordRight: moveTo(doc_.place(doc_.wordRight(pos()), cur_.line)); break;
-        case Cmd::Home: moveTo({cur_.line, 0}); break;
-        case Cmd::End: moveTo({cur_.line, lineLen(cur_.line)}); break;
-        case Cmd::WinTop: moveTo({topLine_, 0}); break;
-        case Cmd::PgUp: page(-long(height_)); break;
-        case Cmd::PgDn: page(long(height_)); break;
-        case Cmd::TextTop: moveTo({0, 0}); break;
-        case Cmd::TextEnd: moveTo({doc_.lineCount() - 1, lineLen(doc_.lineCount() - 1)}); break;
+        case Cmd::WordLeft:
+            moveTo(doc_.place(doc_.wordLeft(pos()), cur_.line));
+            break;
+        case Cmd::WordRight:
+            moveTo(doc_.place(doc_.wordRight(pos()), cur_.line));
+            break;
+        case Cmd::Home:
+            moveTo({cur_.line, 0});
+            break;
+        case Cmd::End:
+            moveTo({cur_.line, lineLen(cur_.line)});
+            break;
+        case Cmd::WinTop:
+            moveTo({topLine_, 0});
+            break;
+        case Cmd::PgUp:
+            page(-long(height_));
+            break;
+        case Cmd::PgDn:
+            page(long(height_));
+            break;
+        case Cmd::TextTop:
+            moveTo({0, 0});
+            break;
+        case Cmd::TextEnd:
+            moveTo({doc_.lineCount() - 1, lineLen(doc_.lineCount() - 1)});
+            break;
         case Cmd::Insert:
             if (edit_) rt_.set.insert = !rt_.set.insert;
             break;
-        case Cmd::Save: return Outcome::Save;
-        case Cmd::Abandon: return Outcome::Abandon;
-        case Cmd::None: break;
+        case Cmd::Save:
+            return Outcome::Save;
+        case Cmd::Abandon:
+            return Outcome::Abandon;
+        case Cmd::None:
+            break;
         default:
             if (edit_) editCmd(cmd, k);
             break;
@@ -232,9 +302,15 @@ Outcome MemoEditor::exec(Cmd cmd, int k) {
 void MemoEditor::editCmd(Cmd cmd, int k) {
     size_t p = pos();
     switch (cmd) {
-        case Cmd::Char: typeChar(char(k)); break;
-        case Cmd::Enter: enter(); break;
-        case Cmd::Tab: tab(); break;
+        case Cmd::Char:
+            typeChar(char(k));
+            break;
+        case Cmd::Enter:
+            enter();
+            break;
+        case Cmd::Tab:
+            tab();
+            break;
         case Cmd::Del: {
             size_t n = doc_.hardEndAt(p);
             if (n == 0 && p < doc_.text().size()) n = 1;
@@ -251,14 +327,19 @@ void MemoEditor::editCmd(Cmd cmd, int k) {
             edit(start, 0, "\r\n", start);
             break;
         }
-        case Cmd::DelLine: deleteLine(); break;
+        case Cmd::DelLine:
+            deleteLine();
+            break;
         case Cmd::DelWord: {
             size_t n = doc_.wordRightInParagraph(p);
-            if (n > 0) edit(p, n, {}, p);
-            else editCmd(Cmd::Del, k);
+            if (n > 0)
+                edit(p, n, {}, p);
+            else
+                editCmd(Cmd::Del, k);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -31,10 +31,10 @@ class Runtime;
 
 // What the user function can read about the editor when it is called.
 struct MemoStatus {
-    int line = 1;       // text line of the cursor, from 1 (a wrapped line counts as a line)
-    int col = 0;        // text column of the cursor, from 0
-    int winRow = 0;     // cursor row inside the window, from 0
-    int winCol = 0;     // cursor column inside the window, from 0
+    int line = 1;          // text line of the cursor, from 1 (a wrapped line counts as a line)
+    int col = 0;           // text column of the cursor, from 0
+    int winRow = 0;        // cursor row inside the window, from 0
+    int winCol = 0;        // cursor column inside the window, from 0
     bool changed = false;  // the text was changed in this run
     bool wrap = true;
     bool scroll = false;

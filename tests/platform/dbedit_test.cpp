@@ -23,7 +23,7 @@ constexpr int kRows = B - T - 1;
 // Rows in memory: one string per cell, a deleted flag per record, deleted records hidden.
 // Counts how many cells were read, to show that the browse reads only what it shows.
 class FakeRows : public BrowseRows {
-public:
+  public:
     FakeRows(std::vector<std::vector<std::string>> recs, size_t columns)
         : BrowseRows(columns), recs_(std::move(recs)), deleted_(recs_.size(), false) {
         goTop();
@@ -38,7 +38,9 @@ public:
     void goBottom() override { pos_ = first(recs_.size() - 1, -1); }
     bool atEnd() override { return pos_ == npos; }
     long recno() override { return pos_ == npos ? long(recs_.size()) + 1 : long(pos_) + 1; }
-    void go(long rec) override { pos_ = rec >= 1 && rec <= long(recs_.size()) ? size_t(rec - 1) : npos; }
+    void go(long rec) override {
+        pos_ = rec >= 1 && rec <= long(recs_.size()) ? size_t(rec - 1) : npos;
+    }
     size_t width(size_t c) override {
         size_t w = 0;
         for (auto& r : recs_) w = std::max(w, r[c].size());
@@ -53,7 +55,7 @@ public:
     std::vector<bool> deleted_;
     int reads = 0;
 
-private:
+  private:
     static constexpr size_t npos = size_t(-1);
     // The next shown record from pos_ in direction dir, or npos.
     size_t next(int dir) const {
@@ -93,8 +95,8 @@ struct Recorder {
 
     DbeditCallback callback() {
         return {"UF", [this](Runtime& rt, int mode, int col) {
-                    calls.push_back({mode, col, lastkey(rt), rows->recno(), rt.screen.row(),
-                                     rt.screen.col()});
+                    calls.push_back(
+                        {mode, col, lastkey(rt), rows->recno(), rt.screen.row(), rt.screen.col()});
                     if (mode == dbedit_mode::Key && onKey) return onKey(rt, mode, col);
                     return mode == dbedit_mode::Key && lastkey(rt) == key::Esc ? 0 : 1;
                 }};
@@ -313,7 +315,7 @@ TEST(Dbedit, BoundKeyRunsInside) {
 namespace {
 
 class DbeditTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() /
@@ -357,6 +359,7 @@ protected:
         keys.push_back(key::Esc);
         rt.headless()->pushKeys(keys);
         dbedit(rt, 8, 1, 20, 78, fields, rec.callback());
+        rec.rows = nullptr;  // the probe ends here
         return rec;
     }
     std::string row(int r) { return trimmed(rt, r); }
@@ -387,7 +390,8 @@ std::string trimmedAt(Runtime& rt, int row) {
 TEST_F(DbeditTable, ThirtyThreeColumnsAndMoreRowsThanTheWindow) {
     wide(33, 30);
     Recorder rec = browseKeys(names(33), {});
-    EXPECT_EQ(trimmedAt(rt, 8), "F1     │ F2     │ F3     │ F4     │ F5     │ F6     │ F7     │ F8     │ F9");
+    EXPECT_EQ(trimmedAt(rt, 8),
+              "F1     │ F2     │ F3     │ F4     │ F5     │ F6     │ F7     │ F8     │ F9");
     EXPECT_EQ(trimmedAt(rt, 10).substr(0, 7), "r1c1   ");
     EXPECT_EQ(trimmedAt(rt, 20).substr(0, 7), "r11c1  ");
     EXPECT_EQ(rec.last().row, 10);
@@ -402,8 +406,12 @@ TEST_F(DbeditTable, ThirtyThreeColumnsAndMoreRowsThanTheWindow) {
 }
 
 TEST_F(DbeditTable, ValuesFormattedByType) {
-    dbcreate(rt, "v", {{"NAME", 'C', 5, 0}, {"NUM", 'N', 7, 2}, {"DAT", 'D', 8, 0},
-                       {"OK", 'L', 1, 0}, {"TXT", 'M', 10, 0}});
+    dbcreate(rt, "v",
+             {{"NAME", 'C', 5, 0},
+              {"NUM", 'N', 7, 2},
+              {"DAT", 'D', 8, 0},
+              {"OK", 'L', 1, 0},
+              {"TXT", 'M', 10, 0}});
     dbusearea(rt, false, "v");
     dbappend(rt);
     fieldput(rt, "NAME", Value("ab"));
@@ -458,8 +466,9 @@ TEST_F(DbeditTable, UserFunctionWritesAValueShownAfterOne) {
 
 TEST_F(DbeditTable, MissingFieldRaises) {
     wide(1, 1);
-    EXPECT_THROW(dbedit(rt, 8, 1, 20, 78, {"F1", "NOPE"}, {"UF", [](Runtime&, int, int) { return 0; }}),
-                 ErrorException);
+    EXPECT_THROW(
+        dbedit(rt, 8, 1, 20, 78, {"F1", "NOPE"}, {"UF", [](Runtime&, int, int) { return 0; }}),
+        ErrorException);
 }
 
 }  // namespace

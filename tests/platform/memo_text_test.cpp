@@ -50,7 +50,12 @@ const LayoutCase kLayout[] = {
     {"empty paragraphs", "\r\n\r\n", 10, true, "//$"},
     {"soft breaks dropped then rewrapped", "one two\x8D\nthree", 20, true, "one twothree$"},
     {"soft break re-cut at width", "aaa \x8D\nbbb ccc", 8, true, "aaa bbb ~ccc$"},
-    {"lone 0x8D stays", "a\x8D" "b", 10, true, "a\x8D" "b$"},
+    {"lone 0x8D stays",
+     "a\x8D"
+     "b",
+     10, true,
+     "a\x8D"
+     "b$"},
     {"wrap off", "hello big world", 10, false, "hello big world$"},
     {"wrap per paragraph", "aa bb cc\r\ndd ee ff", 5, true, "aa ~bb cc/dd ~ee ff$"},
 };
@@ -79,7 +84,10 @@ TEST(MemoText, HardcrCases) {
         {"", ""},
         {"a\x8D\nb", "a\r\nb"},
         {"a\r\nb", "a\r\nb"},
-        {"a\x8D" "b", "a\x8D" "b"},
+        {"a\x8D"
+         "b",
+         "a\x8D"
+         "b"},
         {"\x8D", "\x8D"},
         {"\x8D\n\x8D\n", "\r\n\r\n"},
     };
@@ -151,12 +159,12 @@ TEST(MemoText, PlacesAndOffsets) {
     MemoText t("aaa bbb ccc", 8, true);  // "aaa bbb " soft, "ccc"
     ASSERT_EQ(render(t), "aaa bbb ~ccc$");
     EXPECT_EQ(t.offset({1, 2}), 10u);
-    EXPECT_EQ(t.offset({1, 99}), 11u);           // column clamped to the line
+    EXPECT_EQ(t.offset({1, 99}), 11u);  // column clamped to the line
     EXPECT_EQ(t.place(10), (MemoPlace{1, 2}));
-    EXPECT_EQ(t.place(8), (MemoPlace{1, 0}));    // upper line is full
-    MemoText u("aaa bbbbbbb", 8, true);          // "aaa " soft, "bbbbbbb"
-    EXPECT_EQ(u.place(4, 0), (MemoPlace{0, 4})); // upper line has room: its end
-    EXPECT_EQ(u.place(4, 1), (MemoPlace{1, 0})); // cursor was below: the lower start
+    EXPECT_EQ(t.place(8), (MemoPlace{1, 0}));     // upper line is full
+    MemoText u("aaa bbbbbbb", 8, true);           // "aaa " soft, "bbbbbbb"
+    EXPECT_EQ(u.place(4, 0), (MemoPlace{0, 4}));  // upper line has room: its end
+    EXPECT_EQ(u.place(4, 1), (MemoPlace{1, 0}));  // cursor was below: the lower start
 }
 
 TEST(MemoText, HardEnds) {

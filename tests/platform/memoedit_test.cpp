@@ -27,8 +27,8 @@ std::string win(Runtime& rt, int row) { return rowText(rt.screen, T + row, L, R 
 
 TEST(Memoedit, DisplayModeDrawsAndReturnsAtOnce) {
     Runtime rt;
-    std::string out = memoedit(rt, "one two three four\r\nfive", T, L, B, R, false,
-                               MemoCallback::display());
+    std::string out =
+        memoedit(rt, "one two three four\r\nfive", T, L, B, R, false, MemoCallback::display());
     EXPECT_EQ(out, "one two three four\r\nfive");
     EXPECT_EQ(win(rt, 0), "one two   ");
     EXPECT_EQ(win(rt, 1), "three four");
@@ -71,14 +71,18 @@ const KeyCase kKeyCases[] = {
     {"Home and End", "abc", true, {key::End, 'X', key::Home, 'Y'}, "YabcX"},
     {"word right", "one two", true, {key::CtrlRight, 'X'}, "one Xtwo"},
     {"word left", "one two", true, {key::End, key::CtrlLeft, 'X'}, "one Xtwo"},
-    {"Up and Down keep column", "abcd\r\nx\r\nabcd", true,
-     {key::End, key::Down, key::Down, 'X'}, "abcd\r\nx\r\nabcdX"},
-    {"Left wraps to previous line end", "ab\r\ncd", true, {key::Down, key::Left, 'X'},
-     "abX\r\ncd"},
-    {"Right wraps to next line start", "ab\r\ncd", true, {key::End, key::Right, 'X'},
-     "ab\r\nXcd"},
-    {"Ctrl+PgDn and Ctrl+PgUp", "ab\r\ncd", true,
-     {key::CtrlPgDn, 'X', key::CtrlPgUp, 'Y'}, "Yab\r\ncdX"},
+    {"Up and Down keep column",
+     "abcd\r\nx\r\nabcd",
+     true,
+     {key::End, key::Down, key::Down, 'X'},
+     "abcd\r\nx\r\nabcdX"},
+    {"Left wraps to previous line end", "ab\r\ncd", true, {key::Down, key::Left, 'X'}, "abX\r\ncd"},
+    {"Right wraps to next line start", "ab\r\ncd", true, {key::End, key::Right, 'X'}, "ab\r\nXcd"},
+    {"Ctrl+PgDn and Ctrl+PgUp",
+     "ab\r\ncd",
+     true,
+     {key::CtrlPgDn, 'X', key::CtrlPgUp, 'Y'},
+     "Yab\r\ncdX"},
     {"Tab inserts to the stop", "ab", true, {key::Right, key::Tab, 'X'}, "a   Xb"},
     {"data characters", "", true, {0x84, 0xE1, ' '}, "\x84\xE1 "},
 };
@@ -218,7 +222,7 @@ TEST(MemoeditProtocol, StartupRepeatsUntilZeroAndToggles) {
     const MemoStatus& idle = rec.calls[4].st;
     EXPECT_FALSE(idle.wrap);
     EXPECT_TRUE(idle.scroll);
-    EXPECT_TRUE(rec.calls[0].st.wrap);    // the editor starts with word wrap on
+    EXPECT_TRUE(rec.calls[0].st.wrap);     // the editor starts with word wrap on
     EXPECT_FALSE(rec.calls[0].st.scroll);  // and scroll mode off
 }
 
@@ -247,10 +251,9 @@ TEST(MemoeditProtocol, ModesOneAndTwoAndIdle) {
 
 // Every key of the memo window's key table reaches the user function.
 TEST(MemoeditProtocol, EveryCallbackKeyIsHandedOver) {
-    const std::vector<int> keys = {key::CtrlW, key::AltW,  key::Esc,    key::AltX,
-                                   key::F1,    key::F5,    key::F6,     key::Ins,
-                                   key::AltI,  key::F7,    key::CtrlF7, key::AltF7,
-                                   key::F8,    key::CtrlF8, key::AltF8, key::F10};
+    const std::vector<int> keys = {
+        key::CtrlW, key::AltW, key::Esc,    key::AltX,  key::F1, key::F5,     key::F6,    key::Ins,
+        key::AltI,  key::F7,   key::CtrlF7, key::AltF7, key::F8, key::CtrlF8, key::AltF8, key::F10};
     Runtime rt;
     Recorder rec;
     rec.onKey = [](int k) { return k == key::F10 ? memo_code::Save : memo_code::Ignore; };
@@ -356,7 +359,7 @@ TEST(MemoeditProtocol, KeystrokeRedrawsOneLine) {
     rt.headless()->pushKeys({key::Down, key::Down, 'x', key::Enter, key::Esc});
     memoedit(rt, "a\r\nb\r\nc\r\nd", T, L, B, R, true, uf);
     ASSERT_EQ(dirtyAtIdle.size(), 5u);
-    EXPECT_EQ(dirtyAtIdle[3], std::vector<int>{T + 2});              // after 'x'
+    EXPECT_EQ(dirtyAtIdle[3], std::vector<int>{T + 2});                  // after 'x'
     EXPECT_EQ(dirtyAtIdle[4], (std::vector<int>{T + 2, T + 3, T + 4}));  // Enter: lines below
 }
 
