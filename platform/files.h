@@ -1,8 +1,147 @@
-// files — placeholder; the unit's owner replaces this file.
+// files — the runtime's one door to the disk, and the file operations of the program.
+//
+// Owns: the file interface every table, memo and index access goes through (DiskFile with
+// read-at, write-at, truncate, sync; rename and remove), the fault injection that tests use
+// to fail every write in turn, the disk-space figure (injectable), the Fault exception that
+// low layers throw for a failed or damaged file, and the operations FILE, ADIR, ferase,
+// frename, __copyfile, diskspace, memoread, memowrit.
+// Does not own: table and memo layout (dbf), index layout (index), file-name rules (filename).
+// Calls below: POSIX (open, pread, pwrite, fsync, rename, statvfs, glob).
+//
+// Errors: low layers throw Fault with a filled error object; the operation that the program
+// called catches it in `guard` and raises it through the error hook, from that one place, so
+// the program's callback can answer retry or default.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/value.h"
 
 namespace platform {
 
-class FileSystem {};
+class Runtime;
+
+// --- Faults ------------------------------------------------------------------------------
+
+// A failed or damaged file, on its way up to the operation the program called.
+struct Fault {
+    ErrorInfo info;
+};
+
+// The one place where faults start (a breakpoint here catches every disk error).
+// `offset` < 0 leaves the offset out of the description.
+[[noreturn]] void fault(int gencode, std::string description, const std::string& file,
+                        long long offset = -1, int oscode = 0);
+
+// Runs `fn`; a Fault is raised through the error hook: retry runs `fn` again, default
+// returns `dflt`. Any other answer ends in ErrorException (see error.h).
+template <class T, class F>
+T guard(ErrorHook& hook, T dflt, F&& fn) {
+    for (;;) {
+        try {
+            return fn();
+        } catch (Fault& f) {
+            if (hook.raise(f.info) == Outcome::Default) return dflt;
+        }
+    }
+}
+
+// --- The file interface ------------------------------------------------------------------
+
+class FileSystem;
+
+// An open file. Every call that fails throws Fault naming the file; writes, truncation and
+// sync count as mutations for fault injection.
+class DiskFile {
+public:
+    enum class Mode { Read, ReadWrite, Create };  // Create makes a new empty file (or empties it)
+
+    DiskFile() = default;
+    DiskFile(FileSystem& fs, std::string path, Mode mode);
+    ~DiskFile();
+    DiskFile(DiskFile&& o) noexcept;
+    DiskFile& operator=(DiskFile&& o) noexcept;
+    DiskFile(const DiskFile&) = delete;
+    DiskFile& operator=(const DiskFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    // Reads up to `n` bytes at `off`; returns how many were there (fewer only at end of file).
+    size_t readAt(void* buf, size_t n, uint64_t off) const;
+    void writeAt(const void* buf, size_t n, uint64_t off);
+    void truncate(uint64_t size);
+    void sync();
+    uint64_t size() const;
+    void close();
+
+private:
+    FileSystem* fs_ = nullptr;
+    int fd_ = -1;
+    std::string path_;
+};
+
+class FileSystem {
+public:
+    // --- disk space
+    // The free bytes of the file system holding `dir`, or the figure a test has set.
+    double freeSpace(const std::string& dir) const;
+    void setFreeSpace(std::optional<double> bytes) { freeSpace_ = bytes; }
+
+    // --- fault injection (tests)
+    // After `okMutations` more successful mutations (write, truncate, sync, rename, remove,
+    // create), every further one fails as if the disk were full. -1 switches faults off.
+    void failAfter(long okMutations) { failAfter_ = okMutations; }
+    // Mutations performed since the runtime started (tests size their fault loops with it).
+    long mutations() const { return mutations_; }
+
+    // --- names
+    // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory.
+    void rename(const std::string& from, const std::string& to);
+    // Removes a file; returns false when there was none.
+    bool remove(const std::string& path);
+    bool exists(const std::string& path) const;
+    // (device, inode) of an existing file: tells whether two names reach the same file.
+    std::optional<std::pair<uint64_t, uint64_t>> identity(const std::string& path) const;
+    // The name under which a replacement of `path` is written before it is renamed into place
+    // (same directory, so the rename is atomic).
+    static std::string tempName(const std::string& path) { return path + ".tvtmp"; }
+    // Files of `dir` whose names match `pattern` (* and ?), sorted; with their sizes.
+    std::vector<std::pair<std::string, uint64_t>> list(const std::string& dir,
+                                                        const std::string& pattern) const;
+
+    // Counts a mutation and throws the injected fault when its turn has come.
+    void mutation(const std::string& path, const char* what);
+
+private:
+    std::optional<double> freeSpace_;
+    long failAfter_ = -1;
+    long mutations_ = 0;
+};
+
+// --- File operations of the program (names pass through diskName) -------------------------
+
+// FILE: true when a file matches `pattern` (wildcards * and ?).
+bool file(Runtime& rt, const std::string& pattern);
+// ADIR: the number of files matching `pattern`; fills `names` and `sizes` (when they are
+// arrays) from their first element on, as far as they reach. Names sorted by the directory.
+int adir(Runtime& rt, const std::string& pattern, const Value& names = {},
+         const Value& sizes = {});
+// ferase: 0 on success, -1 when the file could not be removed.
+int ferase(Runtime& rt, const std::string& name);
+// frename: replaces `to` by `from` atomically; 0 on success, -1 on failure.
+int frename(Runtime& rt, const std::string& from, const std::string& to);
+// __copyfile: copies a file (written under a temporary name, then renamed into place).
+// Copying a file onto itself does nothing. A missing source or failed write raises an error.
+void copyfile(Runtime& rt, const std::string& from, const std::string& to);
+// diskspace: free bytes of the current drive.
+double diskspace(Runtime& rt);
+// memoread: the whole file as text; "" when it cannot be read.
+std::string memoread(Runtime& rt, const std::string& name);
+// memowrit: writes the text as the whole file (atomically); false on failure.
+bool memowrit(Runtime& rt, const std::string& name, const std::string& text);
 
 }  // namespace platform

@@ -7,7 +7,9 @@ Runtime::Runtime()
     : Runtime(std::make_unique<FixedClock>(), std::make_unique<HeadlessTerminal>()) {}
 
 Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Terminal> terminal)
-    : clock_(std::move(clock)), terminal_(std::move(terminal)) {}
+    : clock_(std::move(clock)), terminal_(std::move(terminal)) {
+    fields = &areas;
+}
 
 Runtime::~Runtime() = default;
 

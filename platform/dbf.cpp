@@ -1,0 +1,671 @@
+// dbf — dBASE III tables and DBT memo files.
+//
+// Table file (.dbf), all numbers little-endian:
+//
+//   offset  size  meaning
+//   0       1     version: 0x03 plain table, 0x83 table with a memo file
+//   1       3     date of the last change: year - 1900, month, day
+//   4       4     record count
+//   8       2     header length: 32 + 32 * fields + 1 (a trailing 0x00 after the 0x0D is allowed)
+//   10      2     record length: 1 (deleted flag) + the sum of the field lengths
+//   12      20    reserved, zero
+//   32      32*n  field descriptors (below), ended by the byte 0x0D
+//   hlen    rlen*count  records: deleted flag (' ' or '*'), then the fields in order, no gaps
+//   end     1     0x1A end-of-file byte
+//
+// Field descriptor (32 bytes):
+//
+//   0       11    name, upper case, padded with 0x00
+//   11      1     type: 'C' text, 'N' number, 'L' logical, 'D' date, 'M' memo reference
+//   12      4     reserved
+//   16      1     length: C 1..254, N 1..20, L 1, D 8, M 10
+//   17      1     decimals (N only; below the length)
+//   18      14    reserved
+//
+// Field bytes: C the text padded with blanks; N the number right-aligned in its width with
+// the decimals given (blank = 0); L 'T'/'Y' true, anything else false; D "YYYYMMDD" (blank =
+// empty date); M the memo's first block number right-aligned in 10 digits (blank = no text).
+//
+// Memo file (.dbt): blocks of 512 bytes. Block 0 is the header: bytes 0..3 the next free
+// block, byte 16 the version 0x03, the rest zero. A text starts at the first byte of its
+// block and ends with 0x1A 0x1A; its last block is padded with zeros. A text never contains
+// 0x1A (readers stop at the first one). New texts go to the next free block, never over an
+// older one, so a record that still refers to an old text keeps it until pack/copy.
+#include "platform/dbf.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace platform::dbf {
+
+namespace {
+
+constexpr int kHeader = 32;
+constexpr int kDescriptor = 32;
+constexpr char kHeaderEnd = 0x0D;
+constexpr char kFileEnd = 0x1A;
+constexpr uint8_t kPlain = 0x03;
+constexpr uint8_t kWithMemo = 0x83;
+constexpr int kBlock = 512;
+constexpr int kMaxFields = 255;
+
+uint32_t get32(const char* p) {
+    auto u = reinterpret_cast<const unsigned char*>(p);
+    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
+}
+uint16_t get16(const char* p) {
+    auto u = reinterpret_cast<const unsigned char*>(p);
+    return uint16_t(u[0] | u[1] << 8);
+}
+void put32(char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = char(v >> (8 * i));
+}
+void put16(char* p, uint16_t v) {
+    p[0] = char(v);
+    p[1] = char(v >> 8);
+}
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// The 32-byte table header plus the field descriptors and the 0x0D terminator.
+std::string headerBytes(const std::vector<Field>& fields, uint32_t count, uint32_t recLen,
+                        const CivilTime& today, bool memo) {
+    std::string h(kHeader + kDescriptor * fields.size() + 1, '\0');
+    h[0] = char(memo ? kWithMemo : kPlain);
+    h[1] = char(std::clamp(today.year - 1900, 0, 255));
+    h[2] = char(today.month);
+    h[3] = char(today.day);
+    put32(&h[4], count);
+    put16(&h[8], uint16_t(h.size()));
+    put16(&h[10], uint16_t(recLen));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        char* d = &h[kHeader + kDescriptor * i];
+        std::memcpy(d, fields[i].name.data(), fields[i].name.size());
+        d[11] = fields[i].type;
+        d[16] = char(fields[i].len);
+        d[17] = char(fields[i].dec);
+    }
+    h.back() = kHeaderEnd;
+    return h;
+}
+
+std::vector<Field> layout(const std::vector<FieldDef>& defs, uint32_t& recLen) {
+    std::vector<Field> out;
+    int offset = 1;
+    for (const auto& d : defs) {
+        Field f;
+        static_cast<FieldDef&>(f) = d;
+        f.offset = offset;
+        offset += d.len;
+        out.push_back(f);
+    }
+    recLen = uint32_t(offset);
+    return out;
+}
+
+bool validName(const std::string& n) {
+    if (n.empty() || n.size() > 10 || !std::isalpha(static_cast<unsigned char>(n[0]))) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+// The width a field type allows: fixed for L, D, M; a range for C and N.
+bool validWidth(char type, int len, int dec) {
+    switch (type) {
+        case 'C': return len >= 1 && len <= 254 && dec == 0;
+        case 'N': return len >= 1 && len <= 20 && dec >= 0 && (dec == 0 || dec < len - 1);
+        case 'L': return len == 1;
+        case 'D': return len == 8;
+        case 'M': return len == 10;
+        default: return false;
+    }
+}
+
+int fixedWidth(char type, int len) {
+    return type == 'L' ? 1 : type == 'D' ? 8 : type == 'M' ? 10 : len;
+}
+
+}  // namespace
+
+// --- structure -----------------------------------------------------------------------------
+
+std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::string& file) {
+    if (defs.empty() || defs.size() > size_t(kMaxFields)) {
+        fault(eg::Arg, "a table needs 1 to 255 fields", file);
+    }
+    std::vector<FieldDef> out;
+    long recLen = 1;
+    for (const auto& d : defs) {
+        FieldDef f{upper(d.name), char(std::toupper(static_cast<unsigned char>(d.type))), d.len,
+                   d.dec};
+        if (f.type != 'N') f.dec = 0;
+        f.len = fixedWidth(f.type, f.len);
+        bool dup = std::any_of(out.begin(), out.end(), [&](const FieldDef& o) { return o.name == f.name; });
+        if (!validName(f.name) || dup || !validWidth(f.type, f.len, f.dec)) {
+            fault(eg::Arg, "bad field definition " + f.name + " " + f.type, file);
+        }
+        recLen += f.len;
+        out.push_back(f);
+    }
+    if (recLen > 65535) fault(eg::Arg, "record longer than 65535 bytes", file);
+    return out;
+}
+
+std::string memoPathOf(const std::string& tablePath) {
+    size_t slash = tablePath.rfind('/');
+    size_t dot = tablePath.rfind('.');
+    std::string base = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                           ? tablePath
+                           : tablePath.substr(0, dot);
+    bool upperCase = dot != std::string::npos && dot + 1 < tablePath.size() &&
+                     std::isupper(static_cast<unsigned char>(tablePath[dot + 1]));
+    return base + (upperCase ? ".DBT" : ".dbt");
+}
+
+// --- dates ---------------------------------------------------------------------------------
+
+long dayNumber(int y, int m, int d) {
+    int a = (14 - m) / 12;
+    long yy = y + 4800 - a;
+    int mm = m + 12 * a - 3;
+    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+}
+
+void civilDate(long jdn, int& y, int& m, int& d) {
+    long a = jdn + 32044;
+    long b = (4 * a + 3) / 146097;
+    long c = a - 146097 * b / 4;
+    long dd = (4 * c + 3) / 1461;
+    long e = c - 1461 * dd / 4;
+    long mm = (5 * e + 2) / 153;
+    d = int(e - (153 * mm + 2) / 5 + 1);
+    m = int(mm + 3 - 12 * (mm / 10));
+    y = int(100 * b + dd - 4800 + mm / 10);
+}
+
+// --- field codec ---------------------------------------------------------------------------
+
+namespace {
+
+bool allBlank(const char* p, int n) {
+    return std::all_of(p, p + n, [](char c) { return c == ' ' || c == '\0'; });
+}
+
+Value decodeNumber(const char* p, int n) {
+    char tmp[24];
+    std::memcpy(tmp, p, size_t(n));
+    tmp[n] = '\0';
+    char* end = nullptr;
+    double v = std::strtod(tmp, &end);
+    return Value(end == tmp ? 0.0 : v);  // blank or unreadable (e.g. '*' overflow) is 0
+}
+
+Value decodeDate(const char* p) {
+    int y = 0, m = 0, d = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return Value(Date{});
+    }
+    std::sscanf(std::string(p, 8).c_str(), "%4d%2d%2d", &y, &m, &d);
+    if (m < 1 || m > 12 || d < 1 || d > 31) return Value(Date{});
+    return Value(Date{dayNumber(y, m, d)});
+}
+
+void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
+    char tmp[64];
+    int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%*.*f", f.len, f.dec, v) : 99;
+    if (n > f.len) fault(eg::DataType, "number too wide for field " + f.name, file);
+    std::memcpy(out, tmp, size_t(f.len));
+}
+
+void encodeDate(Date d, char* out) {
+    if (d.day == 0) {
+        std::memset(out, ' ', 8);
+        return;
+    }
+    int y, m, dd;
+    civilDate(d.day, y, m, dd);
+    char tmp[16];
+    std::snprintf(tmp, sizeof tmp, "%04d%02d%02d", std::clamp(y, 0, 9999), m, dd);
+    std::memcpy(out, tmp, 8);
+}
+
+}  // namespace
+
+Value decode(const Field& f, const char* p) {
+    switch (f.type) {
+        case 'N': return decodeNumber(p, f.len);
+        case 'L': return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+        case 'D': return decodeDate(p);
+        default: return Value(std::string(p, size_t(f.len)));
+    }
+}
+
+void encode(const Field& f, const Value& v, char* out, const std::string& file) {
+    bool ok = (f.type == 'C' && v.isChar()) || (f.type == 'N' && v.isNumber()) ||
+              (f.type == 'L' && v.isLogical()) || (f.type == 'D' && v.isDate());
+    if (!ok) fault(eg::DataType, "wrong type of value for field " + f.name, file);
+    switch (f.type) {
+        case 'C': {
+            size_t n = std::min(v.str().size(), size_t(f.len));
+            std::memcpy(out, v.str().data(), n);
+            std::memset(out + n, ' ', size_t(f.len) - n);
+            break;
+        }
+        case 'N': encodeNumber(f, v.number(), out, file); break;
+        case 'L': out[0] = v.logical() ? 'T' : 'F'; break;
+        default: encodeDate(v.date(), out); break;
+    }
+}
+
+// --- buffered file -------------------------------------------------------------------------
+
+namespace detail {
+
+// A file seen through one window of up to 2 * kWindow bytes. Reads and writes of up to
+// kWindow bytes go through the window; larger ones go straight to the file. Dirty bytes are
+// written by flush or when the window moves.
+class PagedFile {
+public:
+    static constexpr size_t kWindow = 256 * 1024;
+
+    explicit PagedFile(DiskFile f) : f_(std::move(f)), buf_(2 * kWindow) { size_ = f_.size(); }
+
+    DiskFile& file() { return f_; }
+    uint64_t size() const { return size_; }
+
+    // Copies `n` bytes at `off`; bytes past the end of the file are corruption.
+    void read(uint64_t off, void* dst, size_t n) {
+        if (n > kWindow) {
+            flush();
+            if (f_.readAt(dst, n, off) < n) pastEnd(off + n);
+            return;
+        }
+        if (!covers(off, n)) load(off, n);
+        if (!covers(off, n)) pastEnd(off + n);
+        std::memcpy(dst, &buf_[off - base_], n);
+    }
+
+    void write(uint64_t off, const void* src, size_t n) {
+        if (n > kWindow) {
+            flush();
+            if (off < base_ + len_ && off + n > base_) len_ = 0;  // the window is now stale
+            f_.writeAt(src, n, off);
+            size_ = std::max(size_, off + n);
+            return;
+        }
+        if (off < base_ || off > base_ + len_ || off + n > base_ + buf_.size()) load(off, n);
+        size_t at = size_t(off - base_);
+        if (at > len_) std::memset(&buf_[len_], 0, at - len_);  // a gap before the new bytes
+        std::memcpy(&buf_[at], src, n);
+        dirtyLo_ = std::min(dirtyLo_, std::min(at, len_));
+        dirtyHi_ = std::max(dirtyHi_, at + n);
+        len_ = std::max(len_, at + n);
+        size_ = std::max(size_, off + n);
+    }
+
+    void flush() {
+        if (dirtyHi_ == 0) return;
+        f_.writeAt(&buf_[dirtyLo_], dirtyHi_ - dirtyLo_, base_ + dirtyLo_);
+        dirtyLo_ = SIZE_MAX;
+        dirtyHi_ = 0;
+    }
+
+private:
+    bool covers(uint64_t off, size_t n) const { return off >= base_ && off + n <= base_ + len_; }
+
+    // Moves the window so that [off, off + n) lies in it: starting at `off` when moving
+    // forward, ending at `off + n` when moving backward (so a backward walk reuses it).
+    void load(uint64_t off, size_t n) {
+        flush();
+        bool backward = off < base_ && len_ > 0;
+        base_ = backward && off + n > buf_.size() ? off + n - buf_.size() : backward ? 0 : off;
+        len_ = f_.readAt(buf_.data(), buf_.size(), base_);
+    }
+
+    [[noreturn]] void pastEnd(uint64_t off) {
+        fault(eg::Corruption, "unexpected end of file", f_.path(), (long long)off);
+    }
+
+    DiskFile f_;
+    std::vector<char> buf_;
+    uint64_t base_ = 0;
+    size_t len_ = 0;
+    size_t dirtyLo_ = SIZE_MAX, dirtyHi_ = 0;
+    uint64_t size_ = 0;
+};
+
+}  // namespace detail
+
+// --- Table: opening ------------------------------------------------------------------------
+
+Table::Table(FileSystem& fs, std::string path, bool readOnly)
+    : fs_(fs), path_(std::move(path)), readOnly_(readOnly) {
+    data_ = std::make_unique<detail::PagedFile>(
+        DiskFile(fs, path_, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
+    readHeader();
+    bool memoFields = std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.type == 'M'; });
+    if (memoFields) openMemo(readOnly);
+}
+
+Table::~Table() {
+    try {
+        if (!failed_ && !readOnly_) flush();
+    } catch (const Fault&) {
+        // The program closes tables through the work areas, which report a failed flush;
+        // here (unwinding) there is nobody left to tell.
+    }
+}
+
+void Table::readHeader() {
+    uint64_t size = data_->size();
+    if (size < kHeader) fault(eg::Corruption, "truncated table header", path_, (long long)size);
+    char h[kHeader];
+    data_->read(0, h, kHeader);
+    uint8_t version = uint8_t(h[0]);
+    if (version != kPlain && version != kWithMemo) {
+        fault(eg::Corruption, "not a dBASE III table (version byte)", path_, 0);
+    }
+    count_ = get32(h + 4);
+    headerLen_ = get16(h + 8);
+    recLen_ = get16(h + 10);
+    if (headerLen_ < kHeader + kDescriptor + 1 || headerLen_ > size) {
+        fault(eg::Corruption, "bad header length", path_, 8);
+    }
+    std::vector<char> head(headerLen_);
+    data_->read(0, head.data(), headerLen_);
+    readFields(head);
+    if (uint64_t(count_) * recLen_ + headerLen_ > size) {
+        fault(eg::Corruption, "record count beyond file size", path_, 4);
+    }
+}
+
+// Field descriptors from offset 32 up to the 0x0D byte, each checked.
+void Table::readFields(const std::vector<char>& head) {
+    uint32_t at = kHeader, offset = 1;
+    for (; at < headerLen_ && head[at] != kHeaderEnd; at += kDescriptor) {
+        if (at + kDescriptor > headerLen_) fault(eg::Corruption, "truncated field descriptor", path_, at);
+        const char* d = &head[at];
+        Field f;
+        f.name = upper(std::string(d, strnlen(d, 11)));
+        f.type = d[11];
+        f.len = static_cast<unsigned char>(d[16]);
+        f.dec = f.type == 'N' ? static_cast<unsigned char>(d[17]) : 0;
+        if (std::string("CNLDM").find(f.type) == std::string::npos || f.type == '\0') {
+            fault(eg::Corruption, std::string("unknown field type '") + f.type + "'", path_, at + 11);
+        }
+        if (f.name.empty() || !validWidth(f.type, f.len, f.dec) || byName_.count(f.name)) {
+            fault(eg::Corruption, "bad field descriptor " + f.name, path_, at);
+        }
+        f.offset = int(offset);
+        offset += uint32_t(f.len);
+        byName_[f.name] = int(fields_.size());
+        fields_.push_back(f);
+    }
+    if (at >= headerLen_ || fields_.empty()) fault(eg::Corruption, "field list not ended", path_, at);
+    if (offset != recLen_) fault(eg::Corruption, "record length does not match the fields", path_, 10);
+}
+
+void Table::openMemo(bool readOnly) {
+    std::string mp = memoPathOf(path_);
+    if (!fs_.exists(mp)) fault(eg::Open, "memo file missing", mp);
+    memo_ = std::make_unique<detail::PagedFile>(
+        DiskFile(fs_, mp, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
+    if (memo_->size() < kBlock) fault(eg::Corruption, "truncated memo header", mp, (long long)memo_->size());
+    char h[4];
+    memo_->read(0, h, 4);
+    memoNext_ = get32(h);
+    if (memoNext_ == 0) fault(eg::Corruption, "bad next free block in memo header", mp, 0);
+}
+
+std::vector<FieldDef> Table::structure() const {
+    return std::vector<FieldDef>(fields_.begin(), fields_.end());
+}
+
+int Table::fieldIndex(std::string_view name) const {
+    auto it = byName_.find(upper(name));
+    return it == byName_.end() ? -1 : it->second;
+}
+
+uint64_t Table::fileSize() const { return data_->size(); }
+
+uint64_t Table::memoBlocks() const { return memo_ ? (memo_->size() + kBlock - 1) / kBlock : 0; }
+
+// --- Table: records ------------------------------------------------------------------------
+
+template <class F>
+void Table::writing(F&& fn) {
+    if (readOnly_) fault(eg::Write, "table is open read-only", path_);
+    if (failed_) fault(eg::Write, "table refuses writes after a failed write; close it", path_);
+    try {
+        fn();
+    } catch (const Fault& f) {
+        if (f.info.gencode != eg::DataType) failed_ = true;  // a refused value changed nothing
+        throw;
+    }
+}
+
+void Table::readRecord(uint32_t recno, char* buf) const {
+    data_->read(recordOffset(recno), buf, recLen_);
+}
+
+void Table::writeRecord(uint32_t recno, const char* buf) {
+    writing([&] { data_->write(recordOffset(recno), buf, recLen_); });
+}
+
+bool Table::deleted(uint32_t recno) const {
+    char flag;
+    data_->read(recordOffset(recno), &flag, 1);
+    return flag == '*';
+}
+
+void Table::setDeleted(uint32_t recno, bool on) {
+    char flag = on ? '*' : ' ';
+    writing([&] { data_->write(recordOffset(recno), &flag, 1); });
+}
+
+uint32_t Table::appendBlank() {
+    writing([&] {
+        std::string rec(recLen_, ' ');
+        rec.push_back(kFileEnd);
+        data_->write(recordOffset(count_ + 1), rec.data(), rec.size());
+        ++count_;
+        headerDirty_ = true;
+    });
+    return count_;
+}
+
+// --- Table: fields and memos ---------------------------------------------------------------
+
+Value Table::value(uint32_t recno, int field) const {
+    const Field& f = fields_[size_t(field)];
+    char buf[256];
+    data_->read(recordOffset(recno) + uint64_t(f.offset), buf, size_t(f.len));
+    return f.type == 'M' ? Value(memoText(buf)) : decode(f, buf);
+}
+
+Value Table::valueIn(const char* record, int field) const {
+    const Field& f = fields_[size_t(field)];
+    const char* p = record + f.offset;
+    return f.type == 'M' ? Value(memoText(p)) : decode(f, p);
+}
+
+void Table::setValue(uint32_t recno, int field, const Value& v) {
+    const Field& f = fields_[size_t(field)];
+    char buf[256];
+    if (f.type == 'M') {
+        if (!v.isChar()) fault(eg::DataType, "wrong type of value for field " + f.name, path_);
+        std::string ref;
+        writing([&] { ref = appendMemo(v.str()); });
+        std::memcpy(buf, ref.data(), 10);
+    } else {
+        encode(f, v, buf, path_);
+    }
+    writing([&] { data_->write(recordOffset(recno) + uint64_t(f.offset), buf, size_t(f.len)); });
+}
+
+std::string Table::memoText(const char* ref) const {
+    if (allBlank(ref, 10)) return {};
+    uint32_t block = 0;
+    for (int i = 0; i < 10; ++i) {
+        char c = ref[i];
+        if (c == ' ' && block == 0) continue;
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            fault(eg::Corruption, "bad memo reference '" + std::string(ref, 10) + "'", path_);
+        }
+        block = block * 10 + uint32_t(c - '0');
+    }
+    if (block == 0) return {};
+    std::string mp = memoPathOf(path_);
+    if (!memo_) fault(eg::Corruption, "memo reference in a table without memo file", path_);
+    uint64_t off = uint64_t(block) * kBlock, size = memo_->size();
+    if (off >= size) fault(eg::Corruption, "memo reference beyond the memo file", mp, (long long)off);
+    std::string text;
+    char chunk[kBlock];
+    for (uint64_t at = off; at < size; at += kBlock) {
+        size_t n = size_t(std::min<uint64_t>(kBlock, size - at));
+        memo_->read(at, chunk, n);
+        const char* end = static_cast<const char*>(std::memchr(chunk, kFileEnd, n));
+        text.append(chunk, end ? size_t(end - chunk) : n);
+        if (end) return text;
+    }
+    fault(eg::Corruption, "memo text without end mark", mp, (long long)off);
+}
+
+// Writes the text at the next free block (past the end of the file when the header lags
+// behind it) and returns the reference. The text reaches the disk at once, before any record
+// that refers to it can.
+std::string Table::appendMemo(const std::string& text) {
+    if (text.empty()) return std::string(10, ' ');
+    if (!memo_) fault(eg::Corruption, "memo field without memo file", path_);
+    if (text.find(kFileEnd) != std::string::npos) {
+        fault(eg::DataType, "memo text contains the byte 0x1A", path_);
+    }
+    uint32_t block = uint32_t(std::max<uint64_t>(memoNext_, memoBlocks()));
+    size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
+    std::string bytes = text + "\x1A\x1A";
+    bytes.resize(blocks * kBlock, '\0');
+    memo_->write(uint64_t(block) * kBlock, bytes.data(), bytes.size());
+    memo_->flush();
+    memoNext_ = block + uint32_t(blocks);
+    headerDirty_ = true;
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "%10u", block);
+    return std::string(ref, 10);
+}
+
+// --- Table: durability ---------------------------------------------------------------------
+
+void Table::writeHeader() {
+    char h[8];
+    h[0] = char(memo_ ? kWithMemo : kPlain);
+    h[1] = char(std::clamp(today_.year - 1900, 0, 255));
+    h[2] = char(today_.month);
+    h[3] = char(today_.day);
+    put32(h + 4, count_);
+    data_->file().writeAt(h, sizeof h, 0);
+}
+
+void Table::writeMemoHeader() {
+    char h[4];
+    put32(h, memoNext_);
+    memo_->file().writeAt(h, sizeof h, 0);
+}
+
+// Order matters for a crash in between: memo texts, then records, then the record count, so
+// the header never counts a record whose bytes or texts are not yet written.
+void Table::flush() {
+    if (readOnly_) return;
+    writing([&] {
+        if (memo_) memo_->flush();
+        if (memo_ && headerDirty_) writeMemoHeader();
+        data_->flush();
+        if (headerDirty_) writeHeader();
+        headerDirty_ = false;
+    });
+}
+
+void Table::commit() {
+    flush();
+    if (readOnly_) return;
+    writing([&] {
+        if (memo_) memo_->file().sync();
+        data_->file().sync();
+    });
+}
+
+// --- Writer --------------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kWriterChunk = 1 << 20;
+}
+
+Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
+               const std::vector<FieldDef>& defs, const CivilTime& today)
+    : defs_(normalize(defs, path)), today_(today) {
+    fields_ = layout(defs_, recLen_);
+    data_ = DiskFile(fs, path, DiskFile::Mode::Create);
+    dataBuf_ = headerBytes(fields_, 0, recLen_, today_, memoFields());
+    if (!memoPath.empty()) {
+        memo_ = DiskFile(fs, memoPath, DiskFile::Mode::Create);
+        memoBuf_.assign(kBlock, '\0');
+        memoBuf_[16] = char(kPlain);
+    }
+}
+
+Writer::~Writer() = default;
+
+bool Writer::memoFields() const {
+    return std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.type == 'M'; });
+}
+
+void Writer::drain(bool memo) {
+    std::string& buf = memo ? memoBuf_ : dataBuf_;
+    uint64_t& pos = memo ? memoPos_ : dataPos_;
+    (memo ? memo_ : data_).writeAt(buf.data(), buf.size(), pos);
+    pos += buf.size();
+    buf.clear();
+}
+
+void Writer::add(const char* record) {
+    dataBuf_.append(record, recLen_);
+    ++count_;
+    if (dataBuf_.size() >= kWriterChunk) drain(false);
+}
+
+std::string Writer::addMemo(std::string_view text) {
+    if (text.empty()) return std::string(10, ' ');
+    size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "%10u", memoNext_);
+    memoBuf_.append(text);
+    memoBuf_.append("\x1A\x1A", 2);
+    memoBuf_.append(blocks * kBlock - text.size() - 2, '\0');
+    memoNext_ += uint32_t(blocks);
+    if (memoBuf_.size() >= kWriterChunk) drain(true);
+    return std::string(ref, 10);
+}
+
+void Writer::finish() {
+    dataBuf_.push_back(kFileEnd);
+    drain(false);
+    std::string head = headerBytes(fields_, count_, recLen_, today_, memoFields());
+    data_.writeAt(head.data(), 8, 0);
+    if (memo_.isOpen()) {
+        drain(true);
+        char h[4];
+        put32(h, memoNext_);
+        memo_.writeAt(h, 4, 0);
+        memo_.sync();
+    }
+    data_.sync();
+}
+
+}  // namespace platform::dbf

@@ -1,0 +1,170 @@
+// dbf — dBASE III table files (.dbf) with their DBT memo files, bytes on disk only.
+//
+// Owns: the file layout (see the tables at the top of dbf.cpp), strict bounds checks on every
+// read, the conversion between field bytes and values (numbers as right-aligned text, dates
+// as YYYYMMDD, logicals as T/F, memo references as block numbers), buffered record I/O, memo
+// blocks, and the sequential writer that builds a new table for copy, sort, pack and zap.
+// Does not own: work areas, aliases, record pointers, filters, hiding deleted records, indexes
+// (workarea, index); when a new table replaces an old one (workarea does the rename).
+// Calls below: files (DiskFile, Fault).
+//
+// Errors: a damaged file throws Fault with eg::Corruption naming the file and the offset; a
+// value of the wrong type for a field throws eg::DataType. A table whose write failed refuses
+// every further write until it is closed (its files may be behind the program's view).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/value.h"
+
+namespace platform::dbf {
+
+// A field as a program defines it.
+struct FieldDef {
+    std::string name;  // up to 10 characters, upper case on disk
+    char type = 'C';   // 'C', 'N', 'L', 'D' or 'M'
+    int len = 1;
+    int dec = 0;
+};
+
+// A field of an open table: its definition and where its bytes start in a record.
+struct Field : FieldDef {
+    int offset = 0;  // from the start of the record (byte 0 is the deleted flag)
+};
+
+// Checks a structure and returns it in the form stored on disk (names upper case, the fixed
+// widths of L, D and M). Throws Fault (eg::Arg) naming `file` and the bad field.
+std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::string& file);
+
+// The memo file that belongs to a table file: "x.dbf" -> "x.dbt", "x.omb" -> "x.dbt".
+std::string memoPathOf(const std::string& tablePath);
+
+// Julian day number of a civil date and back (the day numbers of Date values); 0 = empty.
+long dayNumber(int year, int month, int day);
+void civilDate(long dayNumber, int& year, int& month, int& day);
+
+namespace detail {
+class PagedFile;
+}
+
+// An open table with its memo file.
+class Table {
+public:
+    // Opens and checks `path` (and its memo file when the table has memo fields).
+    Table(FileSystem& fs, std::string path, bool readOnly = false);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // --- structure
+    const std::string& path() const { return path_; }
+    const std::vector<Field>& fields() const { return fields_; }
+    std::vector<FieldDef> structure() const;
+    // Position of a field (0-based), or -1; names compare without regard to case.
+    int fieldIndex(std::string_view name) const;
+    bool hasMemo() const { return memo_ != nullptr; }
+    uint32_t count() const { return count_; }
+    size_t recordLength() const { return recLen_; }
+
+    // --- records (recno 1 .. count; the caller checks the range)
+    void readRecord(uint32_t recno, char* buf) const;  // recordLength() bytes
+    void writeRecord(uint32_t recno, const char* buf);
+    bool deleted(uint32_t recno) const;
+    void setDeleted(uint32_t recno, bool on);
+    // Appends a blank record and returns its number.
+    uint32_t appendBlank();
+
+    // --- fields (memo fields read and write their text)
+    Value value(uint32_t recno, int field) const;
+    void setValue(uint32_t recno, int field, const Value& v);
+    // Decodes a field from a record already read (memo fields: the text from the memo file).
+    Value valueIn(const char* record, int field) const;
+    // The text of a memo reference (10 bytes); "" for a blank reference.
+    std::string memoText(const char* ref) const;
+
+    // --- durability
+    void setUpdateDate(const CivilTime& today) { today_ = today; }
+    // Writes buffered records, the record count and the memo file's next free block.
+    void flush();
+    // flush, then forces both files to the disk.
+    void commit();
+    bool failed() const { return failed_; }
+    // Size the table file has once flushed: header + records + end byte.
+    uint64_t expectedSize() const { return headerLen_ + uint64_t(count_) * recLen_ + 1; }
+    uint64_t fileSize() const;
+    // Memo file: next free block and size in blocks (0 when there is no memo file).
+    uint32_t memoNextFree() const { return memoNext_; }
+    uint64_t memoBlocks() const;
+
+private:
+    void readHeader();
+    void readFields(const std::vector<char>& head);
+    void openMemo(bool readOnly);
+    void writeHeader();
+    void writeMemoHeader();
+    uint64_t recordOffset(uint32_t recno) const { return headerLen_ + uint64_t(recno - 1) * recLen_; }
+    std::string appendMemo(const std::string& text);
+    template <class F>
+    void writing(F&& fn);
+
+    FileSystem& fs_;
+    std::string path_;
+    std::unique_ptr<detail::PagedFile> data_;
+    std::unique_ptr<detail::PagedFile> memo_;
+    std::vector<Field> fields_;
+    std::unordered_map<std::string, int> byName_;
+    uint32_t count_ = 0;
+    uint32_t headerLen_ = 0;
+    uint32_t recLen_ = 0;
+    uint32_t memoNext_ = 0;
+    bool readOnly_ = false;
+    bool headerDirty_ = false;
+    bool failed_ = false;
+    CivilTime today_;
+};
+
+// Builds a new table file (and memo file) from the start, sequentially, with large writes.
+// Used for copy, sort, pack, zap, copy structure and create. The files are written under the
+// given names; `finish` writes the headers and syncs them. Destroying an unfinished writer
+// leaves partial files that the caller removes.
+class Writer {
+public:
+    Writer(FileSystem& fs, std::string path, std::string memoPath,
+           const std::vector<FieldDef>& defs, const CivilTime& today);
+    ~Writer();
+    const std::vector<Field>& fields() const { return fields_; }
+    size_t recordLength() const { return recLen_; }
+    // Appends a record (recordLength() bytes, deleted flag first).
+    void add(const char* record);
+    // Stores a memo text and returns its 10-byte reference (blanks for "").
+    std::string addMemo(std::string_view text);
+    // Writes both headers and the end byte, and syncs both files.
+    void finish();
+
+private:
+    void drain(bool memo);
+    bool memoFields() const;
+
+    DiskFile data_, memo_;
+    std::vector<Field> fields_;
+    std::vector<FieldDef> defs_;
+    CivilTime today_;
+    uint32_t recLen_ = 0, count_ = 0, memoNext_ = 1;
+    uint64_t dataPos_ = 0, memoPos_ = 0;
+    std::string dataBuf_, memoBuf_;
+};
+
+// Encodes a value into field bytes (`out` has f.len bytes). Memo fields are not handled here.
+// Throws Fault (eg::DataType) naming `file` when the value does not fit the field.
+void encode(const Field& f, const Value& v, char* out, const std::string& file);
+// Decodes non-memo field bytes.
+Value decode(const Field& f, const char* bytes);
+
+}  // namespace platform::dbf

@@ -1,0 +1,230 @@
+// Tests of the dbf unit: bytes on disk, field codec, damaged files.
+#include "platform/dbf.h"
+
+#include <cstring>
+#include <functional>
+
+#include "tabletest.h"
+
+using namespace platform;
+using tabletest::slurp;
+using tabletest::spit;
+
+namespace {
+
+class Dbf : public tabletest::InTempDir {
+protected:
+    FileSystem fs;
+    CivilTime today{2026, 12, 13, 0};
+
+    // A table t.dbf with NR N5, NAME C8, TEXT M and two records, the first with a memo text.
+    void makeTable() {
+        dbf::Writer w(fs, "t.dbf", "t.dbt",
+                      {{"nr", 'N', 5, 0}, {"Name", 'C', 8, 0}, {"TEXT", 'M', 10, 0}}, today);
+        std::string rec(w.recordLength(), ' ');
+        std::memcpy(&rec[1], "   42", 5);
+        std::memcpy(&rec[6], "Anna    ", 8);
+        std::string ref = w.addMemo("hello");
+        std::memcpy(&rec[14], ref.data(), 10);
+        w.add(rec.data());
+        rec[0] = '*';
+        std::memcpy(&rec[14], "          ", 10);
+        w.add(rec.data());
+        w.finish();
+    }
+};
+
+TEST_F(Dbf, WriterLaysOutHeaderRecordsAndMemoBlocks) {
+    makeTable();
+    std::string d = slurp("t.dbf"), m = slurp("t.dbt");
+    EXPECT_EQ(uint8_t(d[0]), 0x83);                        // version with memo
+    EXPECT_EQ(std::string(d.data() + 1, 3), "\x7e\x0c\x0d");  // 126 (2026), 12, 13
+    EXPECT_EQ(d[4], 2);                                    // record count
+    EXPECT_EQ(uint8_t(d[8]) | uint8_t(d[9]) << 8, 32 + 3 * 32 + 1);
+    EXPECT_EQ(uint8_t(d[10]), 1 + 5 + 8 + 10);
+    EXPECT_EQ(std::string(d.data() + 32, 3), std::string("NR\0", 3));
+    EXPECT_EQ(d[32 + 11], 'N');
+    EXPECT_EQ(d[32 + 32 * 3], '\x0D');
+    size_t first = 32 + 3 * 32 + 1;
+    EXPECT_EQ(d.substr(first, 24), "    42Anna             1");
+    EXPECT_EQ(d[first + 24], '*');
+    EXPECT_EQ(d.size(), first + 2 * 24 + 1);
+    EXPECT_EQ(d.back(), '\x1A');
+    ASSERT_EQ(m.size(), 1024u);
+    EXPECT_EQ(m[0], 2);  // next free block
+    EXPECT_EQ(m.substr(512, 7), "hello\x1A\x1A");
+}
+
+TEST_F(Dbf, TableReadsWritesAndAppends) {
+    makeTable();
+    {
+        dbf::Table t(fs, "t.dbf");
+        ASSERT_EQ(t.count(), 2u);
+        EXPECT_EQ(t.fieldIndex("name"), 1);
+        EXPECT_EQ(t.value(1, 0), Value(42.0));
+        EXPECT_EQ(t.value(1, 2), Value("hello"));
+        EXPECT_TRUE(t.deleted(2));
+        uint32_t r = t.appendBlank();
+        t.setValue(r, 0, Value(-7.0));
+        t.setValue(r, 2, Value(std::string(700, 'x')));
+        t.commit();
+    }
+    dbf::Table t(fs, "t.dbf");
+    EXPECT_EQ(t.count(), 3u);
+    EXPECT_EQ(t.value(3, 0), Value(-7.0));
+    EXPECT_EQ(t.value(3, 2), Value(std::string(700, 'x')));
+    EXPECT_EQ(t.memoNextFree(), 4u);  // block 1 "hello", blocks 2-3 the 700 bytes
+    EXPECT_EQ(slurp("t.dbf").size(), t.expectedSize());
+}
+
+TEST_F(Dbf, FieldCodecCases) {
+    struct Case {
+        dbf::FieldDef def;
+        Value v;
+        const char* bytes;
+    } cases[] = {
+        {{"N", 'N', 5, 0}, Value(42.0), "   42"},
+        {{"N", 'N', 8, 2}, Value(-3.5), "   -3.50"},
+        {{"N", 'N', 3, 0}, Value(0.0), "  0"},
+        {{"C", 'C', 4, 0}, Value("ab  "), "ab  "},
+        {{"L", 'L', 1, 0}, Value(true), "T"},
+        {{"L", 'L', 1, 0}, Value(false), "F"},
+        {{"D", 'D', 8, 0}, Value(Date{dbf::dayNumber(2024, 2, 29)}), "20240229"},
+        {{"D", 'D', 8, 0}, Value(Date{}), "        "},
+    };
+    for (const auto& c : cases) {
+        dbf::Field f;
+        static_cast<dbf::FieldDef&>(f) = c.def;
+        char out[16] = {};
+        dbf::encode(f, c.v, out, "x");
+        EXPECT_EQ(std::string(out, size_t(f.len)), c.bytes) << c.def.name << c.bytes;
+        EXPECT_EQ(dbf::decode(f, c.bytes), c.v) << c.bytes;
+    }
+    dbf::Field f;
+    f.type = 'C';
+    f.len = 2;
+    char out[4];
+    dbf::encode(f, Value("abcd"), out, "x");
+    EXPECT_EQ(std::string(out, 2), "ab");
+    f.len = 4;
+    dbf::encode(f, Value("ab"), out, "x");
+    EXPECT_EQ(std::string(out, 4), "ab  ");
+    EXPECT_EQ(dbf::dayNumber(2000, 1, 1), 2451545);
+}
+
+TEST_F(Dbf, RefusedValuesRaiseDataType) {
+    struct Case {
+        dbf::FieldDef def;
+        Value v;
+    } cases[] = {{{"N", 'N', 3, 0}, Value(1234.0)}, {{"N", 'N', 5, 0}, Value("1")},
+                 {{"C", 'C', 5, 0}, Value(1.0)},    {{"L", 'L', 1, 0}, Value("T")},
+                 {{"D", 'D', 8, 0}, Value(3.0)}};
+    for (const auto& c : cases) {
+        dbf::Field f;
+        static_cast<dbf::FieldDef&>(f) = c.def;
+        char out[16];
+        try {
+            dbf::encode(f, c.v, out, "x.dbf");
+            ADD_FAILURE() << "accepted " << c.def.type;
+        } catch (const Fault& e) {
+            EXPECT_EQ(e.info.gencode, eg::DataType);
+        }
+    }
+}
+
+TEST_F(Dbf, BadStructuresAreRefused) {
+    std::vector<std::vector<dbf::FieldDef>> bad = {
+        {},
+        {{"1X", 'C', 5, 0}},
+        {{"TOOLONGNAME", 'C', 5, 0}},
+        {{"A", 'X', 5, 0}},
+        {{"A", 'C', 0, 0}},
+        {{"A", 'N', 5, 4}},
+        {{"A", 'C', 5, 0}, {"a", 'N', 3, 0}},
+    };
+    for (const auto& defs : bad) {
+        EXPECT_THROW(dbf::normalize(defs, "x.dbf"), Fault) << defs.size();
+    }
+    auto ok = dbf::normalize({{"a", 'm', 4, 2}, {"b", 'L', 5, 0}}, "x");
+    EXPECT_EQ(ok[0].name, "A");
+    EXPECT_EQ(ok[0].type, 'M');
+    EXPECT_EQ(ok[0].len, 10);
+    EXPECT_EQ(ok[1].len, 1);
+}
+
+// Each damage gives eg::Corruption (or eg::Open for a missing memo file) naming the file,
+// and the files stay as they were.
+TEST_F(Dbf, DamagedFilesRaiseTheirError) {
+    size_t rec1 = 32 + 3 * 32 + 1;
+    struct Case {
+        const char* what;
+        std::function<void(std::string& dbf, std::string& dbt)> damage;
+        int gencode;
+        const char* file;
+        bool onRead;  // the damage shows when the memo text is read, not at open
+    } cases[] = {
+        {"truncated header", [](std::string& d, std::string&) { d.resize(20); }, eg::Corruption, "t.dbf", false},
+        {"version byte", [](std::string& d, std::string&) { d[0] = 0x30; }, eg::Corruption, "t.dbf", false},
+        {"count beyond size", [](std::string& d, std::string&) { d[4] = 9; }, eg::Corruption, "t.dbf", false},
+        {"header length", [](std::string& d, std::string&) { d[8] = 0x7f; d[9] = 0x7f; }, eg::Corruption, "t.dbf", false},
+        {"header length small", [](std::string& d, std::string&) { d[8] = 40; d[9] = 0; }, eg::Corruption, "t.dbf", false},
+        {"unknown field type", [](std::string& d, std::string&) { d[32 + 32 + 11] = 'X'; }, eg::Corruption, "t.dbf", false},
+        {"record length", [](std::string& d, std::string&) { d[10] = 30; }, eg::Corruption, "t.dbf", false},
+        {"no terminator", [](std::string& d, std::string&) { d[32 + 96] = 'A'; }, eg::Corruption, "t.dbf", false},
+        {"memo beyond file", [=](std::string& d, std::string&) { std::memcpy(&d[rec1 + 14], "       900", 10); }, eg::Corruption, "t.dbt", true},
+        {"bad memo reference", [=](std::string& d, std::string&) { std::memcpy(&d[rec1 + 14], "      1x1 ", 10); }, eg::Corruption, "t.dbf", true},
+        {"memo without end", [](std::string&, std::string& m) { m.resize(520); m[517] = 'x'; m[518] = 'x'; }, eg::Corruption, "t.dbt", true},
+        {"truncated memo header", [](std::string&, std::string& m) { m.resize(100); }, eg::Corruption, "t.dbt", false},
+        {"missing memo file", [](std::string&, std::string& m) { m = "<gone>"; }, eg::Open, "t.dbt", false},
+    };
+    for (const auto& c : cases) {
+        makeTable();
+        std::string d = slurp("t.dbf"), m = slurp("t.dbt");
+        c.damage(d, m);
+        spit("t.dbf", d);
+        if (m == "<gone>") std::filesystem::remove("t.dbt");
+        else spit("t.dbt", m);
+        try {
+            dbf::Table t(fs, "t.dbf");
+            EXPECT_TRUE(c.onRead) << c.what << ": opened";
+            t.value(1, 2);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const Fault& f) {
+            EXPECT_EQ(f.info.gencode, c.gencode) << c.what;
+            EXPECT_EQ(f.info.filename, c.file) << c.what;
+            EXPECT_FALSE(f.info.descriptio.empty()) << c.what;
+        }
+        EXPECT_EQ(slurp("t.dbf"), d) << c.what << ": table file changed";
+        if (m != "<gone>") {
+            EXPECT_EQ(slurp("t.dbt"), m) << c.what << ": memo file changed";
+        }
+    }
+}
+
+TEST_F(Dbf, OffsetIsNamedInTheDescription) {
+    makeTable();
+    std::string d = slurp("t.dbf");
+    d[4] = 9;
+    spit("t.dbf", d);
+    try {
+        dbf::Table t(fs, "t.dbf");
+        FAIL();
+    } catch (const Fault& f) {
+        EXPECT_NE(f.info.descriptio.find("offset 4"), std::string::npos) << f.info.descriptio;
+    }
+}
+
+TEST_F(Dbf, MemoTextWithEndByteIsRefused) {
+    makeTable();
+    dbf::Table t(fs, "t.dbf");
+    try {
+        t.setValue(1, 2, Value("a\x1A" "b"));
+        FAIL();
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.info.gencode, eg::DataType);
+    }
+    EXPECT_FALSE(t.failed());
+    EXPECT_EQ(t.value(1, 2), Value("hello"));
+}
+
+}  // namespace

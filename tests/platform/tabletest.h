@@ -1,0 +1,90 @@
+// tabletest — helpers shared by the table tests: a temporary working directory, reading and
+// writing raw file bytes, and a small table with memo texts to work on.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/workarea.h"
+
+namespace tabletest {
+
+// Runs each test in a fresh temporary directory (the current directory, as for the program).
+class InTempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/tervan-tables-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path old_, dir_;
+};
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A terminal that is never used: table tests need no screen.
+struct NoTerminal : platform::Terminal {
+    void flush(platform::Screen&) override {}
+    int readKey(int) override { return platform::kNoKey; }
+    bool isColor() const override { return false; }
+};
+
+// A runtime for table tests: fixed clock, no terminal.
+struct TableRuntime : platform::Runtime {
+    TableRuntime()
+        : platform::Runtime(std::make_unique<platform::FixedClock>(),
+                            std::make_unique<NoTerminal>()) {}
+};
+
+// A runtime with the program's table settings.
+inline void programSettings(platform::Runtime& rt) {
+    rt.set.deletedHidden = true;
+    rt.set.openErrorReport = false;
+    rt.set.lowerfiles = rt.set.pathlower = rt.set.translext = true;
+}
+
+// Creates "kb.dbf" with fields NR N5, NAME C10, OK L, TAG D, TEXT M and `n` records:
+// NR = i, NAME = "name<i>", TEXT = "text <i>" repeated (i % 3) * 100 times ("" when 0).
+inline void makeKb(platform::Runtime& rt, int n) {
+    using namespace platform;
+    dbcreate(rt, "KB", std::vector<dbf::FieldDef>{
+                           {"NR", 'N', 5, 0}, {"NAME", 'C', 10, 0}, {"OK", 'L', 1, 0},
+                           {"TAG", 'D', 8, 0}, {"TEXT", 'M', 10, 0}});
+    dbusearea(rt, false, "KB");
+    for (int i = 1; i <= n; ++i) {
+        dbappend(rt);
+        fieldput(rt, "NR", Value(i));
+        fieldput(rt, "NAME", Value("name" + std::to_string(i)));
+        fieldput(rt, "OK", Value(i % 2 == 0));
+        std::string text;
+        for (int k = 0; k < (i % 3) * 100; ++k) text += "text " + std::to_string(i) + " ";
+        fieldput(rt, "TEXT", Value(text));
+    }
+    dbcommit(rt);
+}
+
+inline std::string expectedText(int i) {
+    std::string text;
+    for (int k = 0; k < (i % 3) * 100; ++k) text += "text " + std::to_string(i) + " ";
+    return text;
+}
+
+}  // namespace tabletest
