@@ -21,11 +21,13 @@ inline std::unique_ptr<platform::Runtime> makeRuntime(bool colourDisplay) {
         std::make_unique<platform::HeadlessTerminal>(colourDisplay));
 }
 
-// One program after `init` without arguments, on a colour display unless told otherwise.
+// One program after `init` (without arguments unless told otherwise, on a colour display
+// unless told otherwise) with the public variables of `start` declared too.
 struct Prog {
     explicit Prog(bool colourDisplay = true, std::string p1 = "", std::string p2 = "")
         : rt(makeRuntime(colourDisplay)), p(*rt) {
         frame::init(p, std::move(p1), std::move(p2));
+        frame::declarePublics(p, 2);
     }
     platform::HeadlessTerminal& term() { return *rt->headless(); }
     const platform::Screen& screen() const { return rt->screen; }
