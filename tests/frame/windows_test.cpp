@@ -197,24 +197,12 @@ TEST(Dtsystem, KeyEndsTheWaitAndIsConsumed) {
 }
 
 TEST(Dtsystem, ShowsDateAndTimeOnRowZero) {
-    // A terminal that records row 0 whenever the program waits for a key.
-    struct Probe : platform::HeadlessTerminal {
-        platform::Screen* s = nullptr;
-        std::string seen;
-        int readKey(int ms) override {
-            for (int c = 0; c < 30; ++c) seen += char(s->at(0, c).ch);
-            return platform::HeadlessTerminal::readKey(ms);
-        }
-    };
-    auto probe = std::make_unique<Probe>();
-    Probe* pr = probe.get();
-    platform::Runtime rt(std::make_unique<platform::FixedClock>(), std::move(probe));
-    pr->s = &rt.screen;
-    frame::Program p(rt);
-    frame::init(p, "", "");
-    frame::dtsystem(p);
-    EXPECT_EQ(pr->seen.substr(0, 30), "Tag: 13.12.26, Zeit: 12:00:00 ");
-    EXPECT_EQ(tervan_test::rowText(rt.screen, 0), blanks(80));
+    Prog t;
+    std::string seen;
+    t.term().onWait = [&] { seen = t.row(0); };
+    frame::dtsystem(t.p);
+    EXPECT_EQ(seen, "Tag: 13.12.26, Zeit: 12:00:00" + blanks(51));
+    EXPECT_EQ(t.row(0), blanks(80));
 }
 
 TEST(Pad, CutsOrFills) {
