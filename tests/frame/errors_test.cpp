@@ -108,7 +108,8 @@ TEST(Zverror, RetryAndSkip) {
         {"Wiederholen", {'w'}, platform::Outcome::Retry},
         {"Ignorieren", {'I'}, platform::Outcome::Default},
         {"Esc shows the alert again", {key::Esc, key::Esc, 'w'}, platform::Outcome::Retry},
-        {"chosen with the arrows", {key::Right, key::Right, key::Right, key::Enter},
+        {"chosen with the arrows",
+         {key::Right, key::Right, key::Right, key::Enter},
          platform::Outcome::Default},
     };
     for (const Case& c : cases) {

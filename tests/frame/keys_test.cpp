@@ -23,10 +23,10 @@ TEST(Isdata, DataCharacterCodes) {
         int k;
         bool data;
     };
-    const Case cases[] = {{31, false}, {32, true},  {58, true},  {59, false}, {60, true},
-                          {65, true},  {218, true}, {219, false}, {220, true}, {248, true},
-                          {249, false}, {255, false}, {0, false}, {13, false}, {27, false},
-                          {-1, false}, {-9, false}, {300, false}};
+    const Case cases[] = {{31, false},  {32, true},   {58, true},   {59, false}, {60, true},
+                          {65, true},   {218, true},  {219, false}, {220, true}, {248, true},
+                          {249, false}, {255, false}, {0, false},   {13, false}, {27, false},
+                          {-1, false},  {-9, false},  {300, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(frame::isdata(c.k), c.data) << c.k;
         EXPECT_EQ(frame::istdata(c.k), c.data) << c.k;
@@ -67,7 +67,9 @@ TEST(MuFunc, InsideAChoiceList) {
         {"F7 aborts", {key::Down, key::F7}, 0, key::F7},
         {"F8 aborts", {key::F8}, 0, key::F8},
         {"End goes to the last item", {key::End, key::Enter}, 5, key::Enter},
-        {"Home goes to the first item", {key::Down, key::Down, key::Home, key::Enter}, 1,
+        {"Home goes to the first item",
+         {key::Down, key::Down, key::Home, key::Enter},
+         1,
          key::Enter},
         {"letter jumps", {'d', key::Enter}, 3, key::Enter},
         {"same letter goes on", {'d', 'D', key::Enter}, 4, key::Enter},
@@ -98,8 +100,7 @@ TEST(MuFunc, HomeAndEndBeyondTheWindow) {
     EXPECT_EQ(platform::achoice(*t.rt, 10, 10, 12, 36, items, true, frame::muFuncCallback(t.p)),
               20);
     t.term().pushKeys({key::End, key::Home, key::Enter});
-    EXPECT_EQ(platform::achoice(*t.rt, 10, 10, 12, 36, items, true, frame::muFuncCallback(t.p)),
-              1);
+    EXPECT_EQ(platform::achoice(*t.rt, 10, 10, 12, 36, items, true, frame::muFuncCallback(t.p)), 1);
 }
 
 TEST(MuFunc, NoSelectableItemWaitsForAKeyAndAborts) {
@@ -231,10 +232,9 @@ TEST_F(EndeYes, ClosesEverythingAndLeavesTheReminder) {
         platform::dbselectarea(rt, area);
         EXPECT_FALSE(platform::used(rt)) << area;
     }
-    const char* box[] = {"┌──────────────────────────────────┐",
-                         "│     Wie sieht es mit einer       │",
-                         "│      Datensicherung aus ?        │",
-                         "└──────────────────────────────────┘"};
+    const char* box[] = {
+        "┌──────────────────────────────────┐", "│     Wie sieht es mit einer       │",
+        "│      Datensicherung aus ?        │", "└──────────────────────────────────┘"};
     for (int r = 0; r < 25; ++r) {
         if (r >= 10 && r <= 13) {
             EXPECT_EQ(t.row(r, 22, 36), box[r - 10]) << r;

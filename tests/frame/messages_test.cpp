@@ -15,8 +15,8 @@ namespace {
 
 struct MessageCase {
     int nr;
-    const char* text;      // CP850
-    const char* shown;     // UTF-8, as written on row 23 (with the Esc hint when waiting)
+    const char* text;   // CP850
+    const char* shown;  // UTF-8, as written on row 23 (with the Esc hint when waiting)
     int col;
     bool waits;
 };
@@ -159,15 +159,15 @@ struct TitleCase {
 };
 
 const TitleCase kTitles[] = {
-    {"usuchmenue", 36, 22},  {"uedit", 64, 8},          {"ueditieren", 39, 20},
-    {"ueditieren2", 48, 16}, {"ueditieren3", 68, 6},    {"ueditieren3b", 69, 5},
-    {"ueditieren4", 40, 20}, {"ueditieren5", 55, 12},   {"uabfragen", 78, 1},
-    {"utextlesen", 72, 4},   {"ubrowse", 50, 15},       {"ubrowsedr", 68, 6},
-    {"ubrowsefo", 63, 8},    {"ohelp", 22, 29},         {"ohaupt", 22, 29},
-    {"odruck", 14, 33},      {"okonf", 14, 33},         {"oimp", 15, 32},
-    {"oinst", 22, 29},       {"oloesch", 40, 20},       {"odruckkonf", 44, 18},
-    {"oini", 50, 15},        {"odalo", 38, 21},         {"opass", 34, 23},
-    {"odatum", 30, 25},      {"odruex", 32, 24},        {"okopf", 28, 26},
+    {"usuchmenue", 36, 22},  {"uedit", 64, 8},        {"ueditieren", 39, 20},
+    {"ueditieren2", 48, 16}, {"ueditieren3", 68, 6},  {"ueditieren3b", 69, 5},
+    {"ueditieren4", 40, 20}, {"ueditieren5", 55, 12}, {"uabfragen", 78, 1},
+    {"utextlesen", 72, 4},   {"ubrowse", 50, 15},     {"ubrowsedr", 68, 6},
+    {"ubrowsefo", 63, 8},    {"ohelp", 22, 29},       {"ohaupt", 22, 29},
+    {"odruck", 14, 33},      {"okonf", 14, 33},       {"oimp", 15, 32},
+    {"oinst", 22, 29},       {"oloesch", 40, 20},     {"odruckkonf", 44, 18},
+    {"oini", 50, 15},        {"odalo", 38, 21},       {"opass", 34, 23},
+    {"odatum", 30, 25},      {"odruex", 32, 24},      {"okopf", 28, 26},
     {"oeingabe", 40, 20},
 };
 
@@ -252,9 +252,8 @@ TEST(CenterRechts, Columns) {
         int center, rechts;
     };
     const Case cases[] = {
-        {"abc  ", 10, 3, 7}, {"abc", 10, 3, 7},   {"abcd", 80, 38, 76},
-        {"", 80, 40, 80},    {"  ab", 10, 3, 6},  {"0123456789", 10, 0, 0},
-        {"0123456789AB", 10, 0, 0},
+        {"abc  ", 10, 3, 7}, {"abc", 10, 3, 7},        {"abcd", 80, 38, 76},       {"", 80, 40, 80},
+        {"  ab", 10, 3, 6},  {"0123456789", 10, 0, 0}, {"0123456789AB", 10, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frame::center(c.text, c.width), c.center) << c.text;

@@ -18,8 +18,9 @@ namespace {
 void paintPattern(platform::Screen& s) {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
-            s.put(r, c, std::string(1, char('a' + (r * 7 + c) % 26)),
-                  platform::Attr(((r + c) % 15 + 1) | (c % 3 == 0 ? platform::attr::Underline : 0)));
+            s.put(
+                r, c, std::string(1, char('a' + (r * 7 + c) % 26)),
+                platform::Attr(((r + c) % 15 + 1) | (c % 3 == 0 ? platform::attr::Underline : 0)));
 }
 
 bool sameScreen(const platform::Screen& a, const platform::Screen& b) {
@@ -65,12 +66,18 @@ TEST(Mainw, MenuScreenAndUsageBox) {
     EXPECT_EQ(t.row(6, 48), "╔════════ > BENUTZUNG < ═══════╗");
     EXPECT_EQ(t.row(21, 48, 1) + t.row(21, 79, 1), "╚╝");
     const char* lines[] = {
-        "Der  Balken  steht auf  der", "ersten Position.",
-        "Benutzen Sie die Pfeiltasten,", "um eine andere Funktion zu",
-        "wählen.", "",
-        "Wenn der Balken auf dem ge-", "wünschten  Menüpunkt  steht,",
-        "dann  aktivieren Sie diesen", "mittels <─┘.",
-        "Mit <ESC> verlassen Sie das", "aktuelle Menü.",
+        "Der  Balken  steht auf  der",
+        "ersten Position.",
+        "Benutzen Sie die Pfeiltasten,",
+        "um eine andere Funktion zu",
+        "wählen.",
+        "",
+        "Wenn der Balken auf dem ge-",
+        "wünschten  Menüpunkt  steht,",
+        "dann  aktivieren Sie diesen",
+        "mittels <─┘.",
+        "Mit <ESC> verlassen Sie das",
+        "aktuelle Menü.",
     };
     for (int i = 0; i < 12; ++i) {
         std::string row = t.row(8 + i, 48);
