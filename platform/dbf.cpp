@@ -423,6 +423,8 @@ void Table::openMemo(bool readOnly) {
     memo_->read(0, h, 4);
     memoNext_ = get32(h);
     if (memoNext_ == 0) fault(eg::Corruption, "bad next free block in memo header", mp, 0);
+    // A text written just before a crash may lie past the header's next free block.
+    memoNext_ = uint32_t(std::max<uint64_t>(memoNext_, memoBlocks()));
 }
 
 std::vector<FieldDef> Table::structure() const {
@@ -548,7 +550,7 @@ std::string Table::appendMemo(const std::string& text) {
     if (text.find(kFileEnd) != std::string::npos) {
         fault(eg::DataType, "memo text contains the byte 0x1A", path_);
     }
-    uint32_t block = uint32_t(std::max<uint64_t>(memoNext_, memoBlocks()));
+    uint32_t block = memoNext_;
     size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
     std::string bytes = text + "\x1A\x1A";
     bytes.resize(blocks * kBlock, '\0');
