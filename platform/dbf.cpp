@@ -195,6 +195,13 @@ void civilDate(long jdn, int& y, int& m, int& d) {
 
 namespace {
 
+// A memo reference: the block number right-aligned in 10 digits.
+std::string memoRef(uint32_t block) {
+    std::string ref(10, ' ');
+    for (size_t i = 10; i-- > 0 && block > 0; block /= 10) ref[i] = char('0' + block % 10);
+    return ref;
+}
+
 bool allBlank(const char* p, int n) {
     return std::all_of(p, p + n, [](char c) { return c == ' ' || c == '\0'; });
 }
@@ -525,8 +532,8 @@ std::string Table::memoText(const char* ref) const {
         block = block * 10 + uint32_t(c - '0');
     }
     if (block == 0) return {};
-    std::string mp = memoPathOf(path_);
     if (!memo_) fault(eg::Corruption, "memo reference in a table without memo file", path_);
+    const std::string& mp = memo_->file().path();
     uint64_t off = uint64_t(block) * kBlock, size = memo_->size();
     if (off >= size) fault(eg::Corruption, "memo reference beyond the memo file", mp, (long long)off);
     std::string text;
@@ -558,9 +565,7 @@ std::string Table::appendMemo(const std::string& text) {
     memo_->flush();
     memoNext_ = block + uint32_t(blocks);
     headerDirty_ = true;
-    char ref[16];
-    std::snprintf(ref, sizeof ref, "%10u", block);
-    return std::string(ref, 10);
+    return memoRef(block);
 }
 
 // --- Table: durability ---------------------------------------------------------------------
@@ -645,14 +650,13 @@ void Writer::add(const char* record) {
 std::string Writer::addMemo(std::string_view text) {
     if (text.empty()) return std::string(10, ' ');
     size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
-    char ref[16];
-    std::snprintf(ref, sizeof ref, "%10u", memoNext_);
+    std::string ref = memoRef(memoNext_);
     memoBuf_.append(text);
     memoBuf_.append("\x1A\x1A", 2);
     memoBuf_.append(blocks * kBlock - text.size() - 2, '\0');
     memoNext_ += uint32_t(blocks);
     if (memoBuf_.size() >= kWriterChunk) drain(true);
-    return std::string(ref, 10);
+    return ref;
 }
 
 void Writer::finish() {
