@@ -118,10 +118,11 @@ int main(int argc, char** argv) {
     double cpSync = shell("cp kb.dbf cp2.dbf && cp kb.dbt cp2.dbt && sync cp2.dbf cp2.dbt");
     // cp copies inside the kernel (copy_file_range); cat copies through user space as we do.
     double cat = shell("cat kb.dbf > cat.dbf && cat kb.dbt > cat.dbt && sync cat.dbf cat.dbt");
-    double py = shell("/usr/bin/python3 -c \"import dbfread\n"
-                      "n = 0\n"
-                      "for r in dbfread.DBF('kb.dbf', encoding='cp850', load=False):\n"
-                      "    n += sum(len(v) for v in r.values() if isinstance(v, str))\n\"");
+    double py = shell(
+        "/usr/bin/python3 -c \"import dbfread\n"
+        "n = 0\n"
+        "for r in dbfread.DBF('kb.dbf', encoding='cp850', load=False):\n"
+        "    n += sum(len(v) for v in r.values() if isinstance(v, str))\n\"");
     std::printf("%-34s %7.3f s\n%-34s %7.3f s\n%-34s %7.3f s\n%-34s %7.3f s\n",
                 "cp of kb.dbf + kb.dbt", cp, "cp + sync", cpSync, "cat + sync", cat,
                 "dbfread reading every record+memo", py);

@@ -11,11 +11,16 @@ namespace {
 
 Value blankValue(const dbf::Field& f) {
     switch (f.type) {
-        case 'N': return Value(0.0);
-        case 'L': return Value(false);
-        case 'D': return Value(Date{});
-        case 'M': return Value(std::string());
-        default: return Value(std::string(size_t(f.len), ' '));
+        case 'N':
+            return Value(0.0);
+        case 'L':
+            return Value(false);
+        case 'D':
+            return Value(Date{});
+        case 'M':
+            return Value(std::string());
+        default:
+            return Value(std::string(size_t(f.len), ' '));
     }
 }
 

@@ -27,8 +27,11 @@ std::string hex(const std::string& s) {
 std::string text(const Value& v, char type) {
     char buf[64];
     switch (type) {
-        case 'N': std::snprintf(buf, sizeof buf, "%.2f", v.number()); return buf;
-        case 'L': return v.logical() ? "T" : "F";
+        case 'N':
+            std::snprintf(buf, sizeof buf, "%.2f", v.number());
+            return buf;
+        case 'L':
+            return v.logical() ? "T" : "F";
         case 'D': {
             if (v.date().day == 0) return "";
             int y, m, d;
@@ -41,7 +44,8 @@ std::string text(const Value& v, char type) {
             s.erase(s.find_last_not_of(' ') + 1);
             return s;
         }
-        default: return v.str();
+        default:
+            return v.str();
     }
 }
 
@@ -64,8 +68,12 @@ int writeTable(const std::string& dir) {
     std::string path = dir + "/ours.dbf";
     {
         dbf::Writer w(fs, path, dbf::memoPathOf(path),
-                      {{"NAME", 'C', 20, 0}, {"NR", 'N', 8, 2}, {"OK", 'L', 1, 0},
-                       {"DAY", 'D', 8, 0}, {"TEXT", 'M', 10, 0}, {"NOTE", 'M', 10, 0}},
+                      {{"NAME", 'C', 20, 0},
+                       {"NR", 'N', 8, 2},
+                       {"OK", 'L', 1, 0},
+                       {"DAY", 'D', 8, 0},
+                       {"TEXT", 'M', 10, 0},
+                       {"NOTE", 'M', 10, 0}},
                       CivilTime{2026, 12, 13, 0});
         w.finish();
     }
@@ -78,9 +86,11 @@ int writeTable(const std::string& dir) {
         std::string text, note;
         bool deleted;
     } rows[] = {
-        {"Anna \x84\x94\x81\xE1", 12.5, true, dbf::dayNumber(2024, 2, 29), "Frage \x8E\x99\x9A", "", false},
+        {"Anna \x84\x94\x81\xE1", 12.5, true, dbf::dayNumber(2024, 2, 29), "Frage \x8E\x99\x9A", "",
+         false},
         {"Bernd", -3, false, 0, std::string(600, 'x'), "n2", true},
-        {"", 0, false, dbf::dayNumber(1999, 12, 31), "line1\r\nline2", std::string(1100, 'y'), false},
+        {"", 0, false, dbf::dayNumber(1999, 12, 31), "line1\r\nline2", std::string(1100, 'y'),
+         false},
     };
     for (const auto& row : rows) {
         uint32_t r = t.appendBlank();

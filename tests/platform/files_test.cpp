@@ -11,7 +11,7 @@ using tabletest::spit;
 namespace {
 
 class Files : public tabletest::InTempDir {
-protected:
+  protected:
     tabletest::TableRuntime rt;
     void SetUp() override {
         InTempDir::SetUp();
@@ -26,7 +26,7 @@ TEST_F(Files, FileMatchesWildcardsOnLowerCasedNames) {
     struct Case {
         const char* pattern;
         bool exists;
-    } cases[] = {{"TERV.DBF", true}, {"terv.*", true}, {"T?RV.DBT", true}, {"*.MEM", true},
+    } cases[] = {{"TERV.DBF", true},  {"terv.*", true}, {"T?RV.DBT", true}, {"*.MEM", true},
                  {"TERV.TBK", false}, {"*.omb", false}, {"ter", false}};
     for (const auto& c : cases) EXPECT_EQ(file(rt, c.pattern), c.exists) << c.pattern;
 }
@@ -92,7 +92,7 @@ TEST_F(Files, DiskSpaceIsInjectable) {
 TEST_F(Files, FaultInjectionFailsFromTheNthMutation) {
     rt.files.failAfter(2);
     DiskFile f(rt.files, "x", DiskFile::Mode::Create);  // mutation 1
-    f.writeAt("a", 1, 0);                                // mutation 2
+    f.writeAt("a", 1, 0);                               // mutation 2
     try {
         f.writeAt("b", 1, 1);
         FAIL();

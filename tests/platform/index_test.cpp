@@ -8,13 +8,14 @@ using namespace platform;
 namespace {
 
 class Index : public tabletest::InTempDir {
-protected:
+  protected:
     FileSystem fs;
     CivilTime today;
 
     // t.dbf with N N8,2 / C C4 / D D and the given rows.
     void makeTable(const std::vector<std::tuple<double, std::string, long>>& rows) {
-        dbf::Writer w(fs, "t.dbf", "", {{"N", 'N', 8, 2}, {"C", 'C', 4, 0}, {"D", 'D', 8, 0}}, today);
+        dbf::Writer w(fs, "t.dbf", "", {{"N", 'N', 8, 2}, {"C", 'C', 4, 0}, {"D", 'D', 8, 0}},
+                      today);
         std::vector<char> rec(w.recordLength(), ' ');
         for (const auto& [n, c, d] : rows) {
             dbf::encode(w.fields()[0], Value(n), &rec[1], "t.dbf");
@@ -32,7 +33,11 @@ protected:
 };
 
 TEST_F(Index, KeyOrderForEachKeyType) {
-    makeTable({{2.5, "b", 2460001}, {-10, "ab", 2460000}, {0, "B", 0}, {-0.5, "a", 2459999}, {2.5, "a", 1}});
+    makeTable({{2.5, "b", 2460001},
+               {-10, "ab", 2460000},
+               {0, "B", 0},
+               {-0.5, "a", 2459999},
+               {2.5, "a", 1}});
     dbf::Table t(fs, "t.dbf");
     struct Case {
         int field;

@@ -30,12 +30,14 @@ Snapshot snapshot(const char* table = "kb") {
 }
 
 class Faults : public tabletest::InTempDir {
-protected:
+  protected:
     // Builds kb with 6 records (record 2 deleted), runs `op` with faults after n mutations
     // for n = 0, 1, ... until it succeeds, and checks the table after every attempt.
-    void run(const std::function<void(Runtime&)>& op, const std::function<Snapshot(const Snapshot&)>& result) {
+    void run(const std::function<void(Runtime&)>& op,
+             const std::function<Snapshot(const Snapshot&)>& result) {
         for (long n = 0;; ++n) {
-            for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e.path());
+            for (const auto& e : std::filesystem::directory_iterator("."))
+                std::filesystem::remove(e.path());
             Snapshot before;
             {
                 tabletest::TableRuntime rt;
