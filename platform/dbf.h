@@ -56,7 +56,7 @@ class PagedFile;
 
 // An open table with its memo file.
 class Table {
-public:
+  public:
     // Opens and checks `path` (and its memo file when the table has memo fields).
     Table(FileSystem& fs, std::string path, bool readOnly = false);
     ~Table();
@@ -103,13 +103,15 @@ public:
     uint32_t memoNextFree() const { return memoNext_; }
     uint64_t memoBlocks() const;
 
-private:
+  private:
     void readHeader();
     void readFields(const std::vector<char>& head);
     void openMemo(bool readOnly);
     void writeHeader();
     void writeMemoHeader();
-    uint64_t recordOffset(uint32_t recno) const { return headerLen_ + uint64_t(recno - 1) * recLen_; }
+    uint64_t recordOffset(uint32_t recno) const {
+        return headerLen_ + uint64_t(recno - 1) * recLen_;
+    }
     std::string appendMemo(const std::string& text);
     template <class F>
     void writing(F&& fn);
@@ -135,7 +137,7 @@ private:
 // given names; `finish` writes the headers and syncs them. Destroying an unfinished writer
 // leaves partial files that the caller removes.
 class Writer {
-public:
+  public:
     Writer(FileSystem& fs, std::string path, std::string memoPath,
            const std::vector<FieldDef>& defs, const CivilTime& today);
     ~Writer();
@@ -148,7 +150,7 @@ public:
     // Writes both headers and the end byte, and syncs both files.
     void finish();
 
-private:
+  private:
     void drain(bool memo);
     bool memoFields() const;
 
