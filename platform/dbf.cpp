@@ -33,6 +33,8 @@
 // older one, so a record that still refers to an old text keeps it until pack/copy.
 #include "platform/dbf.h"
 
+#include "platform/dates.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -177,27 +179,6 @@ std::string memoPathOf(const std::string& tablePath) {
     return base + (upperCase ? ".DBT" : ".dbt");
 }
 
-// --- dates ---------------------------------------------------------------------------------
-
-long dayNumber(int y, int m, int d) {
-    int a = (14 - m) / 12;
-    long yy = y + 4800 - a;
-    int mm = m + 12 * a - 3;
-    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
-
-void civilDate(long jdn, int& y, int& m, int& d) {
-    long a = jdn + 32044;
-    long b = (4 * a + 3) / 146097;
-    long c = a - 146097 * b / 4;
-    long dd = (4 * c + 3) / 1461;
-    long e = c - 1461 * dd / 4;
-    long mm = (5 * e + 2) / 153;
-    d = int(e - (153 * mm + 2) / 5 + 1);
-    m = int(mm + 3 - 12 * (mm / 10));
-    y = int(100 * b + dd - 4800 + mm / 10);
-}
-
 // --- field codec ---------------------------------------------------------------------------
 
 namespace {
@@ -228,8 +209,7 @@ Value decodeDate(const char* p) {
         if (!std::isdigit(static_cast<unsigned char>(p[i]))) return Value(Date{});
     }
     std::sscanf(std::string(p, 8).c_str(), "%4d%2d%2d", &y, &m, &d);
-    if (m < 1 || m > 12 || d < 1 || d > 31) return Value(Date{});
-    return Value(Date{dayNumber(y, m, d)});
+    return Value(dateFromYmd(y, m, d));  // a date that does not exist reads as empty
 }
 
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
@@ -240,14 +220,13 @@ void encodeNumber(const Field& f, double v, char* out, const std::string& file) 
 }
 
 void encodeDate(Date d, char* out) {
-    if (d.day == 0) {
+    Ymd ymd = ymdOf(d);
+    if (ymd.year == 0) {  // the empty date (or a day number outside the calendar)
         std::memset(out, ' ', 8);
         return;
     }
-    int y, m, dd;
-    civilDate(d.day, y, m, dd);
     char tmp[16];
-    std::snprintf(tmp, sizeof tmp, "%04d%02d%02d", std::clamp(y, 0, 9999), m, dd);
+    std::snprintf(tmp, sizeof tmp, "%04d%02d%02d", ymd.year, ymd.month, ymd.day);
     std::memcpy(out, tmp, 8);
 }
 

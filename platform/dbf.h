@@ -46,10 +46,6 @@ std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::st
 // The memo file that belongs to a table file: "x.dbf" -> "x.dbt", "x.omb" -> "x.dbt".
 std::string memoPathOf(const std::string& tablePath);
 
-// Julian day number of a civil date and back (the day numbers of Date values); 0 = empty.
-long dayNumber(int year, int month, int day);
-void civilDate(long dayNumber, int& year, int& month, int& day);
-
 namespace detail {
 class PagedFile;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dates.h"
 #include "platform/dbf.h"
 
 using namespace platform;
@@ -34,9 +35,8 @@ std::string text(const Value& v, char type) {
             return v.logical() ? "T" : "F";
         case 'D': {
             if (v.date().day == 0) return "";
-            int y, m, d;
-            dbf::civilDate(v.date().day, y, m, d);
-            std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+            Ymd ymd = ymdOf(v.date());
+            std::snprintf(buf, sizeof buf, "%04d%02d%02d", ymd.year, ymd.month, ymd.day);
             return buf;
         }
         case 'C': {
@@ -86,10 +86,10 @@ int writeTable(const std::string& dir) {
         std::string text, note;
         bool deleted;
     } rows[] = {
-        {"Anna \x84\x94\x81\xE1", 12.5, true, dbf::dayNumber(2024, 2, 29), "Frage \x8E\x99\x9A", "",
+        {"Anna \x84\x94\x81\xE1", 12.5, true, dateFromYmd(2024, 2, 29).day, "Frage \x8E\x99\x9A", "",
          false},
         {"Bernd", -3, false, 0, std::string(600, 'x'), "n2", true},
-        {"", 0, false, dbf::dayNumber(1999, 12, 31), "line1\r\nline2", std::string(1100, 'y'),
+        {"", 0, false, dateFromYmd(1999, 12, 31).day, "line1\r\nline2", std::string(1100, 'y'),
          false},
     };
     for (const auto& row : rows) {

@@ -1,4 +1,5 @@
 // Tests of the dbf unit: bytes on disk, field codec, damaged files.
+#include "platform/dates.h"
 #include "platform/dbf.h"
 
 #include <cstring>
@@ -89,7 +90,7 @@ TEST_F(Dbf, FieldCodecCases) {
         {{"C", 'C', 4, 0}, Value("ab  "), "ab  "},
         {{"L", 'L', 1, 0}, Value(true), "T"},
         {{"L", 'L', 1, 0}, Value(false), "F"},
-        {{"D", 'D', 8, 0}, Value(Date{dbf::dayNumber(2024, 2, 29)}), "20240229"},
+        {{"D", 'D', 8, 0}, Value(dateFromYmd(2024, 2, 29)), "20240229"},
         {{"D", 'D', 8, 0}, Value(Date{}), "        "},
     };
     for (const auto& c : cases) {
@@ -109,7 +110,7 @@ TEST_F(Dbf, FieldCodecCases) {
     f.len = 4;
     dbf::encode(f, Value("ab"), out, "x");
     EXPECT_EQ(std::string(out, 4), "ab  ");
-    EXPECT_EQ(dbf::dayNumber(2000, 1, 1), 2451545);
+    EXPECT_EQ(dateFromYmd(2000, 1, 1).day, 2451545);
 }
 
 TEST_F(Dbf, RefusedValuesRaiseDataType) {
