@@ -162,8 +162,8 @@ struct Question {
     bool jump[2] = {false, false};
 };
 
-void jump(Source& s, Question& q, int side, const std::string& spec) {
-    std::istringstream in(spec);
+void jump(Source& s, Question& q, int side, const std::string& words) {
+    std::istringstream in(words);
     for (std::string word, arg; in >> word >> arg;) {
         if (word == "basis") q.jumpBase[side] = arg;
         else if (word == "marke") q.jumpMark[side] = arg;

@@ -17,9 +17,9 @@ import time
 SGR = {"N": 30, "B": 34, "G": 32, "BG": 36, "R": 31, "RB": 35, "GR": 33, "W": 37}
 
 
-def sgr(spec):
+def sgr(pair):
     """(foreground, background) SGR codes of a colour pair such as "W+/B"."""
-    fg, bg = spec.split("/")
+    fg, bg = pair.split("/")
     return (SGR[fg.rstrip("+")] + (60 if fg.endswith("+") else 0),
             SGR[bg.rstrip("+")] + 10 + (60 if bg.endswith("+") else 0))
 
@@ -142,9 +142,9 @@ def check_main_screen(s, failures):
     grid = colours(s.tmux("capture-pane", "-p", "-e").splitlines())
     checks = [((2, 5), "W+/B", "colour 1 (head)"), ((11, 10), "W+/B", "colour 4 (menu item)"),
               ((10, 10), "N/W", "colour 4 highlight")]
-    for (r, c), spec, what in checks:
-        if grid[r][c] != sgr(spec):
-            failures.append("%s at %d,%d is %s, expected %s" % (what, r, c, grid[r][c], spec))
+    for (r, c), pair, what in checks:
+        if grid[r][c] != sgr(pair):
+            failures.append("%s at %d,%d is %s, expected %s" % (what, r, c, grid[r][c], pair))
 
 
 def run_and_exit(program, workdir, failures):
