@@ -8,6 +8,7 @@
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/windows.h"
+#include "knowledge/consult.h"
 #include "knowledge/heads.h"
 #include "knowledge/kbtable.h"
 #include "platform/achoice.h"
@@ -173,7 +174,7 @@ void mainPass(Program& p, const MainItems& items) {
 
 }  // namespace
 
-MainItems defaultMainItems() { return {}; }
+MainItems defaultMainItems() { return {knowledge::abfragen}; }
 
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {
