@@ -174,7 +174,11 @@ void mainPass(Program& p, const MainItems& items) {
 
 }  // namespace
 
-MainItems defaultMainItems() { return {knowledge::abfragen}; }
+MainItems defaultMainItems() {
+    MainItems items;
+    items.abfragen = knowledge::abfragen;
+    return items;
+}
 
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {

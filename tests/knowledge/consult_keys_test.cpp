@@ -68,14 +68,16 @@ TEST_F(Keys, HelpTextIsShownInTheLowerOrTheEnlargedWindow) {
     keys({key::F1, Esc, key::AltF1, Esc, Esc});
     consult();
     auto& s = term().screens;
-    ASSERT_GE(s.size(), 3u);
+    ASSERT_EQ(s.size(), 5u);  // entry, F1 window, entry, Alt+F1 window, entry
     EXPECT_NE(s[1][15].find("Hilfe zur Frage"), std::string::npos);  // lower window 14-19
-    EXPECT_NE(s[2][7].find("Hilfe zur Frage"), std::string::npos);   // enlarged window 6-19
-    EXPECT_EQ(s[2][5].substr(0, 3), "║  ");                           // rows 5-20 cleared
+    EXPECT_NE(s[1][7].find("Frage 1"), std::string::npos);           // the question stays
+    EXPECT_NE(s[3][7].find("Hilfe zur Frage"), std::string::npos);   // enlarged window 6-19
+    EXPECT_EQ(s[3][7].find("Frage 1"), std::string::npos);           // rows 5-20 cleared
+    EXPECT_EQ(s[3][16].find("Antwort"), std::string::npos);
 }
 
 TEST_F(Keys, RemarkIsStoredInPlainTextOrAbandoned) {
-    makeBase(rt, "TERV", {{{"CRYPTED", true}, {"PSF", 7}, {"FRAGE", frame::encrypt("Frage", 7)}},
+    makeBase(rt, "TERV", {{{"CRYPTED", true}, {"PSF", 5}, {"FRAGE", frame::encrypt("Frage", 5)}},
                           {}});
     keys({key::F2});
     text("Meine Bemerkung");
@@ -105,8 +107,8 @@ TEST_F(Keys, PreviousQuestionNamesTheBranchThatLedOn) {
 }
 
 TEST_F(Keys, PreviousQuestionFromAnotherBaseIsShownDescrambled) {
-    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "ZWEI"}, {"CRYPTED", true}, {"PSF", 12},
-                           {"FRAGE", frame::encrypt("Geheime Frage", 12)}}});
+    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "ZWEI"}, {"CRYPTED", true}, {"PSF", 13},
+                           {"FRAGE", frame::encrypt("Geheime Frage", 13)}}});
     makeBase(rt, "ZWEI", {{}});
     keys({J, key::F3, Esc, Esc, Esc});
     consult();
@@ -118,9 +120,9 @@ TEST_F(Keys, PreviousQuestionFromAnotherBaseIsShownDescrambled) {
 
 TEST_F(Keys, ScrambledTextsAreShownInPlainText) {
     makeBase(rt, "TERV", {{{"CRYPTED", true},
-                           {"PSF", 5}, {"FRAGE", frame::encrypt("Klartext Frage", 5)},
-                           {"PSH", 9}, {"HILFEF", frame::encrypt("Klartext Hilfe", 9)},
-                           {"PSJ", 3}, {"ANTWJA", frame::encrypt("Klartext Ja", 3)}}});
+                           {"PSF", 14}, {"FRAGE", frame::encrypt("Klartext Frage", 14)},
+                           {"PSH", 14}, {"HILFEF", frame::encrypt("Klartext Hilfe", 14)},
+                           {"PSJ", 11}, {"ANTWJA", frame::encrypt("Klartext Ja", 11)}}});
     keys({key::F1, Esc, J, Esc, Esc});
     consult();
     EXPECT_TRUE(seen("Klartext Frage"));

@@ -85,7 +85,8 @@ const std::vector<MoveCase> kMoves = {
     {"jump flag without a target asks again",
      {{{"SPJA", true}}},
      {J, J, Esc},
-     {{"TERV", 1, 1, true, false}, {"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}},
+     {{"TERV", 1, 1, true, false}, {"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}},
+     {}},
     {"missing jump file: asked again, both flags stay",
      {{{"SPJA", true}, {"KB_JA", "FEHLT"}}},
      {J, Esc, N, Esc},
@@ -103,7 +104,9 @@ TEST_P(Moves, LeaveTheProtocolAndTraces) {
     consult();
     EXPECT_EQ(protocol, c.protocol);
     for (const auto& [rec, f, v] : c.after) EXPECT_EQ(fieldOf("TERV", rec, f), v) << rec << f;
-    if (c.message) EXPECT_TRUE(shown(c.message));
+    if (c.message) {
+        EXPECT_TRUE(shown(c.message));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Consult, Moves, ::testing::ValuesIn(kMoves),
@@ -137,7 +140,7 @@ TEST_F(ConsultScenario, JumpIntoABaseAtItsMarkAndBackUp) {
 TEST_F(ConsultScenario, JumpIntoABaseAtItsFirstRecord) {
     makeBase(rt, "TERV", {{{"SPNEIN", true}, {"KB_NEIN", "ZWEI"}}});
     makeBase(rt, "ZWEI", {{}, {}});
-    keys({N, Esc});
+    keys({N, Esc, Esc});
     consult();
     EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, false, true},
                                             {"ZWEI", 2, 1, false, false},
