@@ -36,6 +36,8 @@ struct KeyCase {
     const char* visible;     // a text the key's window shows
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<KeyCase> kKeyCases = {
     {"F1", {key::F1, Esc}, "[HILFETEXT]"},
     {"AltF1", {key::AltF1, Esc}, "[HILFETEXT]"},

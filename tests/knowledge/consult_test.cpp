@@ -50,6 +50,8 @@ struct MoveCase {
     const char* message = nullptr;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<MoveCase> kMoves = {
     {"yes branch",
      {{{"VERZJA", true}, {"NVJA", 2}, {"VERZNEIN", true}, {"NVNEIN", 3}}, {}, {}},
