@@ -45,10 +45,10 @@ struct Side {
     const char* flag;   // AJA / ANEIN, in the base and in the protocol
 };
 
-const Side kYes{true, "NSJA", "KB_JA", "MA_JA", "SPJA", "AUSSJA", "VERZJA", "NVJA",
-                "ANTWJA", "PSJ", 3, "AJA"};
-const Side kNo{false, "NSNEIN", "KB_NEIN", "MA_NEIN", "SPNEIN", "AUSSNEIN", "VERZNEIN", "NVNEIN",
-               "ANTWNEIN", "PSN", 4, "ANEIN"};
+const Side kYes{true,     "NSJA", "KB_JA",  "MA_JA", "SPJA", "AUSSJA",
+                "VERZJA", "NVJA", "ANTWJA", "PSJ",   3,      "AJA"};
+const Side kNo{false,      "NSNEIN", "KB_NEIN",  "MA_NEIN", "SPNEIN", "AUSSNEIN",
+               "VERZNEIN", "NVNEIN", "ANTWNEIN", "PSN",     4,        "ANEIN"};
 
 long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
 bool logic(const Value& v) { return v.isLogical() && v.logical(); }
@@ -307,7 +307,8 @@ std::string checkConsultation(Program& p) {
     long at = recno(rt);
     dbgobottom(rt);
     std::string fault;
-    if (recno(rt) != at) fault = "P1: protocol not on its last record";
+    if (recno(rt) != at)
+        fault = "P1: protocol not on its last record";
     else if (alltrim(text(fieldget(rt, "LT_DBF"))) != alltrim(currentBase(p)) ||
              num(fieldget(rt, "LT_NR")) != depth || num(fieldget(rt, "LRECNO")) != rec)
         fault = "P1: last protocol record does not name the question asked";

@@ -28,8 +28,8 @@ struct Binding {
     int key;
     Proc proc;
 };
-const Binding kAnswerKeys[] = {{key::F1, fhelp},   {key::AltF1, fhelpz}, {key::AltF2, bemerkz},
-                               {key::F2, bemerk},  {key::F3, vfrage},    {key::F7, dbf_la2}};
+const Binding kAnswerKeys[] = {{key::F1, fhelp},  {key::AltF1, fhelpz}, {key::AltF2, bemerkz},
+                               {key::F2, bemerk}, {key::F3, vfrage},    {key::F7, dbf_la2}};
 
 long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
 
@@ -78,9 +78,7 @@ std::string previousMessage(Runtime& rt, bool otherBase, const std::string& base
         Value v = fieldget(rt, f);
         return v.isLogical() && v.logical();
     };
-    std::string branch = isSet("AJA")     ? " zum JA-Zweig"
-                         : isSet("ANEIN") ? " zum NEIN-Zweig"
-                                          : "";
+    std::string branch = isSet("AJA") ? " zum JA-Zweig" : isSet("ANEIN") ? " zum NEIN-Zweig" : "";
     return "Vorherige Frage" + branch + (otherBase ? " aus " + base : std::string()) + ".";
 }
 
@@ -120,8 +118,10 @@ void showPrevious(Program& p) {
 
 void bindAnswerKeys(Program& p) {
     for (const Binding& b : kAnswerKeys)
-        setkey(p.rt, b.key, [&p, proc = b.proc](Runtime&, const std::string&, int,
-                                                const std::string&) { proc(p); });
+        setkey(p.rt, b.key,
+               [&p, proc = b.proc](Runtime&, const std::string&, int, const std::string&) {
+                   proc(p);
+               });
 }
 
 void unbindAnswerKeys(Program& p) {

@@ -56,8 +56,7 @@ std::string readBaseName(Program& p) {
     p.v.mdatei.set(Value(space(7)));
     frame::meldung(p, 7);
     GetList form;
-    Accessor acc{[&p] { return p.v.mdatei.get(); },
-                 [&p](const Value& v) { p.v.mdatei.set(v); }};
+    Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
     form.aadd(qrget(rt, 0, 17, acc, "mdatei"));
     bindDbfList(p);
     setcursor(rt, 1);

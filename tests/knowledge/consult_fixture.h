@@ -22,9 +22,9 @@
 #include "platform/funcs.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
+#include "platform/screen_text.h"
 #include "platform/tabletest.h"
 #include "platform/workarea.h"
-#include "platform/screen_text.h"
 
 namespace consult_test {
 
@@ -39,8 +39,8 @@ struct Entry {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Entry& e) {
-    return os << "{" << e.base << "," << e.depth << "," << e.rec << "," << e.aja << ","
-              << e.anein << "}";
+    return os << "{" << e.base << "," << e.depth << "," << e.rec << "," << e.aja << "," << e.anein
+              << "}";
 }
 
 // What the probe saw at one answer entry.
@@ -64,19 +64,19 @@ inline std::vector<Entry> readProtocol(Runtime& rt) {
 }
 
 class ProbeTerminal : public HeadlessTerminal {
-public:
+  public:
     frame::Program* program = nullptr;
     std::vector<Stop> stops;
-    std::vector<std::string> messages;  // row 23 at every key read
+    std::vector<std::string> messages;              // row 23 at every key read
     std::vector<std::vector<std::string>> screens;  // every row at every key read
-    std::vector<std::string> faults;    // broken invariants
+    std::vector<std::string> faults;                // broken invariants
 
     int readKey(int timeoutMs) override {
         if (program) observe(*program);
         return HeadlessTerminal::readKey(timeoutMs);
     }
 
-private:
+  private:
     static bool atAnswerEntry(const Screen& s) {
         return tervan_test::rowText(s, 16, 30, 15) == "Antwort <J/N> ?" && s.row() == 16 &&
                s.col() == 47;
@@ -136,15 +136,16 @@ inline void makeBase(Runtime& rt, const std::string& name, const std::vector<Fie
 
 // The protocol table as delivered: TPROTO.OMB with its five fields.
 inline void makeProtocol(Runtime& rt) {
-    dbcreate(rt, "TPROTO.OMB", std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
-                                                           {"LT_NR", 'N', 3, 0},
-                                                           {"LRECNO", 'N', 10, 0},
-                                                           {"AJA", 'L', 1, 0},
-                                                           {"ANEIN", 'L', 1, 0}});
+    dbcreate(rt, "TPROTO.OMB",
+             std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
+                                        {"LT_NR", 'N', 3, 0},
+                                        {"LRECNO", 'N', 10, 0},
+                                        {"AJA", 'L', 1, 0},
+                                        {"ANEIN", 'L', 1, 0}});
 }
 
 class Consultation : public tabletest::InTempDir {
-protected:
+  protected:
     Runtime rt{std::make_unique<FixedClock>(), std::make_unique<ProbeTerminal>()};
     frame::Program p{rt};
     ProbeTerminal& term() { return *static_cast<ProbeTerminal*>(rt.headless()); }

@@ -13,7 +13,7 @@ namespace {
 constexpr int J = 'J', N = 'N', Esc = key::Esc, Enter = key::Enter;
 
 class Keys : public Consultation {
-protected:
+  protected:
     void TearDown() override {
         EXPECT_TRUE(term().faults.empty()) << term().faults.front();
         EXPECT_EQ(term().pending(), 0u) << "keys left unread";
@@ -32,19 +32,16 @@ protected:
 // Each key shows its window and then the same question again, unchanged.
 struct KeyCase {
     const char* name;
-    std::vector<int> keys;   // the key and what closes its window
-    const char* visible;     // a text the key's window shows
+    std::vector<int> keys;  // the key and what closes its window
+    const char* visible;    // a text the key's window shows
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<KeyCase> kKeyCases = {
-    {"F1", {key::F1, Esc}, "[HILFETEXT]"},
-    {"AltF1", {key::AltF1, Esc}, "[HILFETEXT]"},
-    {"F2", {key::F2, Esc}, "[BEMERKUNG]"},
-    {"AltF2", {key::AltF2, Esc}, "[BEMERKUNG]"},
-    {"F3", {key::F3, Esc}, "Startpunkt erreicht."},
-    {"F7", {key::F7, Esc}, "Kontextbaumname:"},
+    {"F1", {key::F1, Esc}, "[HILFETEXT]"},          {"AltF1", {key::AltF1, Esc}, "[HILFETEXT]"},
+    {"F2", {key::F2, Esc}, "[BEMERKUNG]"},          {"AltF2", {key::AltF2, Esc}, "[BEMERKUNG]"},
+    {"F3", {key::F3, Esc}, "Startpunkt erreicht."}, {"F7", {key::F7, Esc}, "Kontextbaumname:"},
 };
 
 class EachKey : public Keys, public ::testing::WithParamInterface<KeyCase> {};
@@ -79,14 +76,14 @@ TEST_F(Keys, HelpTextIsShownInTheLowerOrTheEnlargedWindow) {
 }
 
 TEST_F(Keys, RemarkIsStoredInPlainTextOrAbandoned) {
-    makeBase(rt, "TERV", {{{"CRYPTED", true}, {"PSF", 5}, {"FRAGE", frame::encrypt("Frage", 5)}},
-                          {}});
+    makeBase(rt, "TERV",
+             {{{"CRYPTED", true}, {"PSF", 5}, {"FRAGE", frame::encrypt("Frage", 5)}}, {}});
     keys({key::F2});
     text("Meine Bemerkung");
-    keys({key::F10});                   // keeps the text
+    keys({key::F10});  // keeps the text
     keys({key::AltF2});
     text("weg");
-    keys({Esc, 'J'});                   // leave without keeping
+    keys({Esc, 'J'});  // leave without keeping
     keys({Esc});
     consult();
     EXPECT_EQ(fieldOf("TERV", 1, "FBEMERK"), Value("Meine Bemerkung"));
@@ -95,8 +92,8 @@ TEST_F(Keys, RemarkIsStoredInPlainTextOrAbandoned) {
 }
 
 TEST_F(Keys, PreviousQuestionNamesTheBranchThatLedOn) {
-    makeBase(rt, "TERV", {{{"VERZJA", true}, {"NVJA", 2}}, {{"VERZNEIN", true}, {"NVNEIN", 3}},
-                          {}});
+    makeBase(rt, "TERV",
+             {{{"VERZJA", true}, {"NVJA", 2}}, {{"VERZNEIN", true}, {"NVNEIN", 3}}, {}});
     keys({J, key::F3, Esc, N, key::F3, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Vorherige Frage zum JA-Zweig."));
@@ -109,8 +106,12 @@ TEST_F(Keys, PreviousQuestionNamesTheBranchThatLedOn) {
 }
 
 TEST_F(Keys, PreviousQuestionFromAnotherBaseIsShownDescrambled) {
-    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "ZWEI"}, {"CRYPTED", true}, {"PSF", 13},
-                           {"FRAGE", frame::encrypt("Geheime Frage", 13)}}});
+    makeBase(rt, "TERV",
+             {{{"SPJA", true},
+               {"KB_JA", "ZWEI"},
+               {"CRYPTED", true},
+               {"PSF", 13},
+               {"FRAGE", frame::encrypt("Geheime Frage", 13)}}});
     makeBase(rt, "ZWEI", {{}});
     keys({J, key::F3, Esc, Esc, Esc});
     consult();
@@ -121,10 +122,14 @@ TEST_F(Keys, PreviousQuestionFromAnotherBaseIsShownDescrambled) {
 }
 
 TEST_F(Keys, ScrambledTextsAreShownInPlainText) {
-    makeBase(rt, "TERV", {{{"CRYPTED", true},
-                           {"PSF", 14}, {"FRAGE", frame::encrypt("Klartext Frage", 14)},
-                           {"PSH", 14}, {"HILFEF", frame::encrypt("Klartext Hilfe", 14)},
-                           {"PSJ", 11}, {"ANTWJA", frame::encrypt("Klartext Ja", 11)}}});
+    makeBase(rt, "TERV",
+             {{{"CRYPTED", true},
+               {"PSF", 14},
+               {"FRAGE", frame::encrypt("Klartext Frage", 14)},
+               {"PSH", 14},
+               {"HILFEF", frame::encrypt("Klartext Hilfe", 14)},
+               {"PSJ", 11},
+               {"ANTWJA", frame::encrypt("Klartext Ja", 11)}}});
     keys({key::F1, Esc, J, Esc, Esc});
     consult();
     EXPECT_TRUE(seen("Klartext Frage"));
@@ -186,8 +191,8 @@ TEST(DbfList, BaseNameOfAFileName) {
 
 TEST_F(Keys, F7AtTheFullDepthIsRefused) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "TERV"}}});
-    std::vector<int> k(99, J);                 // depth 100
-    k.insert(k.end(), {key::F7, Esc});         // refused: the message, no name entry
+    std::vector<int> k(99, J);          // depth 100
+    k.insert(k.end(), {key::F7, Esc});  // refused: the message, no name entry
     k.insert(k.end(), 100, Esc);
     term().pushKeys(k);
     consult();

@@ -32,8 +32,8 @@ TEST_F(Consultation, BaseWrittenByPythonDbf) {
     EXPECT_TRUE(seen("Hilfe zur zweiten Frage"));
     EXPECT_TRUE(seen("[FRAGE 2 / JA-Zweig]"));
     EXPECT_TRUE(shown("Das Ende des Kontextbaumes ist erreicht worden."));
-    EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false},
-                                            {"TERV", 1, 2, false, true}}));
+    EXPECT_EQ(protocol,
+              (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 2, false, true}}));
     EXPECT_EQ(fieldOf("TERV", 2, "ANEIN"), Value(true));
 }
 

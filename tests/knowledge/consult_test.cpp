@@ -11,7 +11,7 @@ constexpr int J = 'J', N = 'N', Esc = key::Esc;
 const char* const kEnd = "Das Ende des Kontextbaumes ist erreicht worden.";
 
 class ConsultScenario : public Consultation {
-protected:
+  protected:
     void TearDown() override {
         EXPECT_TRUE(term().faults.empty()) << term().faults.front();
         EXPECT_EQ(term().pending(), 0u) << "keys left unread";
@@ -111,13 +111,12 @@ TEST_P(Moves, LeaveTheProtocolAndTraces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Consult, Moves, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Consult, Moves, ::testing::ValuesIn(kMoves), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(ConsultScenario, JumpIntoABaseAtItsMarkAndBackUp) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "  ZWEI  "}, {"MA_JA", "HIER"}}});
@@ -134,7 +133,7 @@ TEST_F(ConsultScenario, JumpIntoABaseAtItsMarkAndBackUp) {
     EXPECT_EQ(alltrim(fieldOf("ZWEI", 2, "AUSSKB").str()), "TERV");
     EXPECT_EQ(fieldOf("ZWEI", 1, "AJA"), Value(false));  // reset on entry
     EXPECT_EQ(fieldOf("ZWEI", 2, "FBEMERK"), Value(""));
-    EXPECT_EQ(fieldOf("TERV", 1, "AJA"), Value(true));   // kept on the return
+    EXPECT_EQ(fieldOf("TERV", 1, "AJA"), Value(true));  // kept on the return
     EXPECT_EQ(p.mt_dbf[0], "TERV");
     EXPECT_EQ(p.mt_rec[0], 1);
 }
@@ -157,8 +156,8 @@ TEST_F(ConsultScenario, MarkMissingInTheEnteredBaseReturnsAndAsksAgain) {
     keys({J, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Sprungmarke nicht gefunden!"));
-    EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false},
-                                            {"TERV", 1, 1, false, false}}));
+    EXPECT_EQ(protocol,
+              (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}));
 }
 
 TEST_F(ConsultScenario, BaseNamesWithAPathAreNotFound) {
@@ -168,8 +167,8 @@ TEST_F(ConsultScenario, BaseNamesWithAPathAreNotFound) {
     keys({J, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Sprungdatei nicht gefunden!"));
-    EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false},
-                                            {"TERV", 1, 1, false, false}}));
+    EXPECT_EQ(protocol,
+              (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}));
 }
 
 TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
@@ -187,10 +186,10 @@ TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
 // The 100-level limit: a base that jumps into itself on every yes answer.
 TEST_F(ConsultScenario, JumpsStopAtTheHundredthLevel) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "TERV"}}});
-    std::vector<int> k(99, J);   // depth 1 -> 100
-    k.push_back(J);              // refused at depth 100
-    k.push_back(Esc);            // the message
-    k.insert(k.end(), 100, Esc); // Esc at each level, 100 down to 1
+    std::vector<int> k(99, J);    // depth 1 -> 100
+    k.push_back(J);               // refused at depth 100
+    k.push_back(Esc);             // the message
+    k.insert(k.end(), 100, Esc);  // Esc at each level, 100 down to 1
     term().pushKeys(k);
     consult();
     EXPECT_TRUE(shown("Maximale Tiefe erreicht."));
