@@ -8,6 +8,7 @@
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/windows.h"
+#include "knowledge/consult.h"
 #include "knowledge/heads.h"
 #include "knowledge/kbtable.h"
 #include "platform/achoice.h"
@@ -176,7 +177,11 @@ void mainPass(Program& p, const MainItems& items) {
 
 }  // namespace
 
-MainItems defaultMainItems() { return {}; }
+MainItems defaultMainItems() {
+    MainItems items;
+    items.abfragen = knowledge::abfragen;
+    return items;
+}
 
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {
