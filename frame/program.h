@@ -54,6 +54,10 @@ struct Program {
     std::vector<int> mt_rec;          // record numbers of the jump stack
     // selects the title of the work window (workw)
     bool mlo = false;
+    // The error callback in force before start installed the program's handler (the
+    // runtime's own); the handler puts it back while it runs. The public `syserrorbl`
+    // names it for expressions; the callable itself lives here.
+    platform::ErrorHook::Block syserrorbl;
 };
 
 // Declares the public variables of `init` (which = 1) or of `start` (which = 2) in their

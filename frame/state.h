@@ -28,4 +28,8 @@ int syscolor(Program& p, int n);
 // The colour string of colour n in the colour (true) or monochrome (false) scheme.
 const char* colorTable(int n, bool colourScheme);
 
+// `fertig`: the key procedure of F10; ends the active form input or memo edit as Ctrl+W
+// does, by putting Ctrl+W into the typed-ahead buffer in place of whatever waits there.
+void fertig(Program& p);
+
 }  // namespace frame

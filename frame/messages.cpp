@@ -1,0 +1,184 @@
+// messages — numbered status messages on row 23, key bars and window titles.
+//
+// Owns: `meldung` with its numbered texts, `meldung2`, `winmit` with its table of key-bar and
+// title texts, `center`, `rechts`. Reads and writes the publics `mtaste` (through read_key)
+// and `mfrage` (the J/N answer of messages 12 and 13).
+// Does not own: colours (state: syscolor), the beep and key reading (keys).
+// Calls below: platform screen_ops (devpos/devout), keyboard (INKEY), funcs (text helpers).
+//
+// Texts are CP850 bytes; German literals go through platform::cp850.
+#include "frame/messages.h"
+
+#include <array>
+
+#include "frame/keys.h"
+#include "frame/out.h"
+#include "frame/state.h"
+#include "platform/cp850.h"
+#include "platform/funcs.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+
+namespace frame {
+
+namespace {
+
+constexpr int kMessageRow = 23;
+
+void clearMessageRow(Program& p) { say(p, kMessageRow, 1, platform::space(78)); }
+
+bool waits(int nr) {
+    return nr == 2 || nr == 4 || nr == 5 || nr == 8 || nr == 9 || nr == 10 || nr == 11;
+}
+
+// The final text of message `nr` and its column (step 2 of meldung).
+struct Composed {
+    std::string text;
+    int col = 3;
+};
+
+Composed centred(std::string text) {
+    int col = center(text);
+    return {std::move(text), col};
+}
+
+Composed compose(int nr, std::string_view text) {
+    using platform::cp850;
+    std::string trimmed = platform::trim(text);
+    switch (nr) {
+        case 1: return {"Bitte warten ... "};
+        case 2: return {cp850(u8"Bitte nur ein Eingabefeld ausfüllen!")};
+        case 3: return centred(">>> Bitte die neuen Daten eingeben <<<");
+        case 4: return {trimmed + " nicht gefunden!"};
+        case 5: return {"Drucker ist nicht bereit!"};
+        case 6: return centred(cp850(u8">>> Bitte die gewünschten Änderungen eingeben <<<"));
+        case 7: return centred(cp850(u8">>> <F7>=Dateiliste │ <ESC>=Abbruch <<<"));
+        case 8: return {"ZUGRIFF VERWEIGERT!"};
+        case 9: return {trimmed + " ist leer!"};
+        case 11: return {trimmed + " ist nicht vorhanden!"};
+        case 12: return {trimmed + " ist bereits vorhanden!"};
+        case 13: return {trimmed + " ist nicht vorhanden!"};
+        default: return {std::string(text)};
+    }
+}
+
+// Beeps, shows the text with the Esc hint in colour 3, waits for Esc, clears the row.
+void waitForEsc(Program& p, const std::string& text, int col) {
+    beep(p);
+    syscolor(p, 3);
+    say(p, kMessageRow, col, text + " Weiter mit <ESC>.");
+    syscolor(p, 1);
+    while (read_key(p) != platform::key::Esc) {
+    }
+    clearMessageRow(p);
+}
+
+// Messages 12 and 13: the question, then J or N (either case) into `mfrage`; every other
+// key is ignored and nothing is echoed.
+void askJN(Program& p, const std::string& text, int col, int nr) {
+    beep(p);
+    syscolor(p, 3);
+    std::string ending = platform::cp850(nr == 12 ? u8" Überschreiben [JN] ? " : u8" Erstellen [JN] ? ");
+    say(p, kMessageRow, col, text + ending);
+    syscolor(p, 1);
+    std::string answer;
+    while (answer != "J" && answer != "N") {
+        int k = platform::inkey(p.rt, 0);
+        answer = (k >= 0 && k <= 255) ? platform::upper(platform::chr(k)) : "";
+    }
+    p.v.mfrage.set(Value(answer));
+}
+
+struct WinmitText {
+    const char* name;
+    const char8_t* text;
+};
+
+// The key bars (names beginning with "u") and window titles ("o"); names are compared
+// exactly. Title texts keep their leading and trailing blank.
+constexpr std::array<WinmitText, 28> kWinmitTexts{{
+    {"usuchmenue", u8"│  <F10>=Aktion  │  <ESC>=Abbruch  │"},
+    {"uedit", u8"│Bild o.│Bild u.│<F5>=Druck│<F6>=Weiter│<F9>=Edit│<ESC>=Abbruch│"},
+    {"ueditieren", u8"│  <F10>=Speichern  │  <ESC>=Abbruch  │"},
+    {"ueditieren2", u8"│ <F1>=Hilfe │ <F10>=Speichern │ <ESC>=Abbruch │"},
+    {"ueditieren3", u8"│<F1>=Hilfe│<F3>=Vorher│[<Strg>-][<Alt>-]<F10>=Aktion│<ESC>=Abbruch│"},
+    {"ueditieren3b", u8"│<F3>=Vorher│<F9>=Sprung│[<Strg>-][<Alt>-]<F10>=Aktion│<ESC>=Abbruch│"},
+    {"ueditieren4", u8"│   <F10>=Aktion   │   <ESC>=Abbruch   │"},
+    {"ueditieren5", u8"│ Bild o. │ Bild u. │ <F10>=Speichern │ <ESC>=Abbruch │"},
+    {"uabfragen",
+     u8"│[<Alt>-]<F1>=Hilfe│[<Alt>-]<F2>=Bemerkung│<F3>=Vorher│<F7>=KBaum│<F10>│<ESC>│"},
+    {"utextlesen", u8"│Bild o.=Vorherige Seite│Bild u.=Nächste Seite│<ESC>=Weiter im Programm│"},
+    {"ubrowse", u8"│Return Pfeil- u. Bildtasten=Aktion│<ESC>=Abbruch│"},
+    {"ubrowsedr", u8"│Return Pfeil- u. Bildtasten=Aktion│<F7>=Druckerliste│<ESC>=Abbruch│"},
+    {"ubrowsefo", u8"│Return Pfeil- u. Bildtasten=Aktion│<F7>=Schrift│<ESC>=Abbruch│"},
+    {"ohelp", u8" > H I L F E T E X T < "},
+    {"ohaupt", u8" > H A U P T M E N Ü < "},
+    {"odruck", u8" > DRUCKMENÜ < "},
+    {"okonf", u8" > DATEIMENÜ < "},
+    {"oimp", u8" > IMPORTMENÜ < "},
+    {"oinst", u8" > INSTALLATIONSMENÜ < "},
+    {"oloesch", u8" > D A T E N S Ä T Z E   L Ö S C H E N < "},
+    {"odruckkonf", u8" > D R U C K E R K O N F I G U R A T I O N < "},
+    {"oini", u8" > P R O G R A M M I N I T I A L I S I E R U N G < "},
+    {"odalo", u8" > D A T E N B A N K L Ö S C H U N G < "},
+    {"opass", u8" > P A S S W O R T E I N G A B E < "},
+    {"odatum", u8" > D A T U M S E I N G A B E < "},
+    {"odruex", u8" > D R U C K E X E M P L A R E < "},
+    {"okopf", u8" > P R O G R A M M K O P F < "},
+    {"oeingabe", u8" > DATENSÄTZE BEARBEITEN / NEUEINFÜGEN < "},
+}};
+
+// The text of a table name, or the argument itself when it names no entry.
+std::string winmitText(std::string_view s) {
+    for (const WinmitText& t : kWinmitTexts)
+        if (s == t.name) return platform::cp850(t.text);
+    return std::string(s);
+}
+
+}  // namespace
+
+void meldung(Program& p, int nr, std::string_view text) {
+    preamble(p);
+    Composed m = compose(nr, text);
+    clearMessageRow(p);
+    if (waits(nr)) waitForEsc(p, m.text, m.col);
+    else if (nr == 12 || nr == 13) askJN(p, m.text, m.col, nr);
+    else say(p, kMessageRow, m.col, m.text);
+}
+
+void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor) {
+    preamble(p);
+    syscolor(p, 1);
+    clearMessageRow(p);
+    if (!waits(nr)) {
+        say(p, kMessageRow, 3, text);
+        return;
+    }
+    waitForEsc(p, std::string(text), 3);
+    platform::setcolor(p.rt, currColor);
+}
+
+void winmit(Program& p, std::string_view text, int row, int width) {
+    preamble(p);
+    std::string s = winmitText(text);
+    bool widthPassed = width >= 0;
+    if (!widthPassed) width = 80;
+    int col = center(s, width);
+    if (row == 21) say(p, 21, 1, platform::replicate(platform::chr(205), 78));
+    if (row == 6 && widthPassed) say(p, 6, 2, platform::replicate(platform::chr(205), 44));
+    say(p, row, col, s);
+}
+
+// A text at least as wide as the width starts at column 0 of the width.
+int center(std::string_view text, int width) {
+    int n = static_cast<int>(platform::trim(text).size());
+    return n < width ? (width - n) / 2 : 0;
+}
+
+// A text at least as wide as the width starts at column 0 of the width.
+int rechts(std::string_view text, int width) {
+    int n = static_cast<int>(platform::trim(text).size());
+    return n < width ? width - n : 0;
+}
+
+}  // namespace frame

@@ -1,0 +1,107 @@
+// passwords — the two user passwords: the entry (`pass`) and how they are kept.
+//
+// Owns: `pass` (the hidden entry on row 23 and the gating rules of the two levels), and the
+// stored form of a password in `upass.mem`:
+//   - ten blanks (or any all-blank or empty text, or no text at all): not set;
+//   - a text of more than ten characters beginning with "$": a salted yescrypt hash of the
+//     ten-character entry, blanks and letter case included (libcrypt);
+//   - anything else: a plain value from an older file, still accepted.
+// An unset password matches an entry of blanks only, so "password 2 not set" still opens
+// level 1 to an empty entry (or Esc) and to nothing else.
+// Does not own: changing or saving the passwords (installation menu), the main menu's
+// decision whether to ask (start, through passwordSet).
+// Calls below: libcrypt (crypt_gensalt_rn, crypt_r), platform get (form input), funcs;
+// messages (meldung 0 and 8), state (syscolor).
+#include "frame/passwords.h"
+
+#include <crypt.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "frame/messages.h"
+#include "frame/out.h"
+#include "frame/state.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/screen_ops.h"
+
+namespace frame {
+
+namespace {
+
+constexpr size_t kLength = 10;
+
+bool isHash(const std::string& s) { return s.size() > kLength && s[0] == '$'; }
+
+// The hash of `entry` under `setting` (a salt, or a stored hash); "" when libcrypt refuses
+// the setting (a damaged stored value then matches nothing).
+std::string hashWith(std::string_view entry, const std::string& setting) {
+    auto data = std::make_unique<crypt_data>();
+    const char* h = crypt_r(std::string(entry).c_str(), setting.c_str(), data.get());
+    if (h == nullptr || h[0] == '*') return {};
+    return h;
+}
+
+// A fresh yescrypt salt from the system's random source.
+std::string newSalt() {
+    char out[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (crypt_gensalt_rn("$y$", 0, nullptr, 0, out, sizeof out) == nullptr)
+        throw std::runtime_error("no random source for a password salt");
+    return out;
+}
+
+// The entry field of `pass`: ten places on `mfrage` at (23, 14) in colour 6, whose enhanced
+// part hides the typed text; Enter, F10 or Esc end it.
+void readEntry(Program& p) {
+    platform::Accessor acc{[&p] { return p.v.mfrage.get(); },
+                           [&p](const Value& v) { p.v.mfrage.set(v); }};
+    platform::GetList list;
+    list.aadd(platform::qrget(p.rt, 23, 14, acc, "mfrage"));
+    platform::setcursor(p.rt, 1);
+    platform::readmodal(p.rt, list);
+    platform::setcursor(p.rt, 0);
+}
+
+// Whether the entry grants level `stufe`; a refused entry gets message 8.
+bool grants(Program& p, int stufe, const std::string& entry) {
+    bool ok = passwordMatches(p.v.m2pass2.get(), entry) ||
+              (stufe == 1 && passwordMatches(p.v.m2pass1.get(), entry));
+    if (!ok) meldung(p, 8);
+    return ok;
+}
+
+}  // namespace
+
+bool passwordSet(const Value& stored) {
+    return stored.isChar() && !platform::trim(stored.str()).empty();
+}
+
+bool passwordMatches(const Value& stored, std::string_view entry) {
+    if (!passwordSet(stored)) return platform::trim(entry).empty();
+    const std::string& s = stored.str();
+    if (isHash(s)) return hashWith(entry, s) == s;
+    // The plain form compares as `=` does: the entry begins with the whole stored value.
+    return entry.substr(0, s.size()) == s;
+}
+
+std::string passwordStore(std::string_view entry) {
+    if (platform::trim(entry).empty()) return platform::space(kLength);
+    std::string h = hashWith(entry, newSalt());
+    if (h.empty()) throw std::runtime_error("password hashing failed");
+    return h;
+}
+
+bool pass(Program& p, int stufe) {
+    preamble(p);
+    syscolor(p, 6);
+    p.v.mfrage.set(Value(platform::space(kLength)));
+    say(p, 23, 3, "PASSWORT :");
+    readEntry(p);
+    syscolor(p, 1);
+    meldung(p, 0, "");
+    if (stufe != 1 && stufe != 2) return false;
+    return grants(p, stufe, textOf(p.v.mfrage));
+}
+
+}  // namespace frame

@@ -1,0 +1,123 @@
+// state — program state set-up: `init`, the colour table with `syscolor`, the module set-up
+// and the F10 key procedure `fertig`.
+//
+// Owns: the colour table of both schemes, the choice of scheme from the command line, the
+// settings in force after `init`, and the binding of F10 to `fertig`.
+// Does not own: the list and order of the public variables (program.cpp), their storage
+// (platform vars), the memory files (start restores them).
+// Calls below: platform settings (SET and the settings fields), screen_ops (setcolor,
+// setcursor, iscolor), keyboard (setkey, __keyboard), dates (DATE), funcs (upper, chr).
+//
+// The graphic-mode steps of the module set-up (frame strings of the global settings array,
+// the settings of the graphic mode, its default font) have no effect in terminal mode, the
+// only mode this program runs in, and are left out.
+#include "frame/state.h"
+
+#include <iterator>
+
+#include "platform/dates.h"
+#include "platform/funcs.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+#include "platform/setting.h"
+
+namespace frame {
+
+namespace {
+
+// ORDER: rows follow the colour numbers 1 to 11; colour 12 is never assigned.
+struct ColourRow {
+    const char* colour;
+    const char* mono;
+};
+constexpr ColourRow kColours[] = {
+    {"W+/B,N/W,B", ""},                      // 1 normal
+    {"N/W", "I"},                            // 2 frames and boxes, help window
+    {"G+/B,N/W,B", "W+"},                    // 3 prompts and waiting messages
+    {"W+/B,,,,W+/B", "W,,,,W"},              // 4 menus
+    {"N/G,W+/R,,,B+/G", "W+,,,,W"},          // 5 pick lists
+    {"W+/B, B/B, X", "W+/N, X"},             // 6 password entry (hidden text)
+    {"N/N", "N/N"},                          // 7 drop shadows
+    {"W+/N", "W+/N"},                        // 8 memo editor status
+    {"N/BG,BG/N,,,N/BG", ""},                // 9 question window
+    {"GR+/RB,RB/GR+,,,GR+/RB", ""},          // 10 yes-answer window
+    {"N/RB,RB/N,,,N/RB", ""},                // 11 no-answer window
+};
+static_assert(std::size(kColours) == 11);
+
+bool holds(const std::string& param, const char* sw) {
+    return platform::upper(param).find(sw) != std::string::npos;
+}
+
+// Steps 3 to 5 of init: the scheme from the tested argument and the kind of display.
+bool colourSchemeChosen(Program& p, const std::string& param1, std::string param2) {
+    if (holds(param1, "/C") || holds(param1, "/M")) param2 = param1;
+    return (platform::iscolor(p.rt) || holds(param2, "/C")) && !holds(param2, "/M");
+}
+
+// Step 11 of init: the settings of the whole run.
+void initSettings(Program& p) {
+    platform::set_(p.rt, 3, Value(0));
+    platform::set_(p.rt, 34, Value("[]"));
+    platform::set_(p.rt, 11, Value("ON"));
+    platform::set_(p.rt, 4, Value(p.rt.set.century ? "dd.mm.yyyy" : "dd.mm.yy"));
+    platform::setcursor(p.rt, 0);
+}
+
+}  // namespace
+
+const char* colorTable(int n, bool colourScheme) {
+    if (n < 1 || n > 11) return nullptr;
+    return colourScheme ? kColours[n - 1].colour : kColours[n - 1].mono;
+}
+
+void preamble(Program& p) {
+    platform::Settings& s = p.rt.set;
+    platform::set_(p.rt, 80, Value("OFF"));
+    s.lowerfiles = true;
+    s.pathlower = true;
+    s.translext = true;
+}
+
+void tsh_preamble(Program& p) {
+    preamble(p);
+    platform::Settings& s = p.rt.set;
+    if (platform::year(platform::date(p.rt)) >= 2000) platform::set_(p.rt, 5, Value(1951));
+    s.memcompat = true;
+    platform::set_(p.rt, 72, Value(false));
+    platform::set_(p.rt, 4, Value(s.century ? "dd.mm.yyyy" : "dd.mm.yy"));
+    s.century = false;
+    platform::set_(p.rt, 11, Value("OFF"));
+}
+
+void init(Program& p, std::string param1, std::string param2) {
+    preamble(p);
+    declarePublics(p, 1);
+    bool colour = colourSchemeChosen(p, param1, std::move(param2));
+    for (int n = 1; n <= 11; ++n) p.v.color[n].set(Value(colorTable(n, colour)));
+    syscolor(p, 1);
+    p.v.mhelp.set(Value(false));
+    p.v.mreturn.set(Value("<" + platform::chr(196) + platform::chr(217)));
+    p.v.day.set(Value(platform::date(p.rt)));
+    p.v.bframe.set(Value(std::string(platform::kFrameDouble)));
+    initSettings(p);
+    platform::setkey(p.rt, platform::key::F1, {});
+    platform::setkey(p.rt, platform::key::F10,
+                     [&p](platform::Runtime&, const std::string&, int, const std::string&) {
+                         fertig(p);
+                     });
+}
+
+int syscolor(Program& p, int n) {
+    if (n < 1 || n > 12) return 0;
+    const Value& c = p.v.color[n].get();
+    if (c.isChar()) platform::setcolor(p.rt, c.str());
+    return 0;
+}
+
+void fertig(Program& p) {
+    // __keyboard
+    platform::keyboard(p.rt, std::string(1, char(platform::key::CtrlW)));
+}
+
+}  // namespace frame

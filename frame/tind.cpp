@@ -1,0 +1,119 @@
+// tind — the file reorganisation and the recovery of an interrupted rewrite.
+// See tind.h for what this unit owns and for the states of the rewrite.
+#include "frame/tind.h"
+
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "frame/textio.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/workarea.h"
+
+namespace frame {
+
+namespace {
+
+constexpr const char* kMarker = "TEMP.OK";
+
+void at(const TindStep& step, std::string_view name) {
+    if (step) step(name);
+}
+
+std::string baseName(Program& p) {
+    const auto& v = p.v.mfdatei.get();
+    return v.isChar() ? platform::alltrim(v.str()) : std::string();
+}
+
+double sizeOf(Program& p, const std::string& file) {
+    Value v = dgroesse(p, file);
+    return v.isNumber() ? v.number() : 0;
+}
+
+// Renames whichever TEMP file is still there onto the base's files, the memo file first.
+// A rename that fails is raised (retry allowed); the marker stays until both are done.
+void completeRenames(Program& p, const std::string& base, const TindStep& step) {
+    auto& rt = p.rt;
+    for (const char* ext : {".DBT", ".DBF"}) {
+        at(step, ext[3] == 'T' ? "dbt" : "dbf");
+        std::string from = std::string("TEMP") + ext;
+        while (platform::file(rt, from) && platform::frename(rt, from, base + ext) != 0) {
+            auto e = platform::makeError(platform::eg::Write, 0,
+                                         "rename failed: " + from, base + ext, "frename");
+            e.canretry = e.candefault = true;
+            if (rt.err.raise(e) == platform::Outcome::Default) return;
+        }
+    }
+    at(step, "unmark");
+    platform::ferase(rt, kMarker);
+}
+
+void discardTemp(Program& p) {
+    platform::ferase(p.rt, "TEMP.DBF");
+    platform::ferase(p.rt, "TEMP.DBT");
+}
+
+// Steps 2-5 of the printer setup: pack, build and set the index.
+void reorganisePrinterSetup(Program& p) {
+    auto& rt = p.rt;
+    platform::dbselectarea(rt, 7);
+    platform::dbusearea(rt, false, "DRUART.OMB");
+    platform::dbpack(rt);
+    platform::dbcreateindex(rt, "P_NR", "P_NR");
+    platform::ordlistclear(rt);
+    platform::dbsetindex(rt, "P_NR");
+}
+
+// The rewrite of the open base through TEMP; returns with the base open in area 1.
+void rewriteBase(Program& p, const std::string& base, const TindStep& step) {
+    auto& rt = p.rt;
+    discardTemp(p);
+    at(step, "copy");
+    platform::dbcopy(rt, "TEMP");
+    platform::dbclosearea(rt);
+    if (platform::file(rt, "TEMP.DBF") && platform::file(rt, "TEMP.DBT")) {
+        at(step, "marker");
+        if (platform::memowrit(rt, kMarker, base)) completeRenames(p, base, step);
+    }
+    if (!platform::file(rt, kMarker)) discardTemp(p);
+    platform::dbusearea(rt, false, base);
+}
+
+}  // namespace
+
+bool recoverRewrite(Program& p) {
+    auto& rt = p.rt;
+    if (platform::file(rt, kMarker)) {
+        std::string base = platform::alltrim(platform::memoread(rt, kMarker));
+        if (!base.empty()) {
+            completeRenames(p, base, {});
+            return true;
+        }
+        platform::ferase(rt, kMarker);
+    }
+    bool stale = platform::file(rt, "TEMP.DBF") || platform::file(rt, "TEMP.DBT");
+    discardTemp(p);
+    return stale;
+}
+
+void tind(Program& p, const TindStep& step) {
+    auto& rt = p.rt;
+    preamble(p);
+    at(step, "druart");
+    reorganisePrinterSetup(p);
+    platform::dbselectarea(rt, 1);
+    std::string base = baseName(p);
+    if (platform::file(rt, base + ".TBK")) platform::ferase(rt, base + ".TBK");
+    at(step, "base");
+    platform::dbusearea(rt, false, base);
+    platform::dbpack(rt);
+    double needed = 2 * (sizeOf(p, base + ".DBF") + sizeOf(p, base + ".DBT"));
+    if (platform::diskspace(rt) > needed) {
+        rewriteBase(p, base, step);
+    } else {
+        meldung(p, 10, platform::cp850(u8"Zu wenig Speicherplatz für die Reorganisation!"));
+        meldung(p, 0, "");
+    }
+}
+
+}  // namespace frame

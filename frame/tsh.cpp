@@ -1,0 +1,186 @@
+// tsh — `start`: start-up, the main loop and the way out. See tsh.h for what it owns.
+#include "frame/tsh.h"
+
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/messages.h"
+#include "frame/passwords.h"
+#include "frame/state.h"
+#include "frame/tind.h"
+#include "frame/windows.h"
+#include "knowledge/heads.h"
+#include "knowledge/kbtable.h"
+#include "platform/achoice.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/memfile.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace frame {
+
+namespace {
+
+constexpr int kJumpDepth = 100;  // mt_max: the deepest jump stack
+
+std::string baseName(Program& p) {
+    const auto& v = p.v.mfdatei.get();
+    return v.isChar() ? platform::alltrim(v.str()) : std::string();
+}
+
+bool isTrue(const platform::Var& v) { return v.get().isLogical() && v.get().logical(); }
+
+// Step 9: the item texts of every menu, in CP850.
+void fillMenus(Program& p) {
+    using platform::cp850;
+    p.menus = Menus{
+        {"Abfragen", "Gutachten", "Dateien", "Druckmanager", "Installation"},
+        {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext", "C-Gutachten ?  Hilfetext"},
+        {"Fragen", "Hilfe", "Bemerkung", "Antwort JA", "Antwort Nein"},
+        {"Neu", "Bearbeiten"},
+        {"Laden", "Scriptliste"},
+        {"Druckereinrichtung", "Druckformate", "Druckertreiber"},
+        {"A-Gutachtenkopf", "B-Gutachtenkopf", "C-Gutachtenkopf"},
+        {"Importieren aus < V3.01", "Importieren aus >=V3.01"},
+        {"Programminitialisierung", "Dateienreorganisation", cp850(u8"Programmdatum ändern"),
+         cp850(u8"Passwörter ändern"), cp850(u8"Persönliche Daten")},
+    };
+}
+
+// Steps 1-9: program state, error handler, jump stack and menus.
+void prepare(Program& p, const std::string& param1, const std::string& param2) {
+    tsh_preamble(p);
+    init(p, param1, param2);
+    declarePublics(p, 2);
+    p.v.mt_max.set(Value(kJumpDepth));
+    p.mt_dbf.assign(kJumpDepth, "");
+    p.mt_rec.assign(kJumpDepth, 0);
+    p.v.mteil.set(Value(0));
+    installErrorHandler(p);
+    p.v.mversion.set(Value("3.01"));
+    fillMenus(p);
+}
+
+// Step 15, first branch: the printer setup with a usable index in area 7, the base in area 1.
+void openTables(Program& p) {
+    auto& rt = p.rt;
+    platform::dbselectarea(rt, 7);
+    platform::dbusearea(rt, false, "druart.omb");
+    platform::ordlistclear(rt);
+    platform::dbsetindex(rt, "p_nr");
+    if (platform::indexcheck(rt, 1) > 0) {
+        platform::dbclosearea(rt);
+        platform::dbclearindex(rt);
+        platform::dbusearea(rt, false, "DRUART.OMB");
+        platform::dbcreateindex(rt, "P_NR", "P_NR");
+        platform::dbsetindex(rt, "P_NR");
+    }
+    platform::dbselectarea(rt, 1);
+    platform::dbusearea(rt, false, baseName(p));
+}
+
+// Step 15, second branch: the reorganisation frame, then `tind`.
+void reorganise(Program& p) {
+    auto& rt = p.rt;
+    knowledge::clearScreen(p);
+    syscolor(p, 2);
+    platform::dispbox(rt, 10, 22, 13, 57, 1);
+    syscolor(p, 1);
+    platform::devpos(rt, 11, 28);
+    platform::devout(rt, "Dateien-Reorganisation");
+    platform::devpos(rt, 12, 28);
+    platform::devout(rt, "   Bitte warten ...   ");
+    tind(p);
+}
+
+// Steps 10-16: memory files, a missing base, the tables, the clean-end flag.
+void restoreAndOpen(Program& p) {
+    auto& rt = p.rt;
+    platform::mrestore(rt, "udat", true);
+    recoverRewrite(p);
+    std::string base = baseName(p);
+    if (!platform::file(rt, base + ".DBF")) knowledge::createBase(p, base);
+    platform::mrestore(rt, base, true);
+    p.v.d1kopf.set(Value(">>> Z V - T E R V A N - S H E L L <<<"));
+    platform::mrestore(rt, "upass", true);
+    if (isTrue(p.v.mfok))
+        openTables(p);
+    else
+        reorganise(p);
+    p.v.mfok.set(Value(false));
+    platform::msave(rt, "udat", "mf*");
+}
+
+// Item 1: the consultation, with the protocol emptied before its first pass.
+void consult(Program& p, const MainItems& items) {
+    auto& rt = p.rt;
+    if (platform::reccount(rt) == 0) {
+        meldung(p, 9, "Datei");
+        return;
+    }
+    platform::dbselectarea(rt, 2);
+    platform::dbusearea(rt, false, "tproto.omb", "tproto");
+    platform::dbzap(rt);
+    platform::dbselectarea(rt, 1);
+    p.v.mt_nr.set(Value(1));
+    p.v.mt_help.set(Value(true));
+    p.v.mhelp.set(Value(false));
+    if (items.abfragen) {
+        do items.abfragen(p);
+        while (isTrue(p.v.mhelp) || isTrue(p.v.mt_help));
+    }
+    platform::dbselectarea(rt, 2);
+    platform::dbclosearea(rt);
+    platform::dbselectarea(rt, 1);
+    knowledge::kopf1(p);
+}
+
+// An item behind a password: runs `proc` when the password is not set or is entered right.
+void guarded(Program& p, const platform::Var& stored, int level,
+             const std::function<void(Program&)>& proc) {
+    if (passwordSet(stored.get()) && !pass(p, level)) return;
+    if (proc) proc(p);
+}
+
+// The exit path: on "J" the clean-end flag is saved true and the program ends with code 0.
+void leave(Program& p) {
+    if (!ende(p)) return;
+    p.v.mfok.set(Value(true));
+    platform::msave(p.rt, "udat", "mf*");
+    platform::dbcloseall(p.rt);
+    throw platform::QuitException{0};
+}
+
+// One pass of the main loop: the main screen, the menu, the chosen item.
+void mainPass(Program& p, const MainItems& items) {
+    mainw(p);
+    winmit(p, "ohaupt", 6, 46);
+    p.mlo = false;
+    syscolor(p, 4);
+    int choice = platform::achoice(p.rt, 10, 10, 14, 36, p.menus.ahaupt, true, muFuncCallback(p));
+    syscolor(p, 1);
+    p.v.mhaupt.set(Value(choice));
+    switch (choice) {
+        case 1: consult(p, items); break;
+        case 2: guarded(p, p.v.m2pass1, 1, items.treport); break;
+        case 3: if (items.ddat) items.ddat(p); break;
+        case 4: guarded(p, p.v.m2pass2, 2, items.drudat); break;
+        case 5: guarded(p, p.v.m2pass2, 2, items.tinst); break;
+        default: leave(p); break;
+    }
+}
+
+}  // namespace
+
+MainItems defaultMainItems() { return {}; }
+
+void start(Program& p, const std::string& param1, const std::string& param2,
+           const MainItems& items) {
+    prepare(p, param1, param2);
+    restoreAndOpen(p);
+    knowledge::kopf1(p);
+    for (;;) mainPass(p, items);
+}
+
+}  // namespace frame

@@ -1,0 +1,34 @@
+// kbtable — the knowledge-base table: its 38 fields, `cdbf`, and the creation of a new base.
+//
+// Owns: the field list of a knowledge base (name, type, width; the order is the physical
+// order in N.DBF), `cdbf`, which writes that list into a structure-extended table, and
+// `createBase`, which makes an empty base N.DBF/N.DBT with N.MEM copied from "terv.mem".
+// Does not own: reading or writing questions (consultation, editor), other ways to make a
+// base (knowledge-base files), the table format (platform dbf/workarea).
+// Calls below: platform workarea (dbcreate, dbusearea, dbappend, fieldput, dbclosearea) and
+// files (ferase, copyfile).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "platform/dbf.h"
+
+namespace knowledge {
+
+using frame::Program;
+
+// The 38 fields of a knowledge base, in their physical order.
+const std::vector<platform::dbf::FieldDef>& kbFields();
+
+// `cdbf`: appends one record per field to the structure-extended table of the current area
+// (FIELD_NAME, FIELD_TYPE, FIELD_LEN; FIELD_DEC 0 for numeric fields). Opens and closes
+// nothing; leaves the pointer on the last record appended.
+void cdbf(Program& p);
+
+// Creates the empty base `name` (N.DBF with its N.DBT) through the structure table "$temp$"
+// in the current area, erases "$temp$.dbf" and copies "terv.mem" to N.MEM.
+void createBase(Program& p, const std::string& name);
+
+}  // namespace knowledge

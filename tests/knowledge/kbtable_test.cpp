@@ -1,0 +1,60 @@
+// Tests of kbtable: the field list, `cdbf` and the creation of a new base.
+#include "knowledge/kbtable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/tabletest.h"
+#include "platform/workarea.h"
+
+namespace {
+
+using namespace platform;
+using tabletest::InTempDir;
+
+class KbTable : public InTempDir {
+protected:
+    tabletest::TableRuntime rt;
+    frame::Program p{rt};
+    void SetUp() override {
+        InTempDir::SetUp();
+        tabletest::programSettings(rt);
+    }
+};
+
+TEST_F(KbTable, CdbfAppendsTheFieldsEachTime) {
+    dbcreate(rt, "st");
+    dbusearea(rt, false, "st");
+    knowledge::cdbf(p);
+    EXPECT_EQ(reccount(rt), 38);
+    EXPECT_EQ(recno(rt), 38);
+    EXPECT_EQ(fieldget(rt, "FIELD_NAME").str(), "AUTORADR  ");
+    knowledge::cdbf(p);
+    EXPECT_EQ(reccount(rt), 76);
+    dbgoto(rt, 4);  // AUSVJA N 12 0
+    EXPECT_EQ(fieldget(rt, "FIELD_TYPE").str(), "N");
+    EXPECT_EQ(fieldget(rt, "FIELD_LEN").number(), 12);
+    EXPECT_EQ(fieldget(rt, "FIELD_DEC").number(), 0);
+}
+
+TEST_F(KbTable, CreateBaseMakesAnEmptyBaseWithTheTemplateMemoryFile) {
+    tabletest::spit("terv.mem", "template bytes\x1A");
+    knowledge::createBase(p, "NEU");
+    EXPECT_FALSE(std::filesystem::exists("$temp$.dbf"));
+    EXPECT_TRUE(std::filesystem::exists("neu.dbt"));
+    EXPECT_EQ(tabletest::slurp("neu.mem"), tabletest::slurp("terv.mem"));
+    dbusearea(rt, false, "NEU");
+    ASSERT_EQ(fcount(rt), 38);
+    EXPECT_EQ(reccount(rt), 0);
+    const auto& defs = knowledge::kbFields();
+    for (int i = 1; i <= 38; ++i) {
+        const auto& d = defs[size_t(i - 1)];
+        EXPECT_EQ(fieldname(rt, i), d.name) << i;
+        EXPECT_EQ(fieldtype(rt, i), d.type) << d.name;
+        EXPECT_EQ(fieldlen(rt, i), d.len) << d.name;
+        EXPECT_EQ(fielddec(rt, i), 0) << d.name;
+    }
+}
+
+}  // namespace
