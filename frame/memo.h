@@ -4,16 +4,47 @@
 // The caller stores the text in `memofile` and the window kind in `mwin` (1 question,
 // 2 help text, 3 yes answer, 4 no answer, 5 previous question, 6 remark), then calls memo;
 // afterwards `memofile` holds the result and `ret_val` the last code of mfunc.
+//
+// Window with frame corners t, l, b, r: frame and title in the kind's colour, text area
+// t+1..b-1 x l+1..r-1, shadow (code 255, colour 7) in column r+1 and on row b+1. While a
+// text is edited, row b+1 is the status row (colour 8): messages from column l+1, the flags
+// "I", "S", "W" at r-26, r-25, r-24, "Zeile: " at r-22 and "Spalte: " at r-10.
 #pragma once
 
-#include <string>
-
 #include "frame/program.h"
+#include "platform/memoedit.h"
 
 namespace frame {
 
+// The privates of `memo` that `mfunc` and `me_schat` see while the window is open: the
+// frame corners and whether the text may be changed.
+struct MemoWindow {
+    int t = 0, l = 0, b = 0, r = 0;
+    bool update = false;
+};
+
+// --- the window --------------------------------------------------------------------------
 // `memo`: display mode (false, false, false), reading mode (false, true, false) or editing
-// mode (true, true, true) in the window with frame corners t, l, b, r.
+// mode (true, true, true) in the window with frame corners t, l, b, r. Leaves the window on
+// the screen and colour 1 current. F7/F8 in editing mode import or export a text file and
+// resume the editor where it stood.
 void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func);
+// `me_schat`: draws the frame, the title of the kind `mwin` and the shadow. Returns true.
+bool me_schat(Program& p, const MemoWindow& w);
+
+// --- the editor's user function --------------------------------------------------------
+// `mfunc`: called by the editor with mode 3 (start-up), 0 (idle), 1 or 2 (a key, text
+// unchanged or changed in this run); mline and col are the editor's text line and column.
+// Returns the code for the editor and leaves it in `ret_val`.
+int mfunc(Program& p, const MemoWindow& w, int mode, const platform::MemoStatus& st);
+// `memohelp`: the full-screen key help, until Esc; the screen is restored afterwards.
+void memohelp(Program& p);
+
+// --- key procedures --------------------------------------------------------------------
+// `pgup`: when `mteil` > 2: `mpgup` true, `mteil` - 2, and the active form or editor ends as
+// with Ctrl+W; otherwise nothing.
+void pgup(Program& p);
+// `pgdn`: `mteil` := 7 and the active form or editor ends as with Ctrl+W.
+void pgdn(Program& p);
 
 }  // namespace frame

@@ -11,6 +11,7 @@
 // `start`) declares the variables in their order of declaration and binds the handles.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct Program {
     Runtime& rt;
     Publics v;
     Menus menus;
+    // The state of the random generator (`random`): unset until its first call of the run.
+    std::optional<double> randomState;
     // privates of start, visible for the whole run
     std::vector<std::string> mt_dbf;  // file names of the jump stack, mt_max entries
     std::vector<int> mt_rec;          // record numbers of the jump stack

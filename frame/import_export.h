@@ -1,0 +1,31 @@
+// import_export — text import and export of the memo window, and the file picker.
+//
+// Owns: `datei_l` (read a text file into `memofile`), `datei_s` (write the memo text into a
+// file), their file-name prompt on row 0, the 65,535-byte limit of a text, and `dat_list`
+// (the pick list of the files of the current directory, on F7/F8 in the prompt).
+// Does not own: the memo window and its requests (memo.cpp, memo_func.cpp), file-name rules
+// and whole-file reads and writes (platform filename, files).
+//
+// Modes (`mart`): 1 replace / overwrite, 2 append after the end of the target, 3 insert before
+// its beginning. Both procedures loop on the prompt until a transfer succeeds or the user
+// leaves with Esc or an empty name, and always return with `eresume` true.
+#pragma once
+
+#include <string>
+
+#include "frame/program.h"
+
+namespace frame {
+
+// The longest text a memo window holds; a file joined with it must stay within.
+inline constexpr double kMaxMemoText = 65535;
+
+// `datei_l`: import by `mart` into `memofile`.
+void datei_l(Program& p);
+// `datei_s`: export of `memopriv` by `mart`; `memofile` is not changed.
+void datei_s(Program& p, std::string memopriv);
+// `dat_list`: key procedure of F7/F8 in the prompt; puts the chosen file name, padded to 40,
+// into `mdatei`.
+void dat_list(Program& p);
+
+}  // namespace frame

@@ -1,0 +1,179 @@
+// memo — the memo window: `memo`, `me_schat`, and the key procedures `pgup` and `pgdn`.
+//
+// Owns: opening a window (scoreboard off, editor state reset, frame drawn), running the
+// editor in one of the three modes, carrying out an import or export that mfunc asked for
+// and resuming the editor at the kept position, and closing (frame drawn again, colour 1,
+// scoreboard on). Also the window kinds' colours and titles.
+// Does not own: the user function (memo_func.cpp), the key help (memo_help.cpp), the
+// import and export (import_export.cpp), restoring what lay under the window (the caller).
+// Reads the current work area (recno, AUSVJA, EBENE) for the titles of kinds 1 and 5.
+// Publics read and written: memofile, mwin, eresume, altered, line_lengt, ufunc, ins_on,
+// scrl_on, word_wrap, tabsize, line_num, col_num, rel_row, rel_col, msg_len, init_count,
+// deja_vu, mladen, mschreib; pgup/pgdn: mteil, mpgup.
+//
+// Lifecycle of one call: open -> editor run -> [import/export -> editor run]* -> close. The
+// frame is drawn once on opening and once on closing (which puts the shadow back over the
+// status row); a resumed run starts at the position mfunc kept when F7/F8 was pressed.
+#include "frame/memo.h"
+
+#include <string>
+
+#include "frame/import_export.h"
+#include "frame/messages.h"
+#include "frame/out.h"
+#include "frame/pubval.h"
+#include "frame/state.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/runtime.h"
+#include "platform/screen_ops.h"
+#include "platform/setting.h"
+#include "platform/workarea.h"
+
+namespace frame {
+
+namespace {
+
+constexpr int kScoreboard = 32;  // setting: the editor's own status display on row 0
+
+// The window kind 1..6 of `mwin`; 0 for any other value (no colour, no title).
+int windowKind(Program& p) {
+    double m = numOf(p.v.mwin);
+    return m >= 1 && m <= 6 && m == int(m) ? int(m) : 0;
+}
+
+// ORDER: indexed by the window kind; 0 keeps the caller's colour.
+constexpr int kKindColor[7] = {0, 9, 2, 10, 11, 5, 5};
+
+// A number as a whole number without blanks.
+std::string whole(double n) { return platform::alltrim(platform::str(n, 12, 0)); }
+
+double fieldNumber(Program& p, const char* name) {
+    Value v = platform::fieldget(p.rt, name);
+    return v.isNumber() ? v.number() : 0;
+}
+
+// "[FRAGE n]" on record 1, else with the branch the question hangs on.
+std::string questionTitle(Program& p, const char* head) {
+    long n = platform::recno(p.rt);
+    std::string title = head + whole(double(n));
+    if (n != 1) title += fieldNumber(p, "AUSVJA") > 0 ? " / JA-Zweig" : " / NEIN-Zweig";
+    return title + "]";
+}
+
+std::string title(Program& p, int kind) {
+    switch (kind) {
+        case 1: return questionTitle(p, "[FRAGE ");
+        case 2: return "[HILFETEXT]";
+        case 3: return "[ANTWORT_JA]";
+        case 4: return "[ANTWORT_NEIN]";
+        case 5: return questionTitle(p, "[VORHERIGE FRAGE ");
+        default: return "[BEMERKUNG]";
+    }
+}
+
+// The drop shadow in colour 7: column r + 1 on rows t + 1 to b + 1, row b + 1 from l + 1.
+void shadow(Program& p, const MemoWindow& w) {
+    std::string alt_col = platform::setcolor(p.rt);
+    syscolor(p, 7);
+    for (int ii = w.t + 1; ii <= w.b + 1; ++ii) say(p, ii, w.r + 1, platform::chr(255));
+    say(p, w.b + 1, w.l + 1, platform::replicate(platform::chr(255), w.r - w.l));
+    platform::setcolor(p.rt, alt_col);
+}
+
+// The editor state of a newly opened window.
+void openState(Program& p, const MemoWindow& w) {
+    Publics& v = p.v;
+    v.deja_vu.set(false);
+    v.eresume.set(false);
+    v.altered.set(false);
+    v.line_lengt.set(w.r - w.l - 1);
+    v.ufunc.set("mfunc");
+    v.ins_on.set(platform::readinsert(p.rt));
+    v.scrl_on.set(false);
+    v.word_wrap.set(true);
+    v.tabsize.set(5);
+}
+
+// The state of a first editor run (not of a resumed one): user function by the mode, cursor
+// on the first line, and the window drawn.
+void firstRunState(Program& p, const MemoWindow& w, bool browse, bool use_func) {
+    Publics& v = p.v;
+    v.ufunc.set(use_func ? Value("mfunc") : browse ? Value("") : Value(false));
+    v.line_num.set(1);
+    v.col_num.set(0);
+    v.rel_row.set(0);
+    v.rel_col.set(0);
+    v.msg_len.set(w.r - w.l);
+    me_schat(p, w);
+}
+
+// The editor's user-function argument from `ufunc`: false draws and returns, an empty name
+// gives the editor's own keys, "mfunc" runs mfunc on this window.
+platform::MemoCallback userFunction(Program& p, const MemoWindow& w) {
+    const Value& u = p.v.ufunc.get();
+    if (!u.isChar()) return platform::MemoCallback::display();
+    if (u.str().empty()) return platform::MemoCallback::own();
+    return platform::MemoCallback::named(
+        "mfunc", [&p, w](Runtime&, int mode, const platform::MemoStatus& st) {
+            return mfunc(p, w, mode, st);
+        });
+}
+
+// One editor run on `memofile`, from the kept position.
+void runEditor(Program& p, const MemoWindow& w) {
+    Publics& v = p.v;
+    v.init_count.set(1);
+    v.deja_vu.set(false);
+    v.eresume.set(false);
+    v.mladen.set(false);
+    v.mschreib.set(false);
+    auto n = [](const Var& x) { return int(numOf(x)); };
+    v.memofile.set(platform::memoedit(p.rt, textOf(v.memofile), w.t + 1, w.l + 1, w.b - 1,
+                                      w.r - 1, w.update, userFunction(p, w), n(v.line_lengt),
+                                      n(v.tabsize), n(v.line_num), n(v.col_num),
+                                      n(v.rel_row), n(v.rel_col)));
+}
+
+}  // namespace
+
+void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func) {
+    const MemoWindow w{t, l, b, r, update};
+    platform::set_(p.rt, kScoreboard, Value(false));
+    openState(p, w);
+    for (;;) {
+        if (int kind = windowKind(p)) syscolor(p, kKindColor[kind]);
+        if (!isTrue(p.v.eresume)) firstRunState(p, w, browse, use_func);
+        runEditor(p, w);
+        if (isTrue(p.v.mladen)) datei_l(p);
+        if (isTrue(p.v.mschreib)) datei_s(p, textOf(p.v.memofile));
+        if (!isTrue(p.v.eresume)) break;
+    }
+    me_schat(p, w);
+    syscolor(p, 1);
+    platform::set_(p.rt, kScoreboard, Value(true));
+}
+
+bool me_schat(Program& p, const MemoWindow& w) {
+    platform::dispbox(p.rt, w.t, w.l, w.b, w.r, 1);
+    int kind = windowKind(p);
+    if (kind != 0) winmit(p, title(p, kind), w.t);
+    if (kind == 1 || kind == 5)
+        say(p, w.b, w.l + 1, "[Ebene " + whole(fieldNumber(p, "EBENE")) + "]");
+    shadow(p, w);
+    return true;
+}
+
+void pgup(Program& p) {
+    if (numOf(p.v.mteil) <= 2) return;
+    p.v.mpgup.set(true);
+    p.v.mteil.set(numOf(p.v.mteil) - 2);
+    fertig(p);
+}
+
+void pgdn(Program& p) {
+    p.v.mteil.set(7);
+    fertig(p);
+}
+
+}  // namespace frame

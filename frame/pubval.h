@@ -1,0 +1,23 @@
+// pubval — reading public variables whose value may still be the false of a new public.
+//
+// Owns: the number and truth of a public as the memo window and the import/export read
+// them. Does not own: the variables (program.h, platform vars).
+#pragma once
+
+#include "frame/program.h"
+
+namespace frame {
+
+// The number a public holds; 0 while it holds no number.
+inline double numOf(const Var& v) {
+    const Value& x = v.get();
+    return x.isNumber() ? x.number() : 0;
+}
+
+// Whether a public holds the logical true.
+inline bool isTrue(const Var& v) {
+    const Value& x = v.get();
+    return x.isLogical() && x.logical();
+}
+
+}  // namespace frame
