@@ -17,6 +17,7 @@
 #include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
+#include "printing/report.h"
 
 namespace frame {
 
@@ -173,7 +174,11 @@ void mainPass(Program& p, const MainItems& items) {
 
 }  // namespace
 
-MainItems defaultMainItems() { return {}; }
+MainItems defaultMainItems() {
+    MainItems items;
+    items.treport = printing::treport;
+    return items;
+}
 
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {
