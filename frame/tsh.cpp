@@ -8,6 +8,7 @@
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/windows.h"
+#include "knowledge/consult.h"
 #include "knowledge/heads.h"
 #include "knowledge/kbtable.h"
 #include "platform/achoice.h"
@@ -179,6 +180,7 @@ void mainPass(Program& p, const MainItems& items) {
 
 MainItems defaultMainItems() {
     MainItems items;
+    items.abfragen = knowledge::abfragen;
     items.treport = printing::treport;
     return items;
 }

@@ -1,0 +1,322 @@
+// consult — the question loop of the consultation and its protocol (see consult.h for the
+// states and invariants).
+#include "knowledge/consult.h"
+
+#include "frame/memo.h"
+#include "frame/messages.h"
+#include "frame/scramble.h"
+#include "frame/state.h"
+#include "frame/windows.h"
+#include "knowledge/consult_keys.h"
+#include "knowledge/heads.h"
+#include "knowledge/stack.h"
+#include "platform/cp850.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace knowledge {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kProtocolArea = 2;
+
+// How moving on continues: on the record area 1 stands on now (logged again), or by leaving
+// abfragen.
+enum class Next { Loop, Leave };
+
+// The fields of one side of an answer: the yes side or the no side.
+struct Side {
+    bool yes;
+    const char* ns;     // NSJA / NSNEIN: record jump
+    const char* kb;     // KB_JA / KB_NEIN: base jump
+    const char* ma;     // MA_JA / MA_NEIN: mark jump
+    const char* sp;     // SPJA / SPNEIN: jump by mark or base
+    const char* auss;   // AUSSJA / AUSSNEIN: trace in the target
+    const char* verz;   // VERZJA / VERZNEIN: the branch goes on
+    const char* nv;     // NVJA / NVNEIN: next question of the branch
+    const char* text;   // ANTWJA / ANTWNEIN
+    const char* count;  // PSJ / PSN
+    int window;         // memo window kind of the answer text
+    const char* flag;   // AJA / ANEIN, in the base and in the protocol
+};
+
+const Side kYes{true, "NSJA", "KB_JA", "MA_JA", "SPJA", "AUSSJA", "VERZJA", "NVJA",
+                "ANTWJA", "PSJ", 3, "AJA"};
+const Side kNo{false, "NSNEIN", "KB_NEIN", "MA_NEIN", "SPNEIN", "AUSSNEIN", "VERZNEIN", "NVNEIN",
+               "ANTWNEIN", "PSN", 4, "ANEIN"};
+
+long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
+bool logic(const Value& v) { return v.isLogical() && v.logical(); }
+std::string text(const Value& v) { return v.isChar() ? v.str() : std::string(); }
+
+long field(Program& p, const char* name) { return num(fieldget(p.rt, name)); }
+bool flag(Program& p, const char* name) { return logic(fieldget(p.rt, name)); }
+std::string chars(Program& p, const char* name) { return text(fieldget(p.rt, name)); }
+
+// Status message 10 with `msg`, then message 0 clearing the row.
+void failure(Program& p, std::u8string_view msg) {
+    frame::meldung(p, 10, cp850(msg));
+    frame::meldung(p, 0, "");
+}
+
+// --- the steps of one question --------------------------------------------------------
+
+// Appends the protocol record of the question area 1 stands on.
+void logQuestion(Program& p) {
+    Runtime& rt = p.rt;
+    long rec = recno(rt);
+    dbselectarea(rt, kProtocolArea);
+    dbgobottom(rt);
+    dbappend(rt);
+    dbselectarea(rt, 1);
+    alias_field(rt, "tproto", "LT_DBF", Value(currentBase(p)));
+    alias_field(rt, "tproto", "LT_NR", Value(num(p.v.mt_nr.get())));
+    alias_field(rt, "tproto", "LRECNO", Value(rec));
+}
+
+// The question in its window (display mode) and the empty answer box.
+void showQuestion(Program& p) {
+    p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
+    p.v.mwin.set(Value(1));
+    frame::memo(p, 6, 6, 11, 73, false, false, false);
+    frame::syscolor(p, 9);
+    frame::to_schat(p, 14, 25, 18, 53, true);
+    devpos(p.rt, 16, 30);
+    devout(p.rt, Value("Antwort <J/N> ?"));
+}
+
+// The answer entry with the six keys bound. Returns after the read; mhelp tells whether a
+// key procedure ended it.
+void askAnswer(Program& p) {
+    Runtime& rt = p.rt;
+    p.v.mabfrage.set(Value("N"));
+    GetList form;
+    Accessor acc{[&p] { return p.v.mabfrage.get(); },
+                 [&p](const Value& v) { p.v.mabfrage.set(v); }};
+    form.aadd(qrget(rt, 16, 47, acc, "mabfrage", "!", [](const Value& v) {
+        return v.isChar() && (v.str() == "J" || v.str() == "N");
+    }));
+    frame::syscolor(p, 1);
+    bindAnswerKeys(p);
+    p.v.mhelp.set(Value(false));
+    setcursor(rt, 1);
+    readmodal(rt, form, "ABFRAGEN");
+    setcursor(rt, 0);
+}
+
+// Sets the answer flag in the base and in the question's protocol record; notes the jump
+// fields when the question has any jump.
+void markAnswer(Program& p, const Side& s) {
+    Runtime& rt = p.rt;
+    fieldput(rt, s.flag, Value(true));
+    alias_field(rt, "tproto", s.flag, Value(true));
+    if (field(p, "NSJA") > 0 || field(p, "NSNEIN") > 0 || flag(p, "SPJA") || flag(p, "SPNEIN")) {
+        p.v.mrecno.set(Value(recno(rt)));
+        p.v.mskb.set(Value(currentBase(p)));
+        p.v.mmaja.set(fieldget(rt, "MA_JA"));
+        p.v.mmanein.set(fieldget(rt, "MA_NEIN"));
+    }
+}
+
+// The answer's text in the reading window over the screen, which is restored afterwards.
+void showAnswerText(Program& p, const Side& s) {
+    Runtime& rt = p.rt;
+    if (empty(fieldget(rt, s.text))) return;
+    std::string temp = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));
+    frame::winmit(p, "utextlesen", 21);
+    p.v.memofile.set(shownText(p, s.text, s.count));
+    p.v.mwin.set(Value(s.window));
+    frame::memo(p, 14, 6, 19, 73, false, true, false);
+    restscreen(rt, 0, 0, maxrow(rt), maxcol(rt), temp);
+}
+
+// --- moving on --------------------------------------------------------------------------
+
+// Goes to the first record whose MARK equals `mark` exactly; false when there is none.
+bool findMark(Program& p, const std::string& mark) {
+    dbgotop(p.rt);
+    dblocate(p.rt, [&p, &mark] { return chars(p, "MARK") == mark; });
+    return found(p.rt);
+}
+
+// The file test and the depth test before a jump into another base; false (with the
+// message shown) when the jump cannot be made.
+bool canEnter(Program& p, const std::string& name) {
+    if (!baseFileExists(p, name)) {
+        failure(p, u8"Sprungdatei nicht gefunden!");
+        return false;
+    }
+    if (num(p.v.mt_nr.get()) >= num(p.v.mt_max.get())) {
+        failure(p, u8"Maximale Tiefe erreicht.");
+        return false;
+    }
+    return true;
+}
+
+// A jump into the base named by the side's KB field, at its mark or at its first record.
+Next jumpIntoBase(Program& p, const Side& s, bool toMark) {
+    Runtime& rt = p.rt;
+    std::string name = alltrim(chars(p, s.kb));
+    p.v.mdatei.set(Value(name));
+    if (!canEnter(p, name)) return Next::Loop;
+    p.v.mverzja.set(Value(s.yes));
+    p.v.mhelp.set(Value(true));
+    p.v.msrecno.set(p.v.mrecno.get());
+    dbf_la3(p);
+    if (toMark) {
+        std::string mark = text((s.yes ? p.v.mmaja : p.v.mmanein).get());
+        if (!findMark(p, mark)) {
+            failure(p, u8"Sprungmarke nicht gefunden!");
+            dbf_we2(p);
+            return Next::Leave;
+        }
+        p.v.mrecno.set(Value(recno(rt)));
+        abfinit(p);
+        dbgoto(rt, num(p.v.mrecno.get()));
+    } else {
+        abfinit(p);
+        dbgotop(rt);
+    }
+    fieldput(rt, s.auss, p.v.msrecno.get());
+    fieldput(rt, "AUSSKB", p.v.mskb.get());
+    return Next::Leave;
+}
+
+// A jump to a mark of the same base; on failure back to the jumping question.
+Next jumpToMark(Program& p, const Side& s) {
+    Runtime& rt = p.rt;
+    p.v.mverzja.set(Value(s.yes));
+    long from = num(p.v.mrecno.get());
+    if (!findMark(p, text((s.yes ? p.v.mmaja : p.v.mmanein).get()))) {
+        failure(p, u8"Sprungmarke nicht gefunden!");
+        dbgoto(rt, from);
+        return Next::Loop;
+    }
+    fieldput(rt, s.auss, Value(from));
+    return Next::Loop;
+}
+
+// The cases of a jumping answer, the first that fits.
+Next jump(Program& p, const Side& s) {
+    Runtime& rt = p.rt;
+    if (long target = field(p, s.ns); target > 0) {
+        p.v.mverzja.set(Value(s.yes));
+        dbgoto(rt, target);
+        fieldput(rt, s.auss, p.v.mrecno.get());
+        return Next::Loop;
+    }
+    bool base = !empty(fieldget(rt, s.kb)), mark = !empty(fieldget(rt, s.ma));
+    if (base) return jumpIntoBase(p, s, mark);
+    if (mark) return jumpToMark(p, s);
+    return Next::Loop;  // a jump flag without a target: the same question again
+}
+
+// Moves on after an answer: a jump, the branch, or the end of the tree.
+Next moveOn(Program& p, const Side& s) {
+    Runtime& rt = p.rt;
+    if (field(p, s.ns) > 0 || flag(p, s.sp)) return jump(p, s);
+    if (flag(p, s.verz)) {
+        p.v.mverzja.set(Value(s.yes));
+        dbgoto(rt, field(p, s.nv));
+        return Next::Loop;
+    }
+    failure(p, u8"Das Ende des Kontextbaumes ist erreicht worden.");
+    dbf_we2(p);
+    return Next::Leave;
+}
+
+// One pass of the loop after the question was shown: the answer and what follows it.
+// Returns Loop with mhelp true for a re-show of the same question.
+Next answerQuestion(Program& p) {
+    Runtime& rt = p.rt;
+    askAnswer(p);
+    if (logic(p.v.mhelp.get())) return Next::Loop;
+    unbindAnswerKeys(p);
+    if (logic(p.v.mt_help.get())) return Next::Leave;
+    if (lastkey(rt) == key::Esc) {
+        dbf_we2(p);
+        return Next::Leave;
+    }
+    const Side& s = text(p.v.mabfrage.get()) == "J" ? kYes : kNo;
+    markAnswer(p, s);
+    showAnswerText(p, s);
+    return moveOn(p, s);
+}
+
+// Resets the consultation fields of the current record.
+void resetRecord(Runtime& rt) {
+    fieldput(rt, "AJA", Value(false));
+    fieldput(rt, "ANEIN", Value(false));
+    if (!empty(fieldget(rt, "FBEMERK"))) fieldput(rt, "FBEMERK", Value(""));
+    fieldput(rt, "AUSSJA", Value(0));
+    fieldput(rt, "AUSSNEIN", Value(0));
+    fieldput(rt, "AUSSKB", Value(""));
+}
+
+}  // namespace
+
+std::string currentBase(Program& p) {
+    return text((num(p.v.mt_nr.get()) == 1 ? p.v.mfdatei : p.v.mtdatei).get());
+}
+
+std::string shownText(Program& p, std::string_view fieldName, std::string_view countField) {
+    std::string stored = text(fieldget(p.rt, fieldName));
+    if (!logic(fieldget(p.rt, "CRYPTED"))) return stored;
+    return frame::decrypt(stored, int(num(fieldget(p.rt, countField))));
+}
+
+// The six resets in one pass over the table: the result is that of six passes, at a sixth
+// of the disk work.
+void abfinit(Program& p) {
+    Runtime& rt = p.rt;
+    frame::meldung(p, 1);
+    dbeval(rt, [&rt] { resetRecord(rt); });
+    frame::meldung(p, 0, "");
+    dbgotop(rt);
+    frame::workw2(p);
+    frame::winmit(p, " > A B F R A G E N < ", 4);
+    frame::winmit(p, "uabfragen", 21);
+    kopf2(p);
+}
+
+void abfragen(Program& p) {
+    if (logic(p.v.mt_help.get())) abfinit(p);
+    p.v.mt_help.set(Value(false));
+    p.v.mhelp.set(Value(false));
+    for (;;) {
+        if (!logic(p.v.mhelp.get())) logQuestion(p);
+        showQuestion(p);
+        if (answerQuestion(p) == Next::Leave) return;
+    }
+}
+
+std::string checkConsultation(Program& p) {
+    Runtime& rt = p.rt;
+    long depth = num(p.v.mt_nr.get());
+    if (depth < 1 || depth > num(p.v.mt_max.get())) return "S1: depth out of range";
+    dbselectarea(rt, 1);
+    if (upper(alias(rt)) != upper(alltrim(currentBase(p)))) return "S2: area 1 is " + alias(rt);
+    if (depth > 1 && p.mt_dbf.at(0) != text(p.v.mfdatei.get())) return "S2: entry 1 of mt_dbf";
+    long rec = recno(rt);
+    dbselectarea(rt, kProtocolArea);
+    long at = recno(rt);
+    dbgobottom(rt);
+    std::string fault;
+    if (recno(rt) != at) fault = "P1: protocol not on its last record";
+    else if (alltrim(text(fieldget(rt, "LT_DBF"))) != alltrim(currentBase(p)) ||
+             num(fieldget(rt, "LT_NR")) != depth || num(fieldget(rt, "LRECNO")) != rec)
+        fault = "P1: last protocol record does not name the question asked";
+    dbgotop(rt);
+    dblocate(rt, [&rt] { return logic(fieldget(rt, "AJA")) && logic(fieldget(rt, "ANEIN")); });
+    if (fault.empty() && found(rt)) fault = "P2: protocol record with both answers";
+    dbgoto(rt, at);
+    dbselectarea(rt, 1);
+    return fault;
+}
+
+}  // namespace knowledge

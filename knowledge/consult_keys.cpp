@@ -1,0 +1,165 @@
+// consult_keys — the help, remark and look-back keys of the answer entry (see consult_keys.h).
+#include "knowledge/consult_keys.h"
+
+#include <functional>
+#include <string>
+
+#include "frame/memo.h"
+#include "frame/messages.h"
+#include "knowledge/consult.h"
+#include "knowledge/stack.h"
+#include "platform/cp850.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace knowledge {
+
+using namespace platform;
+
+namespace {
+
+using Proc = void (*)(Program&);
+
+// ORDER: the binding order of the answer entry.
+struct Binding {
+    int key;
+    Proc proc;
+};
+const Binding kAnswerKeys[] = {{key::F1, fhelp},   {key::AltF1, fhelpz}, {key::AltF2, bemerkz},
+                               {key::F2, bemerk},  {key::F3, vfrage},    {key::F7, dbf_la2}};
+
+long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
+
+// The frame around every key procedure's own part: keys unbound, the answer entry ended, the
+// whole screen saved and restored, and mhelp set for the re-show of the question.
+void keyFrame(Program& p, bool cursorOff, const std::function<void()>& own) {
+    Runtime& rt = p.rt;
+    if (cursorOff) setcursor(rt, 0);
+    unbindAnswerKeys(p);
+    readkill(rt, true);
+    std::string saved = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));
+    own();
+    restscreen(rt, 0, 0, maxrow(rt), maxcol(rt), saved);
+    p.v.mhelp.set(Value(true));
+}
+
+// Rows 5 to 20 cleared for an enlarged window, the cursor at their top left.
+void clearForEnlarged(Runtime& rt) {
+    scroll(rt, 5, 1, 20, 78);
+    setpos(rt, 5, 1);
+}
+
+void showHelp(Program& p, int top) {
+    frame::winmit(p, "utextlesen", 21);
+    p.v.memofile.set(shownText(p, "HILFEF", "PSH"));
+    p.v.mwin.set(Value(2));
+    frame::memo(p, top, 6, 19, 73, false, true, false);
+}
+
+void editRemark(Program& p, int top) {
+    Runtime& rt = p.rt;
+    frame::winmit(p, "ueditieren2", 21);
+    p.v.memofile.set(fieldget(rt, "FBEMERK"));
+    p.v.mswin.set(p.v.mwin.get());
+    p.v.mwin.set(Value(6));
+    frame::memo(p, top, 6, 19, 73, true, true, true);
+    p.v.mwin.set(p.v.mswin.get());
+    if (num(p.v.ret_val.get()) == key::Esc) return;
+    fieldput(rt, "FBEMERK", p.v.memofile.get());
+    dbcommitall(rt);
+}
+
+// The message of vfrage for the previous protocol entry (the first matching row wins).
+std::string previousMessage(Runtime& rt, bool otherBase, const std::string& base) {
+    auto isSet = [&rt](const char* f) {
+        Value v = fieldget(rt, f);
+        return v.isLogical() && v.logical();
+    };
+    std::string branch = isSet("AJA")     ? " zum JA-Zweig"
+                         : isSet("ANEIN") ? " zum NEIN-Zweig"
+                                          : "";
+    return "Vorherige Frage" + branch + (otherBase ? " aus " + base : std::string()) + ".";
+}
+
+// The own part of vfrage, with the protocol selected and not on its first record.
+void showPrevious(Program& p) {
+    Runtime& rt = p.rt;
+    dbskip(rt, -1);
+    bool other = num(fieldget(rt, "LT_NR")) != num(p.v.mt_nr.get());
+    if (other) {
+        dbselectarea(rt, 3);
+        p.v.mdatei.set(Value(alltrim(alias_field(rt, "tproto", "LT_DBF").str())));
+        dbusearea(rt, false, p.v.mdatei.get().str());
+    } else {
+        dbselectarea(rt, 1);
+    }
+    dbgoto(rt, num(alias_field(rt, "tproto", "LRECNO")));
+    p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
+    p.v.mswin.set(p.v.mwin.get());
+    p.v.mwin.set(Value(5));
+    frame::memo(p, 6, 6, 11, 73, false, false, false);
+    p.v.mwin.set(p.v.mswin.get());
+    dbselectarea(rt, 2);
+    std::string base = p.v.mdatei.get().isChar() ? p.v.mdatei.get().str() : std::string();
+    frame::meldung(p, 10, previousMessage(rt, other, base));
+    if (other) {
+        dbselectarea(rt, 3);
+        dbclosearea(rt);
+    }
+    dbselectarea(rt, 2);
+    dbskip(rt, 1);
+    long current = num(fieldget(rt, "LRECNO"));
+    dbselectarea(rt, 1);
+    dbgoto(rt, current);
+}
+
+}  // namespace
+
+void bindAnswerKeys(Program& p) {
+    for (const Binding& b : kAnswerKeys)
+        setkey(p.rt, b.key, [&p, proc = b.proc](Runtime&, const std::string&, int,
+                                                const std::string&) { proc(p); });
+}
+
+void unbindAnswerKeys(Program& p) {
+    for (const Binding& b : kAnswerKeys) setkey(p.rt, b.key, {});
+}
+
+void fhelp(Program& p) {
+    keyFrame(p, true, [&p] { showHelp(p, 14); });
+}
+
+void fhelpz(Program& p) {
+    keyFrame(p, true, [&p] {
+        clearForEnlarged(p.rt);
+        showHelp(p, 6);
+    });
+}
+
+void bemerk(Program& p) {
+    keyFrame(p, false, [&p] { editRemark(p, 14); });
+}
+
+void bemerkz(Program& p) {
+    keyFrame(p, false, [&p] {
+        clearForEnlarged(p.rt);
+        editRemark(p, 6);
+    });
+}
+
+void vfrage(Program& p) {
+    keyFrame(p, true, [&p] {
+        Runtime& rt = p.rt;
+        dbselectarea(rt, 2);
+        if (recno(rt) == 1)
+            frame::meldung(p, 10, cp850(u8"Startpunkt erreicht."));
+        else
+            showPrevious(p);
+        dbselectarea(rt, 1);
+    });
+}
+
+}  // namespace knowledge

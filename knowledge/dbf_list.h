@@ -1,0 +1,34 @@
+// dbf_list — the F7 picker of knowledge-base names: a pick list of the tables ("*.DBF") of
+// the current directory that puts the chosen name into `mdatei`, the variable of the name
+// entry being read.
+//
+// Owns: listing, sorting and picking the table names, and turning a file name into a base
+// name of 7 characters.
+// Does not own: the name entries that bind it (stack: dbf_la2; the knowledge-base file
+// procedures), the pick-list window and menu callback (frame/windows, frame/keys).
+// Public variables: writes mdatei.
+// Calls: frame (w_schat, syscolor, meldung, mu_func, pad), platform (files: ADIR, achoice,
+// keyboard, screen_ops).
+#pragma once
+
+#include <string>
+
+#include "frame/program.h"
+
+namespace knowledge {
+
+using frame::Program;
+
+// `dbf_list`: key procedure of F7 while a name entry is read. On a pick, mdatei := the file
+// name without its extension (the first 7 characters when it has none), padded or cut to 7
+// characters, in the case the directory lists it. No table: "Keine Datei(en) vorhanden!".
+void dbf_list(Program& p);
+
+// Binds F7 to dbf_list.
+void bindDbfList(Program& p);
+
+// The base name of a listed file name: the part before its last "." (the first 7
+// characters when there is no "."), padded or cut to 7 characters.
+std::string baseNameOf(const std::string& fileName);
+
+}  // namespace knowledge

@@ -1,0 +1,149 @@
+// stack — entering and leaving levels of the context-tree stack (see stack.h).
+#include "knowledge/stack.h"
+
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "knowledge/consult_keys.h"
+#include "knowledge/dbf_list.h"
+#include "knowledge/heads.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace knowledge {
+
+using namespace platform;
+
+namespace {
+
+int depth(Program& p) { return p.v.mt_nr.get().isNumber() ? int(p.v.mt_nr.get().number()) : 0; }
+bool full(Program& p) { return p.v.mt_nr.get() == p.v.mt_max.get(); }
+std::string text(const Value& v) { return v.isChar() ? v.str() : std::string(); }
+
+// Closes area 1 and opens the base `name` in it, on its first record.
+void openInArea1(Program& p, const std::string& name) {
+    dbselectarea(p.rt, 1);
+    dbclosearea(p.rt);
+    dbusearea(p.rt, false, name);
+}
+
+// The common core of dbf_la2 and dbf_la3: pushes the current base and record and opens the
+// base mdatei in area 1 as the new depth.
+void enterLevel(Program& p) {
+    int d = depth(p);
+    p.mt_dbf.at(d - 1) = text((d == 1 ? p.v.mfdatei : p.v.mtdatei).get());
+    p.mt_rec.at(d - 1) = int(recno(p.rt));
+    p.v.mt_nr.set(Value(d + 1));
+    p.v.mtdatei.set(p.v.mdatei.get());
+    openInArea1(p, text(p.v.mdatei.get()));
+}
+
+// Status message 10 with `msg`, then message 0 clearing the row.
+void failure(Program& p, std::u8string_view msg) {
+    frame::meldung(p, 10, cp850(msg));
+    frame::meldung(p, 0, "");
+}
+
+// One read of the base name on row 0 (F7 picks from the directory). Returns the name typed,
+// or "" when the read was abandoned or left empty.
+std::string readBaseName(Program& p) {
+    Runtime& rt = p.rt;
+    frame::syscolor(p, 3);
+    p.v.mdatei.set(Value(space(7)));
+    frame::meldung(p, 7);
+    GetList form;
+    Accessor acc{[&p] { return p.v.mdatei.get(); },
+                 [&p](const Value& v) { p.v.mdatei.set(v); }};
+    form.aadd(qrget(rt, 0, 17, acc, "mdatei"));
+    bindDbfList(p);
+    setcursor(rt, 1);
+    readmodal(rt, form, "DBF_LA2");
+    setcursor(rt, 0);
+    setkey(rt, key::F7, {});
+    frame::syscolor(p, 1);
+    if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
+    return upper(trim(text(p.v.mdatei.get())));
+}
+
+// The name loop of dbf_la2: asks until a base was entered or the user gave up.
+void askAndEnter(Program& p) {
+    for (;;) {
+        if (full(p)) {
+            failure(p, u8"Maximale Tiefe erreicht.");
+            return;
+        }
+        std::string name = readBaseName(p);
+        if (name.empty()) return;  // the typed-ahead keys are dropped by dbf_la2
+        p.v.mdatei.set(Value(name));
+        if (baseFileExists(p, name)) {
+            enterLevel(p);
+            p.v.mt_help.set(Value(true));
+            return;
+        }
+        frame::meldung(p, 11, name);
+        frame::meldung(p, 0, "");
+    }
+}
+
+}  // namespace
+
+bool baseFileExists(Program& p, const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\:*?") != std::string::npos) return false;
+    return file(p.rt, name + ".DBF");
+}
+
+void dbf_la2(Program& p) {
+    Runtime& rt = p.rt;
+    unbindAnswerKeys(p);
+    int mrow = row(rt), mcol = col(rt);
+    readkill(rt, true);
+    frame::syscolor(p, 3);
+    devpos(rt, 0, 0);
+    devout(rt, Value("Kontextbaumname:"));
+    frame::syscolor(p, 1);
+    askAndEnter(p);
+    if (!(p.v.mt_help.get() == Value(true))) p.v.mhelp.set(Value(true));  // nothing entered
+    devpos(rt, 0, 0);
+    devout(rt, Value(space(80)));
+    frame::meldung(p, 0, "");
+    devpos(rt, mrow, mcol);
+    devout(rt, Value(""));
+    // No Ctrl+W is left behind to confirm the next answer entry: that entry shows a question
+    // the user has not read yet, so it must wait for him. Keys typed ahead are dropped.
+    keyboard(rt);
+}
+
+void dbf_la3(Program& p) {
+    Runtime& rt = p.rt;
+    int mrow = row(rt), mcol = col(rt);
+    if (full(p)) {
+        failure(p, u8"Maximale Tiefe erreicht.");
+        return;
+    }
+    enterLevel(p);
+    kopf2(p);
+    devpos(rt, mrow, mcol);
+    devout(rt, Value(""));
+}
+
+void dbf_we2(Program& p) {
+    int d = depth(p);
+    if (d <= 1) return;
+    --d;
+    p.v.mt_nr.set(Value(d));
+    if (d == 1) {
+        openInArea1(p, text(p.v.mfdatei.get()));
+    } else {
+        p.v.mtdatei.set(Value(p.mt_dbf.at(d - 1)));
+        openInArea1(p, p.mt_dbf.at(d - 1));
+    }
+    dbgoto(p.rt, p.mt_rec.at(d - 1));
+    p.v.mhelp.set(Value(true));
+    kopf2(p);
+}
+
+}  // namespace knowledge
