@@ -33,8 +33,8 @@ struct KbTexts {
 enum class Style { Plain, Italic, Bold };
 
 struct Block {
-    int gap = 2;            // rows from the printer row to the label
-    std::string label;      // printed wide
+    int gap = 2;        // rows from the printer row to the label
+    std::string label;  // printed wide
     std::string text;
     Style style = Style::Plain;
     bool sentence = false;  // a one-line sentence: no carriage return after it

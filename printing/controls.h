@@ -34,16 +34,25 @@ struct FontFlag {
 };
 // ORDER: the order of the flag menu and the order in which the sequences are joined.
 inline constexpr std::array<FontFlag, 16> kFontFlags{{
-    {"LETTER", "P_LQ_AN", "P_LQ_AUS"},   {"FETT", "P_FE_AN", "P_FE_AUS"},
-    {"KURSIV", "P_KU_AN", "P_KU_AUS"},   {"UNTERSTR", "P_UN_AN", "P_UN_AUS"},
-    {"SCHMAL", "P_SM_AN", "P_SM_AUS"},   {"SCHATTIG", "P_SH_AN", "P_SH_AUS"},
-    {"HOCH", "P_HO_AN", "P_HO_AUS"},     {"BREIT", "P_BR_AN", "P_BR_AUS"},
-    {"INDIZES", "P_IN_AN", "P_IN_AUS"},  {"TIEF", "P_TI_AN", "P_TI_AUS"},
-    {"SCHWAR", "P_SCHWAR", ""},          {"GRUEN", "P_GRUEN", ""},
-    {"ROT", "P_ROT", ""},                {"BLAU", "P_BLAU", ""},
-    {"MAGENT", "P_MAGENT", ""},          {"CYAN", "P_CYAN", ""},
+    {"LETTER", "P_LQ_AN", "P_LQ_AUS"},
+    {"FETT", "P_FE_AN", "P_FE_AUS"},
+    {"KURSIV", "P_KU_AN", "P_KU_AUS"},
+    {"UNTERSTR", "P_UN_AN", "P_UN_AUS"},
+    {"SCHMAL", "P_SM_AN", "P_SM_AUS"},
+    {"SCHATTIG", "P_SH_AN", "P_SH_AUS"},
+    {"HOCH", "P_HO_AN", "P_HO_AUS"},
+    {"BREIT", "P_BR_AN", "P_BR_AUS"},
+    {"INDIZES", "P_IN_AN", "P_IN_AUS"},
+    {"TIEF", "P_TI_AN", "P_TI_AUS"},
+    {"SCHWAR", "P_SCHWAR", ""},
+    {"GRUEN", "P_GRUEN", ""},
+    {"ROT", "P_ROT", ""},
+    {"BLAU", "P_BLAU", ""},
+    {"MAGENT", "P_MAGENT", ""},
+    {"CYAN", "P_CYAN", ""},
 }};
-inline constexpr size_t kBlack = 10;  // SCHWAR: the ten attributes come before it, the colours after
+inline constexpr size_t kBlack =
+    10;  // SCHWAR: the ten attributes come before it, the colours after
 
 // The joined sequences of one head line: `an` goes before its text, `aus` after it.
 struct FontSeq {

@@ -10,12 +10,12 @@ using platform::makeError;
 using platform::Value;
 
 ErrorContext::ErrorContext(platform::Runtime& rt, std::string where) : rt_(rt) {
-    old_ = rt.err.errorblock([where = std::move(where), next = rt.err.errorblock()](
-                                 ErrorInfo& e) -> Value {
-        e.descriptio = where + ": " + e.descriptio;
-        if (!next) throw platform::ErrorException(e);
-        return next(e);
-    });
+    old_ = rt.err.errorblock(
+        [where = std::move(where), next = rt.err.errorblock()](ErrorInfo& e) -> Value {
+            e.descriptio = where + ": " + e.descriptio;
+            if (!next) throw platform::ErrorException(e);
+            return next(e);
+        });
 }
 
 ErrorContext::~ErrorContext() { rt_.err.errorblock(std::move(old_)); }
@@ -23,9 +23,9 @@ ErrorContext::~ErrorContext() { rt_.err.errorblock(std::move(old_)); }
 std::string textOf(platform::Runtime& rt, const Value& v, const std::string& where) {
     if (v.isChar()) return v.str();
     if (v.isNil()) return {};
-    ErrorInfo e = makeError(platform::eg::Arg, platform::eg::Arg,
-                            where + ": " + platform::cp850(u8"Ergebnis ist kein Text (Typ ") +
-                                v.typeLetter() + ")");
+    ErrorInfo e = makeError(
+        platform::eg::Arg, platform::eg::Arg,
+        where + ": " + platform::cp850(u8"Ergebnis ist kein Text (Typ ") + v.typeLetter() + ")");
     e.candefault = true;
     rt.err.raise(std::move(e));
     return {};

@@ -8,8 +8,8 @@
 #include "platform/dates.h"
 #include "platform/expr.h"
 #include "platform/funcs.h"
-#include "platform/screen_ops.h"
 #include "platform/printer.h"
+#include "platform/screen_ops.h"
 #include "platform/workarea.h"
 #include "printing/controls.h"
 #include "printing/failures.h"
@@ -68,8 +68,8 @@ void printDate(Program& p, int row, int col, const FontSeq& f) {
 }
 
 void printSender(Program& p, int row, int col, const FontSeq& f) {
-    std::string line = senderLine(textVar(p.v.mfzeile[1]), textVar(p.v.mfzeile[3]),
-                                  textVar(p.v.mfzeile[4]));
+    std::string line =
+        senderLine(textVar(p.v.mfzeile[1]), textVar(p.v.mfzeile[3]), textVar(p.v.mfzeile[4]));
     if (!line.empty()) at(p, row, col, f, line);
 }
 

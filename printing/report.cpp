@@ -161,8 +161,8 @@ void treport(Program& p) {
         frame::mainw(p);
         frame::winmit(p, " > GUTACHTEN < ", 6, 46);
         frame::syscolor(p, 4);
-        int choice = platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adruck, true,
-                                       frame::muFuncCallback(p));
+        int choice =
+            platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adruck, true, frame::muFuncCallback(p));
         p.v.mzunter.set(Value(choice));
         frame::syscolor(p, 1);
         if (choice == 0) break;

@@ -96,8 +96,10 @@ TEST_F(HeadTest, LinesAndFlags) {
          "\r[Q+][B+][K+][U+][S+][H+][W+][N+][T+][sw][gr][rt][bl][mg][cy]X"
          "[Q-][B-][K-][U-][S-][H-][O-][W-][N-][T-][sw]"},
         {"second line on the same row reached by a carriage return",
-         {text(0, 0, "AB", {"FETT"}), text(0, 5, "CD")}, "\r[B+]AB[B-]\r     CD"},
-        {"lines out of order: a form feed", {text(3, 0, "A"), text(1, 2, "B")},
+         {text(0, 0, "AB", {"FETT"}), text(0, 5, "CD")},
+         "\r[B+]AB[B-]\r     CD"},
+        {"lines out of order: a form feed",
+         {text(3, 0, "A"), text(1, 2, "B")},
          "\r\n\r\n\r\nA\f\r\r\n  B"},
     };
     for (const HeadCase& c : cases) {
@@ -108,10 +110,10 @@ TEST_F(HeadTest, LinesAndFlags) {
 
 TEST_F(HeadTest, Keywords) {
     Head bare = keyword(1, 4, "ADRESSATFORMAT", {"FETT"});
-    bare.address = {{"NAME_1", "Firma"}, {"NAME_2", "Meier"}, {"STRASSE", "Weg 1"},
-                    {"ORT", "12345 Ort"}};
+    bare.address = {
+        {"NAME_1", "Firma"}, {"NAME_2", "Meier"}, {"STRASSE", "Weg 1"}, {"ORT", "12345 Ort"}};
     Head full = keyword(0, 2, "adressatformat");
-    full.address = {{"NAME_1", "Firma"}, {"VORNAME", "Anna"}, {"NAME_2", "Meier"},
+    full.address = {{"NAME_1", "Firma"},    {"VORNAME", "Anna"},  {"NAME_2", "Meier"},
                     {"NAME_3", "c/o Post"}, {"STRASSE", "Weg 1"}, {"ORT", "12345 Ort"}};
     struct Case {
         const char* name;
@@ -127,9 +129,10 @@ TEST_F(HeadTest, Keywords) {
         {"date without a place", "", "", "", keyword(0, 0, "DATUMSFORMAT"), "\r09.03.26"},
         {"keyword in lower case with trailing blanks", "", "", "", keyword(0, 0, "datumsformat  "),
          "\r09.03.26"},
-        {"keyword followed by more text", "", "", "", keyword(0, 0, "DATUMSFORMATXY"), "\r09.03.26"},
-        {"sender line", "Dr. A. Muster  ", "Weg 1", "Ort", keyword(0, 0, "ABSENDERFORMAT", {"FETT"}),
-         "\r[B+]Dr. A. Muster - Weg 1 - Ort[B-]"},
+        {"keyword followed by more text", "", "", "", keyword(0, 0, "DATUMSFORMATXY"),
+         "\r09.03.26"},
+        {"sender line", "Dr. A. Muster  ", "Weg 1", "Ort",
+         keyword(0, 0, "ABSENDERFORMAT", {"FETT"}), "\r[B+]Dr. A. Muster - Weg 1 - Ort[B-]"},
         {"sender line with a blank head line: nothing", "Dr. A", "", "Ort",
          keyword(0, 0, "ABSENDERFORMAT"), ""},
         {"address without first name and third line: rows 1, 2, 3, 5", "", "", "", bare,
@@ -165,7 +168,10 @@ TEST_F(HeadTest, EscapeCodesOfARealPrinter) {
     openForReport();
     answer();
     printing::gdruck(*p, 1);
-    EXPECT_EQ(printed(), "\x1b@\r\n   \x1b" "EGutachten\x1b" "F\f\r");
+    EXPECT_EQ(printed(),
+              "\x1b@\r\n   \x1b"
+              "EGutachten\x1b"
+              "F\f\r");
 }
 
 // --- bad format data ------------------------------------------------------------------
@@ -202,8 +208,8 @@ TEST_F(HeadErrors, FeldvarOfAnotherTypeIsAnError) {
 
 TEST_F(HeadErrors, AddressNameNeitherFieldNorVariable) {
     // A format table without the address fields.
-    std::vector<platform::dbf::FieldDef> fields{{"STATUS", 'N', 3, 0},  {"ZEILE", 'N', 3, 0},
-                                                {"SPALTE", 'N', 3, 0},  {"TEXT", 'C', 10, 0},
+    std::vector<platform::dbf::FieldDef> fields{{"STATUS", 'N', 3, 0},   {"ZEILE", 'N', 3, 0},
+                                                {"SPALTE", 'N', 3, 0},   {"TEXT", 'C', 10, 0},
                                                 {"FELDVAR", 'C', 10, 0}, {"FELDTEXT", 'C', 20, 0}};
     for (const auto& f : printing::kFontFlags) fields.push_back({f.flag, 'L', 1, 0});
     select(9);

@@ -56,22 +56,22 @@ struct Proto {
 struct Head {
     int status = 1, zeile = 0, spalte = 0;
     std::string text, feldvar, feldtext;
-    std::vector<std::string> flags;  // names of the font flags set
+    std::vector<std::string> flags;              // names of the font flags set
     std::map<std::string, std::string> address;  // NAME_1, VORNAME, ...
 };
 
 // The control expressions of the test printer: every field gives a readable token.
 inline std::map<std::string, std::string> tokenControls() {
-    return {{"P_INIT", "\"[I]\""},      {"P_LINKS", "\"[L]\""},   {"P_PERFO", ""},
-            {"P_ZEILEN", "\"[Z]\""},    {"P_LQ_AN", "\"[Q+]\""},  {"P_LQ_AUS", "\"[Q-]\""},
-            {"P_FE_AN", "\"[B+]\""},    {"P_FE_AUS", "\"[B-]\""}, {"P_KU_AN", "\"[K+]\""},
-            {"P_KU_AUS", "\"[K-]\""},   {"P_UN_AN", "\"[U+]\""},  {"P_UN_AUS", "\"[U-]\""},
-            {"P_SM_AN", "\"[S+]\""},    {"P_SM_AUS", "\"[S-]\""}, {"P_SH_AN", "\"[H+]\""},
-            {"P_SH_AUS", "\"[H-]\""},   {"P_HO_AN", ""},          {"P_HO_AUS", "\"[O-]\""},
-            {"P_BR_AN", "\"[W+]\""},    {"P_BR_AUS", "\"[W-]\""}, {"P_IN_AN", "\"[N+]\""},
-            {"P_IN_AUS", "\"[N-]\""},   {"P_TI_AN", "\"[T+]\""},  {"P_TI_AUS", "\"[T-]\""},
-            {"P_SCHWAR", "\"[sw]\""},   {"P_GRUEN", "\"[gr]\""},  {"P_ROT", "\"[rt]\""},
-            {"P_BLAU", "\"[bl]\""},     {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
+    return {{"P_INIT", "\"[I]\""},    {"P_LINKS", "\"[L]\""},   {"P_PERFO", ""},
+            {"P_ZEILEN", "\"[Z]\""},  {"P_LQ_AN", "\"[Q+]\""},  {"P_LQ_AUS", "\"[Q-]\""},
+            {"P_FE_AN", "\"[B+]\""},  {"P_FE_AUS", "\"[B-]\""}, {"P_KU_AN", "\"[K+]\""},
+            {"P_KU_AUS", "\"[K-]\""}, {"P_UN_AN", "\"[U+]\""},  {"P_UN_AUS", "\"[U-]\""},
+            {"P_SM_AN", "\"[S+]\""},  {"P_SM_AUS", "\"[S-]\""}, {"P_SH_AN", "\"[H+]\""},
+            {"P_SH_AUS", "\"[H-]\""}, {"P_HO_AN", ""},          {"P_HO_AUS", "\"[O-]\""},
+            {"P_BR_AN", "\"[W+]\""},  {"P_BR_AUS", "\"[W-]\""}, {"P_IN_AN", "\"[N+]\""},
+            {"P_IN_AUS", "\"[N-]\""}, {"P_TI_AN", "\"[T+]\""},  {"P_TI_AUS", "\"[T-]\""},
+            {"P_SCHWAR", "\"[sw]\""}, {"P_GRUEN", "\"[gr]\""},  {"P_ROT", "\"[rt]\""},
+            {"P_BLAU", "\"[bl]\""},   {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
 }
 
 class PrintTest : public ::testing::Test {
@@ -107,8 +107,10 @@ class PrintTest : public ::testing::Test {
     void makeSetup(const std::map<std::string, std::string>& controls = tokenControls(),
                    int port = 1) {
         using namespace platform;
-        std::vector<dbf::FieldDef> fields{{"P_NR", 'N', 1, 0}, {"P_ART", 'C', 20, 0},
-                                          {"P_PORT", 'N', 1, 0}, {"P_NAME", 'C', 20, 0}};
+        std::vector<dbf::FieldDef> fields{{"P_NR", 'N', 1, 0},
+                                          {"P_ART", 'C', 20, 0},
+                                          {"P_PORT", 'N', 1, 0},
+                                          {"P_NAME", 'C', 20, 0}};
         for (const auto& [name, _] : tokenControls()) fields.push_back({name, 'C', 60, 0});
         fields.push_back({"P_FMT", 'C', 8, 0});
         select(7);
@@ -132,7 +134,8 @@ class PrintTest : public ::testing::Test {
                                           {"SPALTE", 'N', 3, 0},   {"TEXT", 'C', 40, 0},
                                           {"FELDVAR", 'C', 40, 0}, {"FELDTEXT", 'C', 20, 0}};
         for (const auto& f : printing::kFontFlags) fields.push_back({f.flag, 'L', 1, 0});
-        for (const char* a : {"NAME_1", "NAME_2", "STRASSE", "ORT"}) fields.push_back({a, 'C', 30, 0});
+        for (const char* a : {"NAME_1", "NAME_2", "STRASSE", "ORT"})
+            fields.push_back({a, 'C', 30, 0});
         fields.push_back({"VORNAME", 'C', 10, 0});
         fields.push_back({"NAME_3", 'C', 40, 0});
         int sel = select(*rt);
@@ -189,11 +192,12 @@ class PrintTest : public ::testing::Test {
         using namespace platform;
         int sel = select(*rt);
         select(9);
-        dbcreate(*rt, "TPROTO.OMB", std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
-                                                               {"LT_NR", 'N', 3, 0},
-                                                               {"LRECNO", 'N', 10, 0},
-                                                               {"AJA", 'L', 1, 0},
-                                                               {"ANEIN", 'L', 1, 0}});
+        dbcreate(*rt, "TPROTO.OMB",
+                 std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
+                                            {"LT_NR", 'N', 3, 0},
+                                            {"LRECNO", 'N', 10, 0},
+                                            {"AJA", 'L', 1, 0},
+                                            {"ANEIN", 'L', 1, 0}});
         dbusearea(*rt, false, "TPROTO.OMB");
         for (const Proto& r : recs) {
             dbappend(*rt);

@@ -30,7 +30,9 @@ std::string memo(const std::string& text, const std::string& on = "", const std:
 std::string sentence(const std::string& text) { return "[B+]\r\n" + text + "[B-]"; }
 std::string question(const std::string& q) { return label(3, "Frage:") + memo(q, "[K+]", "[K-]"); }
 std::string help(const std::string& h) { return label(2, "Hilfetext:") + memo(h); }
-std::string remark(const std::string& r) { return label(2, "Bemerkung:") + memo(r, "[B+]", "[B-]"); }
+std::string remark(const std::string& r) {
+    return label(2, "Bemerkung:") + memo(r, "[B+]", "[B-]");
+}
 std::string yes() { return label(2, "Antwort:") + sentence("Es wurde mit <JA> geantwortet."); }
 std::string no() { return label(2, "Antwort:") + sentence("Es wurde mit <NEIN> geantwortet."); }
 std::string answerText(const std::string& t) { return label(2, "Antworttext:") + memo(t); }
@@ -87,14 +89,30 @@ TEST_F(Report, BodyOfEachKind) {
          question("Q") + yes() + answerText("JA-TEXT")},
         {"C help and remark: both, help first", 3, kFull, false, true,
          question("Q") + help("H") + remark("R") + no() + answerText("NEIN-TEXT")},
-        {"empty question: help from the current row", 1, {"", "H", "", "", ""}, true, false,
+        {"empty question: help from the current row",
+         1,
+         {"", "H", "", "", ""},
+         true,
+         false,
          help("H") + yes()},
-        {"yes answered, only a no text", 1, {"Q", "", "", "N", ""}, true, false,
+        {"yes answered, only a no text",
+         1,
+         {"Q", "", "", "N", ""},
+         true,
+         false,
          question("Q") + yes()},
-        {"blank texts count as empty", 1, {"Q", "  \r\n ", "", "", "   "}, false, false,
+        {"blank texts count as empty",
+         1,
+         {"Q", "  \r\n ", "", "", "   "},
+         false,
+         false,
          question("Q")},
-        {"own line breaks kept, soft ones made hard", 1, {"Q1\r\nQ2\x8D\nQ3", "", "", "", ""},
-         false, false, question("Q1\r\nQ2\r\nQ3")},
+        {"own line breaks kept, soft ones made hard",
+         1,
+         {"Q1\r\nQ2\x8D\nQ3", "", "", "", ""},
+         false,
+         false,
+         question("Q1\r\nQ2\r\nQ3")},
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,8 +130,8 @@ TEST_F(Report, FirstLabelLiterally) {
 }
 
 TEST_F(Report, ScrambledRecordsPrintedDescrambled) {
-    Question q{frame::encrypt("Frage", 5), frame::encrypt("Hilfe", 5),
-               frame::encrypt("Ja", 2), frame::encrypt("Nein", 4), "Bemerkung"};
+    Question q{frame::encrypt("Frage", 5), frame::encrypt("Hilfe", 5), frame::encrypt("Ja", 2),
+               frame::encrypt("Nein", 4), "Bemerkung"};
     q.crypted = true;
     q.psf = 5, q.psh = 5, q.psj = 2, q.psn = 4;
     EXPECT_EQ(printOne(1, q, true, false), kHead + question("Frage") + help("Hilfe") +
@@ -137,10 +155,10 @@ class Trees : public Report {
     }
     static std::string body() {
         return question("S1") + yes() + question("S2") + yes() + label(2, "Neuer Kontextbaum:") +
-               sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") +
-               no() + question("O2") + yes() + label(2, "Neuer Kontextbaum:") +
-               sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) +
-               question("S2") + no() + question("S3") + yes();
+               sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") + no() +
+               question("O2") + yes() + label(2, "Neuer Kontextbaum:") +
+               sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
+               no() + question("S3") + yes();
     }
 };
 

@@ -51,10 +51,9 @@ TEST_F(Setup, CopiesAsTyped) {
 TEST_F(Setup, QuestionShowsThePort) {
     // The screen under the question, read when the entry field asks for its key.
     std::string shown;
-    platform::setkey(*rt, platform::key::F2,
-                     [&](platform::Runtime&, const std::string&, int, const std::string&) {
-                         shown = row(23);
-                     });
+    platform::setkey(
+        *rt, platform::key::F2,
+        [&](platform::Runtime&, const std::string&, int, const std::string&) { shown = row(23); });
     term().pushKeys({platform::key::F2, platform::key::Esc});
     printing::druck(*p, 3);
     EXPECT_EQ(shown.substr(0, 31), "   Auf LPT3 drucken <J/N> ?  N ");
