@@ -18,6 +18,7 @@
 #include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
+#include "printing/report.h"
 
 namespace frame {
 
@@ -180,6 +181,7 @@ void mainPass(Program& p, const MainItems& items) {
 MainItems defaultMainItems() {
     MainItems items;
     items.abfragen = knowledge::abfragen;
+    items.treport = printing::treport;
     return items;
 }
 

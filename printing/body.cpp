@@ -1,0 +1,86 @@
+// body — blocks of a protocol record and their output.
+#include "printing/body.h"
+
+#include "frame/scramble.h"
+#include "platform/cp850.h"
+#include "platform/funcs.h"
+#include "platform/memo_text.h"
+#include "platform/printer.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+#include "printing/controls.h"
+
+namespace printing {
+
+using platform::Value;
+
+namespace {
+
+bool present(const std::string& text) { return !platform::empty(Value(text)); }
+
+std::string memoField(Program& p, const char* name) {
+    Value v = platform::fieldget(p.rt, name);
+    return v.isChar() ? v.str() : std::string();
+}
+
+// A scrambled text turned back with the count of its number field.
+std::string plain(Program& p, const char* text, const char* count, bool crypted) {
+    std::string stored = memoField(p, text);
+    if (!crypted) return stored;
+    Value n = platform::fieldget(p.rt, count);
+    return frame::decrypt(stored, n.isNumber() ? int(n.number()) : 0);
+}
+
+void style(Program& p, Style s, bool on) {
+    if (s == Style::Italic) fkursiv(p, on);
+    if (s == Style::Bold) ffett(p, on);
+}
+
+}  // namespace
+
+std::vector<Block> recordBlocks(int kind, const KbTexts& t, bool aja, bool anein) {
+    std::vector<Block> out;
+    if (present(t.frage)) out.push_back({3, "Frage:", t.frage, Style::Italic});
+    bool help = kind == 1 || (kind == 3 && present(t.fbemerk));
+    if (help && present(t.hilfef)) out.push_back({2, "Hilfetext:", t.hilfef});
+    if (present(t.fbemerk)) out.push_back({2, "Bemerkung:", t.fbemerk, Style::Bold});
+    if (aja) out.push_back({2, "Antwort:", "Es wurde mit <JA> geantwortet.", Style::Bold, true});
+    if (anein)
+        out.push_back({2, "Antwort:", "Es wurde mit <NEIN> geantwortet.", Style::Bold, true});
+    std::string answer = anein ? t.antwnein : aja ? t.antwja : std::string();
+    if (present(answer)) out.push_back({2, "Antworttext:", answer});
+    return out;
+}
+
+Block changeBlock(const std::string& name, int nextDepth, int depth) {
+    std::string quoted = "\"" + name + "\"";
+    std::string sentence = nextDepth > depth
+                               ? "Es wurde der Kontextbaum " + quoted + " konsultiert."
+                               : platform::cp850(u8"Zurück zum Kontextbaum ") + quoted + ".";
+    return {2, "Neuer Kontextbaum:", sentence, Style::Bold, true};
+}
+
+KbTexts readTexts(Program& p) {
+    Value c = platform::fieldget(p.rt, "CRYPTED");
+    bool crypted = c.isLogical() && c.logical();
+    return {plain(p, "FRAGE", "PSF", crypted), plain(p, "HILFEF", "PSH", crypted),
+            memoField(p, "FBEMERK"), plain(p, "ANTWJA", "PSJ", crypted),
+            plain(p, "ANTWNEIN", "PSN", crypted)};
+}
+
+void printBlock(Program& p, const Block& b) {
+    platform::Runtime& rt = p.rt;
+    fbreit(p, true);
+    platform::devpos(rt, platform::prow(rt) + b.gap, 0);
+    platform::devout(rt, Value(b.label));
+    fbreit(p, false);
+    style(p, b.style, true);
+    platform::devpos(rt, platform::prow(rt) + 1, 0);
+    platform::devout(rt, Value(b.sentence ? b.text : platform::hardcr(b.text)));
+    style(p, b.style, false);
+    if (b.sentence) return;
+    platform::qqout6(rt, "\r");
+    platform::setprc(rt, platform::prow(rt), 0);
+}
+
+}  // namespace printing

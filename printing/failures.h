@@ -1,0 +1,40 @@
+// failures — how the report printing reports bad data from its tables.
+//
+// Owns: the one place where printing raises its own run-time errors (a value of the wrong
+// type, a table that cannot be opened), and ErrorContext, which names the table and field
+// an expression came from in every error raised while it is evaluated.
+// Does not own: showing errors or deciding what happens next (the installed error callback,
+// frame/errors), the errors of the evaluator itself (platform/expr).
+// Calls below: platform/error.
+#pragma once
+
+#include <string>
+
+#include "platform/error.h"
+#include "platform/runtime.h"
+
+namespace printing {
+
+// While it lives, every error raised gets "<where>: " before its description, so the
+// message names the table and field whose expression failed.
+class ErrorContext {
+  public:
+    ErrorContext(platform::Runtime& rt, std::string where);
+    ~ErrorContext();
+    ErrorContext(const ErrorContext&) = delete;
+    ErrorContext& operator=(const ErrorContext&) = delete;
+
+  private:
+    platform::Runtime& rt_;
+    platform::ErrorHook::Block old_;
+};
+
+// The text of `v`: a character value as it is, nil (an expression error skipped by the
+// user) as "". Any other type raises eg::Arg naming `where`; skipping it gives "".
+std::string textOf(platform::Runtime& rt, const platform::Value& v, const std::string& where);
+
+// Raises eg::Open for a table of the report that cannot be opened; true when the user asks
+// to try again.
+bool tableMissing(platform::Runtime& rt, const std::string& file);
+
+}  // namespace printing

@@ -1,0 +1,176 @@
+// report — `treport` and `gdruck`.
+#include "printing/report.h"
+
+#include "frame/keys.h"
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "frame/windows.h"
+#include "platform/achoice.h"
+#include "platform/funcs.h"
+#include "platform/printer.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+#include "printing/body.h"
+#include "printing/head.h"
+#include "printing/setup.h"
+
+namespace printing {
+
+using platform::Value;
+
+namespace {
+
+constexpr int kBaseArea = 1, kProtocolArea = 2;
+
+// Output to the printer only while it lives. Errors raised meanwhile are shown on the
+// screen: the handler runs with the screen as the output device, and printing resumes after
+// it returns. When it ends with a copy still open (an error ended the program), the copy
+// gets its form feed.
+class PrintingState {
+  public:
+    explicit PrintingState(Program& p) : rt_(p.rt) {
+        toPrinter(true);
+        old_ = rt_.err.errorblock([this, next = rt_.err.errorblock()](platform::ErrorInfo& e) {
+            toPrinter(false);
+            if (!next) throw platform::ErrorException(e);
+            Value answer = next(e);
+            toPrinter(true);
+            return answer;
+        });
+    }
+    ~PrintingState() {
+        rt_.err.errorblock(std::move(old_));
+        if (copyOpen && rt_.printer.isOpen() && rt_.printer.write("\f\r") == 0)
+            rt_.printer.setprc(0, 0);
+        toPrinter(false);
+    }
+    PrintingState(const PrintingState&) = delete;
+    PrintingState& operator=(const PrintingState&) = delete;
+
+    bool copyOpen = false;
+
+  private:
+    void toPrinter(bool on) {
+        rt_.set.console = !on;
+        rt_.set.printer = on;
+        rt_.set.deviceToPrinter = on;
+    }
+    platform::Runtime& rt_;
+    platform::ErrorHook::Block old_;
+};
+
+int protoNumber(Program& p, const char* field) {
+    Value v = platform::alias_field(p.rt, "tproto", field);
+    return v.isNumber() ? int(v.number()) : 0;
+}
+
+bool protoFlag(Program& p, const char* field) {
+    Value v = platform::alias_field(p.rt, "tproto", field);
+    return v.isLogical() && v.logical();
+}
+
+std::string protoBase(Program& p) {
+    Value v = platform::alias_field(p.rt, "tproto", "lt_dbf");
+    return platform::alltrim(v.isChar() ? v.str() : std::string());
+}
+
+// Opens the knowledge base `name` in area 1 and selects the protocol again.
+void openBase(Program& p, const std::string& name) {
+    platform::dbselectarea(p.rt, kBaseArea);
+    platform::dbclosearea(p.rt);
+    p.v.mdatei.set(Value(name));
+    if (!name.empty()) platform::dbusearea(p.rt, false, name);
+    platform::dbselectarea(p.rt, kProtocolArea);
+}
+
+// Whether the next protocol record lies at another depth than `depth` (look-ahead, the
+// protocol's pointer stays).
+bool depthChangesNext(Program& p, int depth) {
+    platform::dbskip(p.rt, 1);
+    bool change = !platform::eof(p.rt) && protoNumber(p, "lt_nr") != depth;
+    platform::dbskip(p.rt, -1);
+    return change;
+}
+
+// The blocks of the current protocol record; leaves the protocol on the next record,
+// with the base of that record open when the depth changes.
+void printRecord(Program& p, int kind) {
+    int depth = protoNumber(p, "lt_nr");
+    bool change = depthChangesNext(p, depth);
+    p.v.mt_nr.set(Value(depth));
+    p.v.mt_help.set(Value(change));
+    bool aja = protoFlag(p, "aja"), anein = protoFlag(p, "anein");
+    long recno = protoNumber(p, "lrecno");
+    platform::dbselectarea(p.rt, kBaseArea);
+    platform::dbgoto(p.rt, recno);
+    KbTexts texts = readTexts(p);
+    for (const Block& b : recordBlocks(kind, texts, aja, anein)) printBlock(p, b);
+    p.v.memofile.set(Value(anein ? texts.antwnein : aja ? texts.antwja : std::string()));
+    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbskip(p.rt, 1);
+    if (!change) return;
+    std::string next = protoBase(p);
+    printBlock(p, changeBlock(next, protoNumber(p, "lt_nr"), depth));
+    openBase(p, next);
+}
+
+// One copy: the first record's base in area 1, the head, every record, a form feed.
+void printCopy(Program& p, int kind, PrintingState& state) {
+    state.copyOpen = true;
+    platform::dbgotop(p.rt);
+    if (!platform::eof(p.rt)) openBase(p, protoBase(p));
+    font_fmt(p);
+    while (!platform::eof(p.rt)) printRecord(p, kind);
+    platform::eject(p.rt);
+    state.copyOpen = false;
+}
+
+std::string currentBase(Program& p) {
+    const Value& v = p.v.mfdatei.get();
+    return platform::alltrim(v.isChar() ? v.str() : std::string());
+}
+
+int copiesLeft(Program& p) {
+    Value v = p.v.mexempl.get();
+    return v.isNumber() ? int(v.number()) : 0;
+}
+
+}  // namespace
+
+bool gdruck(Program& p, int mhelpt) {
+    if (!dm(p, mhelpt)) return false;
+    frame::meldung(p, 1);
+    bool printed = false;
+    {
+        PrintingState state(p);
+        for (int left = copiesLeft(p); left > 0; left = copiesLeft(p)) {
+            p.v.mexempl.set(Value(left - 1));
+            printCopy(p, mhelpt, state);
+            printed = true;
+        }
+    }
+    if (printed) openBase(p, currentBase(p));
+    frame::meldung(p, 0, "");
+    return false;
+}
+
+void treport(Program& p) {
+    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbusearea(p.rt, false, "TPROTO.OMB", "tproto");
+    for (;;) {
+        frame::mainw(p);
+        frame::winmit(p, " > GUTACHTEN < ", 6, 46);
+        frame::syscolor(p, 4);
+        int choice =
+            platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adruck, true, frame::muFuncCallback(p));
+        p.v.mzunter.set(Value(choice));
+        frame::syscolor(p, 1);
+        if (choice == 0) break;
+        gdruck(p, choice);
+    }
+    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbclosearea(p.rt);
+    platform::dbselectarea(p.rt, kBaseArea);
+}
+
+}  // namespace printing

@@ -1,0 +1,34 @@
+// report — the report menu and the printing of the A, B and C reports ("Gutachten").
+//
+// Owns: `treport` (the menu of the three report kinds) and `gdruck` (prints every copy of a
+// kind: the head, then per protocol record its blocks, the sentence at each change of
+// context tree, and a form feed).
+// Does not own: the printer lookup and dialog (setup), the head (head), the blocks (body),
+// the control sequences (controls).
+// Tables: work area 2, TPROTO.OMB (alias `tproto`), open while the menu is shown; work area
+// 1, the knowledge base whose texts are printed: at the start of every copy the base of the
+// first protocol record, at each change of depth the base the next record names, and after
+// the report the current knowledge base `mfdatei` again.
+// Public variables: reads `adruck`, `mfdatei`; writes `mzunter`, `mexempl` (counted down to
+// 0), `mt_nr`, `mt_help`, `mdatei`, `memofile`.
+//
+// States of `gdruck`: asked (dm) -> printing (console off, output to the printer only; an
+// error shown by the error handler goes to the screen, and printing resumes when the user
+// retries or skips) -> per copy: head, records, form feed -> screen again. A copy left by an
+// error that ends the program still gets its form feed, so the printed part comes out of the
+// printer.
+#pragma once
+
+#include "frame/program.h"
+
+namespace printing {
+
+using frame::Program;
+
+// `treport`: the report menu until Esc; then the protocol is closed and area 1 selected.
+void treport(Program& p);
+
+// `gdruck`: prints the report of kind `mhelpt` (1 A, 2 B, 3 C). Returns false.
+bool gdruck(Program& p, int mhelpt);
+
+}  // namespace printing

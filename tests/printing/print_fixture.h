@@ -1,0 +1,244 @@
+// print_fixture — a headless program in a temporary directory with the tables a report
+// reads: a printer setup whose control expressions give readable tokens ("[I]", "[B+]"),
+// a report-head format table, the protocol and knowledge bases built with the program's
+// own field list. Tests run the procedures and compare the bytes of the port file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "frame/state.h"
+#include "knowledge/kbtable.h"
+#include "platform/dates.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/workarea.h"
+#include "printing/controls.h"
+#include "tests/platform/screen_text.h"
+
+namespace print_test {
+
+using platform::Value;
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A question of a knowledge base.
+struct Question {
+    std::string frage, hilfef, antwja, antwnein, fbemerk;
+    bool crypted = false;
+    int psf = 0, psh = 0, psj = 0, psn = 0;
+};
+
+// A question with nothing but its text.
+inline Question bare(std::string frage) { return {std::move(frage), "", "", "", ""}; }
+
+// A protocol record.
+struct Proto {
+    std::string base;
+    int depth;
+    int recno;
+    bool aja = false, anein = false;
+};
+
+// A head line of the format table.
+struct Head {
+    int status = 1, zeile = 0, spalte = 0;
+    std::string text, feldvar, feldtext;
+    std::vector<std::string> flags;              // names of the font flags set
+    std::map<std::string, std::string> address;  // NAME_1, VORNAME, ...
+};
+
+// The control expressions of the test printer: every field gives a readable token.
+inline std::map<std::string, std::string> tokenControls() {
+    return {{"P_INIT", "\"[I]\""},    {"P_LINKS", "\"[L]\""},   {"P_PERFO", ""},
+            {"P_ZEILEN", "\"[Z]\""},  {"P_LQ_AN", "\"[Q+]\""},  {"P_LQ_AUS", "\"[Q-]\""},
+            {"P_FE_AN", "\"[B+]\""},  {"P_FE_AUS", "\"[B-]\""}, {"P_KU_AN", "\"[K+]\""},
+            {"P_KU_AUS", "\"[K-]\""}, {"P_UN_AN", "\"[U+]\""},  {"P_UN_AUS", "\"[U-]\""},
+            {"P_SM_AN", "\"[S+]\""},  {"P_SM_AUS", "\"[S-]\""}, {"P_SH_AN", "\"[H+]\""},
+            {"P_SH_AUS", "\"[H-]\""}, {"P_HO_AN", ""},          {"P_HO_AUS", "\"[O-]\""},
+            {"P_BR_AN", "\"[W+]\""},  {"P_BR_AUS", "\"[W-]\""}, {"P_IN_AN", "\"[N+]\""},
+            {"P_IN_AUS", "\"[N-]\""}, {"P_TI_AN", "\"[T+]\""},  {"P_TI_AUS", "\"[T-]\""},
+            {"P_SCHWAR", "\"[sw]\""}, {"P_GRUEN", "\"[gr]\""},  {"P_ROT", "\"[rt]\""},
+            {"P_BLAU", "\"[bl]\""},   {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
+}
+
+class PrintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/tervan-print-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        std::filesystem::current_path(dir_);
+        rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
+                                                 std::make_unique<platform::HeadlessTerminal>());
+        p = std::make_unique<frame::Program>(*rt);
+        frame::tsh_preamble(*p);
+        frame::init(*p, "", "");
+        frame::declarePublics(*p, 2);
+        rt->set.deletedHidden = true;
+        for (int i = 1; i <= 6; ++i) p->v.mfzeile[i].set(Value(std::string(70, ' ')));
+        p->v.day.set(Value(platform::dateFromYmd(2026, 3, 9)));
+        p->v.mfdatei.set(Value("START"));
+        p->menus.adruck = {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext",
+                           "C-Gutachten ?  Hilfetext"};
+    }
+    void TearDown() override {
+        p.reset();
+        rt.reset();
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // --- tables ----------------------------------------------------------------------
+    // DRUART.OMB with the index P_NR, open in area 7: kinds 1..3 on `port`, format tables
+    // GAFMT, GBFMT, GCFMT, every control field from `controls`.
+    void makeSetup(const std::map<std::string, std::string>& controls = tokenControls(),
+                   int port = 1) {
+        using namespace platform;
+        std::vector<dbf::FieldDef> fields{{"P_NR", 'N', 1, 0},
+                                          {"P_ART", 'C', 20, 0},
+                                          {"P_PORT", 'N', 1, 0},
+                                          {"P_NAME", 'C', 20, 0}};
+        for (const auto& [name, _] : tokenControls()) fields.push_back({name, 'C', 60, 0});
+        fields.push_back({"P_FMT", 'C', 8, 0});
+        select(7);
+        dbcreate(*rt, "DRUART.OMB", fields);
+        dbusearea(*rt, false, "DRUART.OMB");
+        const char* fmts[] = {"GAFMT", "gbfmt  ", "GCFMT"};
+        for (int kind = 1; kind <= 3; ++kind) {
+            dbappend(*rt);
+            fieldput(*rt, "P_NR", Value(kind));
+            fieldput(*rt, "P_PORT", Value(port));
+            fieldput(*rt, "P_FMT", Value(fmts[kind - 1]));
+            for (const auto& [name, expr] : controls) fieldput(*rt, name, Value(expr));
+        }
+        dbcreateindex(*rt, "P_NR", "P_NR");
+        select(1);
+    }
+    // A format table `name`.OMB with the head lines given.
+    void makeFormat(const std::string& name, const std::vector<Head>& lines) {
+        using namespace platform;
+        std::vector<dbf::FieldDef> fields{{"STATUS", 'N', 3, 0},   {"ZEILE", 'N', 3, 0},
+                                          {"SPALTE", 'N', 3, 0},   {"TEXT", 'C', 40, 0},
+                                          {"FELDVAR", 'C', 40, 0}, {"FELDTEXT", 'C', 20, 0}};
+        for (const auto& f : printing::kFontFlags) fields.push_back({f.flag, 'L', 1, 0});
+        for (const char* a : {"NAME_1", "NAME_2", "STRASSE", "ORT"})
+            fields.push_back({a, 'C', 30, 0});
+        fields.push_back({"VORNAME", 'C', 10, 0});
+        fields.push_back({"NAME_3", 'C', 40, 0});
+        int sel = select(*rt);
+        select(9);
+        dbcreate(*rt, name + ".OMB", fields);
+        dbusearea(*rt, false, name + ".OMB");
+        for (const Head& h : lines) {
+            dbappend(*rt);
+            fieldput(*rt, "STATUS", Value(h.status));
+            fieldput(*rt, "ZEILE", Value(h.zeile));
+            fieldput(*rt, "SPALTE", Value(h.spalte));
+            fieldput(*rt, "TEXT", Value(h.text));
+            fieldput(*rt, "FELDVAR", Value(h.feldvar));
+            fieldput(*rt, "FELDTEXT", Value(h.feldtext));
+            for (const auto& f : h.flags) fieldput(*rt, f, Value(true));
+            for (const auto& [k, v] : h.address) fieldput(*rt, k, Value(v));
+        }
+        dbclosearea(*rt);
+        select(sel);
+    }
+    // The same simple head for the three kinds: "KOPF" at row 0.
+    void makeSimpleHeads() {
+        for (const char* f : {"GAFMT", "GBFMT", "GCFMT"}) {
+            Head h;
+            h.text = "KOPF";
+            makeFormat(f, {h});
+        }
+    }
+    // A knowledge base with the questions given (record n = question n).
+    void makeBase(const std::string& name, const std::vector<Question>& qs) {
+        using namespace platform;
+        int sel = select(*rt);
+        select(9);
+        dbcreate(*rt, name, knowledge::kbFields());
+        dbusearea(*rt, false, name);
+        for (const Question& q : qs) {
+            dbappend(*rt);
+            fieldput(*rt, "FRAGE", Value(q.frage));
+            fieldput(*rt, "HILFEF", Value(q.hilfef));
+            fieldput(*rt, "ANTWJA", Value(q.antwja));
+            fieldput(*rt, "ANTWNEIN", Value(q.antwnein));
+            fieldput(*rt, "FBEMERK", Value(q.fbemerk));
+            fieldput(*rt, "CRYPTED", Value(q.crypted));
+            fieldput(*rt, "PSF", Value(q.psf));
+            fieldput(*rt, "PSH", Value(q.psh));
+            fieldput(*rt, "PSJ", Value(q.psj));
+            fieldput(*rt, "PSN", Value(q.psn));
+        }
+        dbclosearea(*rt);
+        select(sel);
+    }
+    // TPROTO.OMB with the records given.
+    void makeProtocol(const std::vector<Proto>& recs) {
+        using namespace platform;
+        int sel = select(*rt);
+        select(9);
+        dbcreate(*rt, "TPROTO.OMB",
+                 std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
+                                            {"LT_NR", 'N', 3, 0},
+                                            {"LRECNO", 'N', 10, 0},
+                                            {"AJA", 'L', 1, 0},
+                                            {"ANEIN", 'L', 1, 0}});
+        dbusearea(*rt, false, "TPROTO.OMB");
+        for (const Proto& r : recs) {
+            dbappend(*rt);
+            fieldput(*rt, "LT_DBF", Value(r.base));
+            fieldput(*rt, "LT_NR", Value(r.depth));
+            fieldput(*rt, "LRECNO", Value(r.recno));
+            fieldput(*rt, "AJA", Value(r.aja));
+            fieldput(*rt, "ANEIN", Value(r.anein));
+        }
+        dbclosearea(*rt);
+        select(sel);
+    }
+    // Opens the current base in area 1 and the protocol in area 2 (selected), as the report
+    // menu leaves them.
+    void openForReport(const std::string& base = "START") {
+        select(1);
+        platform::dbusearea(*rt, false, base);
+        select(2);
+        platform::dbusearea(*rt, false, "TPROTO.OMB", "tproto");
+    }
+
+    // --- keys and results ------------------------------------------------------------
+    // Answers the dialog: J (a one-place field is left when it is full), then the copies
+    // and Enter.
+    void answer(const std::string& copies = "1") {
+        term().pushText("J");
+        term().pushText(copies);
+        term().pushKeys({platform::key::Enter});
+    }
+    platform::HeadlessTerminal& term() { return *rt->headless(); }
+    std::string row(int r) const { return tervan_test::rowText(rt->screen, r); }
+    void select(int area) { platform::dbselectarea(*rt, area); }
+    static int select(platform::Runtime& r) { return platform::select(r); }
+    std::string printed(const std::string& file = "lpt1.prn") const {
+        rt->printer.close();
+        return slurp(file);
+    }
+
+    std::filesystem::path old_, dir_;
+    std::unique_ptr<platform::Runtime> rt;
+    std::unique_ptr<frame::Program> p;
+};
+
+}  // namespace print_test

@@ -1,0 +1,352 @@
+// Tests of the report printing: the bytes of each report kind, changes of context tree,
+// copies, the ways a report is not printed, the report menu, and errors while printing.
+#include "printing/report.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/scramble.h"
+#include "platform/cp850.h"
+#include "platform/error.h"
+#include "platform/screen_ops.h"
+#include "platform/setting.h"
+#include "print_fixture.h"
+
+namespace {
+
+using platform::Value;
+using print_test::Proto;
+using print_test::Question;
+
+// The layout rules of a report body, spelled out as bytes.
+std::string rows(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\r\n";
+    return s;
+}
+std::string label(int gap, const std::string& text) { return "[W+]" + rows(gap) + text + "[W-]"; }
+std::string memo(const std::string& text, const std::string& on = "", const std::string& off = "") {
+    return on + "\r\n" + text + off + "\r";
+}
+std::string sentence(const std::string& text) { return "[B+]\r\n" + text + "[B-]"; }
+std::string question(const std::string& q) { return label(3, "Frage:") + memo(q, "[K+]", "[K-]"); }
+std::string help(const std::string& h) { return label(2, "Hilfetext:") + memo(h); }
+std::string remark(const std::string& r) {
+    return label(2, "Bemerkung:") + memo(r, "[B+]", "[B-]");
+}
+std::string yes() { return label(2, "Antwort:") + sentence("Es wurde mit <JA> geantwortet."); }
+std::string no() { return label(2, "Antwort:") + sentence("Es wurde mit <NEIN> geantwortet."); }
+std::string answerText(const std::string& t) { return label(2, "Antworttext:") + memo(t); }
+
+const std::string kHead = "[I][L][Z]\rKOPF";  // set-up sequences, then "KOPF" at (0, 0)
+const std::string kEject = "\f\r";
+
+class Report : public print_test::PrintTest {
+  protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        makeSetup();
+        makeSimpleHeads();
+    }
+    // Prints kind `kind` of a one-record protocol over the question `q`.
+    std::string printOne(int kind, const Question& q, bool aja, bool anein) {
+        makeBase("START", {q});
+        makeProtocol({{"START", 1, 1, aja, anein}});
+        openForReport();
+        answer();
+        EXPECT_FALSE(printing::gdruck(*p, kind));
+        return printed();
+    }
+};
+
+struct BodyCase {
+    const char* name;
+    int kind;
+    Question q;
+    bool aja, anein;
+    std::string body;
+};
+
+const Question kFull{"Q", "H", "JA-TEXT", "NEIN-TEXT", "R"};
+const Question kBare{"Q", "", "", "", ""};
+const Question kHelpOnly{"Q", "H", "JA-TEXT", "NEIN-TEXT", ""};
+
+TEST_F(Report, BodyOfEachKind) {
+    const BodyCase cases[] = {
+        {"A all texts, yes", 1, kFull, true, false,
+         question("Q") + help("H") + remark("R") + yes() + answerText("JA-TEXT")},
+        {"A all texts, no", 1, kFull, false, true,
+         question("Q") + help("H") + remark("R") + no() + answerText("NEIN-TEXT")},
+        {"A unanswered: no answer blocks", 1, kFull, false, false,
+         question("Q") + help("H") + remark("R")},
+        {"A bare question, yes", 1, kBare, true, false, question("Q") + yes()},
+        {"A help without remark", 1, kHelpOnly, false, true,
+         question("Q") + help("H") + no() + answerText("NEIN-TEXT")},
+        {"B: remark, never help", 2, kFull, true, false,
+         question("Q") + remark("R") + yes() + answerText("JA-TEXT")},
+        {"B help without remark", 2, kHelpOnly, true, false,
+         question("Q") + yes() + answerText("JA-TEXT")},
+        {"C help without remark: neither", 3, kHelpOnly, true, false,
+         question("Q") + yes() + answerText("JA-TEXT")},
+        {"C help and remark: both, help first", 3, kFull, false, true,
+         question("Q") + help("H") + remark("R") + no() + answerText("NEIN-TEXT")},
+        {"empty question: help from the current row",
+         1,
+         {"", "H", "", "", ""},
+         true,
+         false,
+         help("H") + yes()},
+        {"yes answered, only a no text",
+         1,
+         {"Q", "", "", "N", ""},
+         true,
+         false,
+         question("Q") + yes()},
+        {"blank texts count as empty",
+         1,
+         {"Q", "  \r\n ", "", "", "   "},
+         false,
+         false,
+         question("Q")},
+        {"own line breaks kept, soft ones made hard",
+         1,
+         {"Q1\r\nQ2\x8D\nQ3", "", "", "", ""},
+         false,
+         false,
+         question("Q1\r\nQ2\r\nQ3")},
+    };
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("lpt1.prn");
+        EXPECT_EQ(printOne(c.kind, c.q, c.aja, c.anein), kHead + c.body + kEject);
+        platform::dbcloseall(*rt);
+        makeSetup();
+    }
+}
+
+TEST_F(Report, FirstLabelLiterally) {
+    EXPECT_EQ(printOne(1, kBare, true, false),
+              "[I][L][Z]\rKOPF[W+]\r\n\r\n\r\nFrage:[W-][K+]\r\nQ[K-]\r"
+              "[W+]\r\n\r\nAntwort:[W-][B+]\r\nEs wurde mit <JA> geantwortet.[B-]\f\r");
+}
+
+TEST_F(Report, ScrambledRecordsPrintedDescrambled) {
+    Question q{frame::encrypt("Frage", 5), frame::encrypt("Hilfe", 5), frame::encrypt("Ja", 2),
+               frame::encrypt("Nein", 4), "Bemerkung"};
+    q.crypted = true;
+    q.psf = 5, q.psh = 5, q.psj = 2, q.psn = 4;
+    EXPECT_EQ(printOne(1, q, true, false), kHead + question("Frage") + help("Hilfe") +
+                                               remark("Bemerkung") + yes() + answerText("Ja") +
+                                               kEject);
+}
+
+// A consultation in START that jumped into OTHER and came back.
+class Trees : public Report {
+  protected:
+    void SetUp() override {
+        Report::SetUp();
+        makeBase("START", {print_test::bare("S1"), print_test::bare("S2"), print_test::bare("S3")});
+        makeBase("OTHER", {print_test::bare("O1"), print_test::bare("O2")});
+        makeProtocol({{"START", 1, 1, true},
+                      {"START", 1, 2, true},
+                      {"OTHER", 2, 1, false, true},
+                      {"OTHER", 2, 2, true},
+                      {" START ", 1, 2, false, true},
+                      {"START", 1, 3, true}});
+    }
+    static std::string body() {
+        return question("S1") + yes() + question("S2") + yes() + label(2, "Neuer Kontextbaum:") +
+               sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") + no() +
+               question("O2") + yes() + label(2, "Neuer Kontextbaum:") +
+               sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
+               no() + question("S3") + yes();
+    }
+};
+
+TEST_F(Trees, IntoAnotherBaseAndBack) {
+    openForReport();
+    answer();
+    printing::gdruck(*p, 2);
+    EXPECT_EQ(printed(), kHead + body() + kEject);
+    EXPECT_EQ(p->v.mt_nr.get(), Value(1));
+    EXPECT_EQ(p->v.mt_help.get(), Value(false));
+}
+
+TEST_F(Trees, EveryCopyStartsInTheFirstRecordsBaseAndTheCurrentBaseComesBack) {
+    // The protocol ends in OTHER, and the current base is a third one.
+    makeProtocol({{"START", 1, 1, true}, {"OTHER", 2, 2, true}});
+    makeBase("CURRENT", {print_test::bare("C1")});
+    p->v.mfdatei.set(Value("CURRENT"));
+    openForReport("CURRENT");
+    answer("3");
+    printing::gdruck(*p, 2);
+    std::string copy = kHead + question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
+                       sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
+                       question("O2") + yes() + kEject;
+    EXPECT_EQ(printed(), copy + copy + copy);
+    EXPECT_EQ(p->v.mexempl.get(), Value(0));
+    EXPECT_EQ(platform::select(*rt), 2);
+    select(1);
+    EXPECT_EQ(platform::alias(*rt), "CURRENT");
+}
+
+TEST_F(Report, EmptyProtocolPrintsHeadAndFormFeedPerCopy) {
+    makeBase("START", {});
+    makeProtocol({});
+    openForReport();
+    answer("2");
+    printing::gdruck(*p, 1);
+    EXPECT_EQ(printed(), kHead + kEject + kHead + kEject);
+}
+
+TEST_F(Report, StateAfterTheReport) {
+    makeBase("START", {print_test::bare("Q")});
+    makeProtocol({{"START", 1, 1, true}});
+    openForReport();
+    answer();
+    printing::gdruck(*p, 1);
+    EXPECT_TRUE(rt->set.console);
+    EXPECT_FALSE(rt->set.printer);
+    EXPECT_FALSE(rt->set.deviceToPrinter);
+    EXPECT_EQ(platform::set_(*rt, 24), Value("LPT1"));
+    EXPECT_EQ(rt->printer.row(), 0);
+    EXPECT_EQ(rt->printer.col(), 0);
+    EXPECT_EQ(row(23), std::string(80, ' '));
+}
+
+struct NotPrinted {
+    const char* name;
+    int kind;
+    int port;
+    const char* keys;
+    const char* fmt;  // mp_fmt afterwards
+};
+
+TEST_F(Report, NothingPrinted) {
+    const NotPrinted cases[] = {
+        {"no record for the kind", 4, 1, "", ""},
+        {"port 0: no dialog", 1, 0, "", "GAFMT"},
+        {"answer N", 1, 1, "N", "GAFMT"},
+        {"another letter", 2, 1, "X", "GBFMT"},
+        {"Esc at the question", 3, 1, "\x1b", "GCFMT"},
+    };
+    for (const NotPrinted& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::dbcloseall(*rt);
+        makeSetup(print_test::tokenControls(), c.port);
+        makeBase("START", {print_test::bare("Q")});
+        makeProtocol({{"START", 1, 1, true}});
+        openForReport();
+        p->v.mp_fmt.set(Value(""));
+        term().pushText(c.keys);
+        EXPECT_FALSE(printing::gdruck(*p, c.kind));
+        EXPECT_EQ(term().pending(), 0u);
+        EXPECT_FALSE(std::filesystem::exists("lpt1.prn"));
+        EXPECT_FALSE(rt->printer.isOpen());
+        EXPECT_EQ(rt->set.printerFile, "");
+        EXPECT_EQ(platform::select(*rt), 2);
+        EXPECT_EQ(p->v.mp_fmt.get(), Value(c.fmt));
+    }
+}
+
+TEST_F(Report, CopiesZeroEntersAndLeavesThePrintingState) {
+    makeBase("START", {print_test::bare("Q")});
+    makeProtocol({{"START", 1, 1, true}});
+    openForReport();
+    answer("0");
+    printing::gdruck(*p, 1);
+    EXPECT_EQ(printed(), "");
+    EXPECT_TRUE(rt->set.console);
+    EXPECT_FALSE(rt->set.deviceToPrinter);
+}
+
+TEST_F(Report, MenuPrintsTheChosenKindAndEscClosesTheProtocol) {
+    makeBase("START", {kFull});
+    makeProtocol({{"START", 1, 1, true}});
+    select(1);
+    platform::dbusearea(*rt, false, "START");
+    term().pushKeys({platform::key::Down, platform::key::Enter});  // B
+    answer();
+    term().pushKeys({platform::key::Esc});
+    printing::treport(*p);
+    EXPECT_EQ(printed(),
+              kHead + question("Q") + remark("R") + yes() + answerText("JA-TEXT") + kEject);
+    EXPECT_EQ(p->v.mzunter.get(), Value(0));
+    EXPECT_EQ(platform::select(*rt), 1);
+    EXPECT_EQ(platform::select(*rt, "tproto"), 0);
+    EXPECT_EQ(platform::alias(*rt), "START");
+}
+
+// --- errors while printing ------------------------------------------------------------
+
+struct Seen {
+    std::string description;
+    bool console, device;
+};
+
+TEST_F(Report, BadControlExpressionIsShownOnTheScreenAndSkipped) {
+    auto controls = print_test::tokenControls();
+    controls["P_KU_AN"] = "\"[K+\"+";
+    platform::dbcloseall(*rt);
+    makeSetup(controls);
+    std::vector<Seen> seen;
+    rt->err.errorblock([&](platform::ErrorInfo& e) {
+        seen.push_back({e.descriptio, rt->set.console, rt->set.deviceToPrinter});
+        return Value(false);
+    });
+    EXPECT_EQ(printOne(1, kBare, true, false),
+              kHead + label(3, "Frage:") + memo("Q", "", "[K-]") + yes() + kEject);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].description.rfind("DRUART.OMB P_KU_AN: Syntax error", 0), 0u)
+        << seen[0].description;
+    EXPECT_TRUE(seen[0].console);
+    EXPECT_FALSE(seen[0].device);
+}
+
+TEST_F(Report, ControlExpressionThatIsNoText) {
+    auto controls = print_test::tokenControls();
+    controls["P_INIT"] = "1+1";
+    platform::dbcloseall(*rt);
+    makeSetup(controls);
+    std::vector<std::string> seen;
+    rt->err.errorblock([&](platform::ErrorInfo& e) {
+        seen.push_back(e.descriptio);
+        return Value(false);
+    });
+    EXPECT_EQ(printOne(1, kBare, false, false), "[L][Z]\rKOPF" + question("Q") + kEject);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("DRUART.OMB P_INIT"), std::string::npos);
+}
+
+TEST_F(Report, ErrorThatEndsTheProgramStillEjectsThePrintedPart) {
+    auto controls = print_test::tokenControls();
+    controls["P_FE_AN"] = "NOSUCHNAME";
+    platform::dbcloseall(*rt);
+    makeSetup(controls);
+    rt->err.errorblock([&](platform::ErrorInfo&) -> Value { throw platform::QuitException{1}; });
+    makeBase("START", {kFull});
+    makeProtocol({{"START", 1, 1, true}});
+    openForReport();
+    answer();
+    EXPECT_THROW(printing::gdruck(*p, 1), platform::QuitException);
+    EXPECT_EQ(printed(), kHead + question("Q") + help("H") + label(2, "Bemerkung:") + kEject);
+    EXPECT_TRUE(rt->set.console);
+    EXPECT_FALSE(rt->set.printer);
+    EXPECT_FALSE(rt->set.deviceToPrinter);
+}
+
+TEST_F(Report, MissingBaseOfAProtocolRecordGoesToTheErrorHandler) {
+    makeBase("START", {print_test::bare("Q")});
+    makeProtocol({{"NOWHERE", 1, 1, true}});
+    openForReport();
+    answer();
+    int errors = 0;
+    rt->err.errorblock([&](platform::ErrorInfo&) {
+        ++errors;
+        return Value(false);
+    });
+    printing::gdruck(*p, 1);
+    EXPECT_GT(errors, 0);
+    EXPECT_EQ(printed().substr(0, kHead.size()), kHead);
+}
+
+}  // namespace

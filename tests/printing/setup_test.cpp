@@ -1,0 +1,82 @@
+// Tests of the printer lookup and the print dialog: the questions on the message row, the
+// port, the answers, the copies, and the rebuilding of a stale index.
+#include "printing/setup.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/setting.h"
+#include "print_fixture.h"
+
+namespace {
+
+using platform::Value;
+
+class Setup : public print_test::PrintTest {
+  protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        makeSetup(print_test::tokenControls(), 3);
+        select(2);
+    }
+};
+
+TEST_F(Setup, DialogOnTheMessageRowAndPortThree) {
+    term().pushText("j");
+    term().pushKeys({platform::key::Esc});
+    EXPECT_TRUE(printing::dm(*p, 2));
+    EXPECT_EQ(row(23).find("Wieviel Druckexemplare ?"), 3u) << row(23);
+    EXPECT_EQ(p->v.mexempl.get(), Value(1));  // Esc at the copies: one copy
+    EXPECT_EQ(platform::set_(*rt, 24), Value("LPT3"));
+    EXPECT_EQ(rt->printer.path(), "lpt3.prn");
+    EXPECT_EQ(p->v.mp_fmt.get(), Value("GBFMT"));
+    EXPECT_EQ(platform::select(*rt), 2);
+    select(7);
+    EXPECT_EQ(platform::fieldget(*rt, "P_NR"), Value(2));
+}
+
+TEST_F(Setup, FirstQuestionText) {
+    term().pushKeys({platform::key::Esc});
+    EXPECT_FALSE(printing::druck(*p, 3));
+    EXPECT_EQ(row(23), std::string(80, ' '));  // cleared after the entry
+    EXPECT_EQ(p->v.mfrage.get(), Value("N"));
+}
+
+TEST_F(Setup, CopiesAsTyped) {
+    term().pushText("J12\r");
+    EXPECT_TRUE(printing::druck(*p));
+    EXPECT_EQ(p->v.mexempl.get(), Value(12));
+    EXPECT_EQ(rt->printer.path(), "lpt1.prn");
+}
+
+TEST_F(Setup, QuestionShowsThePort) {
+    // The screen under the question, read when the entry field asks for its key.
+    std::string shown;
+    platform::setkey(
+        *rt, platform::key::F2,
+        [&](platform::Runtime&, const std::string&, int, const std::string&) { shown = row(23); });
+    term().pushKeys({platform::key::F2, platform::key::Esc});
+    printing::druck(*p, 3);
+    EXPECT_EQ(shown.substr(0, 31), "   Auf LPT3 drucken <J/N> ?  N ");
+}
+
+TEST_F(Setup, StaleIndexIsRebuiltBeforeTheSearch) {
+    select(7);
+    platform::dbclosearea(*rt);
+    // Records appended while the index was not open: the index no longer fits the table.
+    platform::dbusearea(*rt, false, "DRUART.OMB");
+    platform::dbgoto(*rt, 1);
+    platform::fieldput(*rt, "P_NR", Value(9));
+    platform::dbclosearea(*rt);
+    platform::dbusearea(*rt, false, "DRUART.OMB");
+    platform::dbsetindex(*rt, "P_NR");
+    ASSERT_GT(platform::indexcheck(*rt, 1), 0);
+    select(2);
+    term().pushText("J\r");
+    EXPECT_TRUE(printing::dm(*p, 9));
+    EXPECT_EQ(p->v.mp_fmt.get(), Value("GAFMT"));
+    select(7);
+    EXPECT_EQ(platform::indexcheck(*rt, 1), 0);
+    EXPECT_EQ(platform::alias(*rt), "DRUART");
+}
+
+}  // namespace
