@@ -51,6 +51,7 @@ constexpr HelpLine kHelp[] = {
 }  // namespace
 
 void memohelp(Program& p) {
+    preamble(p);
     Runtime& rt = p.rt;
     int mrow = platform::row(rt), mcol = platform::col(rt);
     platform::setcursor(rt, 0);
