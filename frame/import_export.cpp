@@ -46,10 +46,14 @@ constexpr int kNameWidth = 40;
 // The labels at row 0 by mode 1..3.
 std::string label(int mart, bool import) {
     switch (mart) {
-        case 1: return import ? "Laden ............:" : "Speichern ........:";
-        case 2: return platform::cp850(import ? u8"Lad. u. anhängen  :" : u8"Spei. u. anhängen :");
-        case 3: return platform::cp850(import ? u8"Lad. u. einfügen  :" : u8"Spei. u. einfügen :");
-        default: return {};
+        case 1:
+            return import ? "Laden ............:" : "Speichern ........:";
+        case 2:
+            return platform::cp850(import ? u8"Lad. u. anhängen  :" : u8"Spei. u. anhängen :");
+        case 3:
+            return platform::cp850(import ? u8"Lad. u. einfügen  :" : u8"Spei. u. einfügen :");
+        default:
+            return {};
     }
 }
 

@@ -70,9 +70,9 @@ std::string bytes(size_t n) { return std::string(n, 'x'); }
 
 struct ModeCase {
     int mart;
-    const char* label;      // UTF-8
-    const char* imported;   // memo text after the import of "FILE" into "memo"
-    const char* exported;   // file after the export of "memo" into "FILE"
+    const char* label;     // UTF-8
+    const char* imported;  // memo text after the import of "FILE" into "memo"
+    const char* exported;  // file after the export of "memo" into "FILE"
 };
 
 const ModeCase kModes[] = {
@@ -118,8 +118,8 @@ struct LimitCase {
 
 TEST_F(ImportExport, ImportLimit) {
     const LimitCase cases[] = {
-        {1, 10, 65535, true},  {1, 10, 65536, false},   {2, 100, 65435, true},
-        {2, 100, 65436, false}, {3, 100, 65435, true},  {3, 100, 65436, false},
+        {1, 10, 65535, true},   {1, 10, 65536, false}, {2, 100, 65435, true},
+        {2, 100, 65436, false}, {3, 100, 65435, true}, {3, 100, 65436, false},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.fileLen));
@@ -268,7 +268,7 @@ TEST_F(ImportExport, JoiningExportsNeedTheFile) {
 
 TEST_F(ImportExport, ExportLimit) {
     const LimitCase cases[] = {
-        {2, 100, 65435, true}, {2, 100, 65436, false}, {3, 100, 65435, true},
+        {2, 100, 65435, true},  {2, 100, 65436, false}, {3, 100, 65435, true},
         {3, 100, 65436, false}, {1, 70000, 10, true},
     };
     for (const LimitCase& c : cases) {
@@ -305,8 +305,10 @@ TEST_F(ImportExport, RetryAfterAWriteErrorWritesTheTextOnce) {
     name("ziel.txt");
     keys({key::Esc});
     // The key procedure lets the disk work again before the second try.
-    platform::setkey(*rt, key::F9, [](platform::Runtime& r, const std::string&, int,
-                                      const std::string&) { r.files.failAfter(-1); });
+    platform::setkey(*rt, key::F9,
+                     [](platform::Runtime& r, const std::string&, int, const std::string&) {
+                         r.files.failAfter(-1);
+                     });
     keys({key::F9});
     name("ziel.txt");
     exportWith(2, "memo");

@@ -74,9 +74,9 @@ class MemoProg : public tabletest::InTempDir {
     // A small knowledge base "KB" open in the current area: per record (AUSVJA, EBENE).
     void makeKb(const std::vector<std::pair<int, int>>& records) {
         using namespace platform;
-        dbcreate(*rt, "KB", std::vector<dbf::FieldDef>{{"AUSVJA", 'N', 12, 0},
-                                                        {"EBENE", 'N', 12, 0},
-                                                        {"FRAGE", 'M', 10, 0}});
+        dbcreate(*rt, "KB",
+                 std::vector<dbf::FieldDef>{
+                     {"AUSVJA", 'N', 12, 0}, {"EBENE", 'N', 12, 0}, {"FRAGE", 'M', 10, 0}});
         dbusearea(*rt, false, "KB");
         for (auto [ausvja, ebene] : records) {
             dbappend(*rt);

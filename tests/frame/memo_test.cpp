@@ -238,12 +238,12 @@ struct StageCase {
 
 TEST_F(Memo, StartUpStages) {
     const StageCase cases[] = {
-        {"insert differs: toggle, stay", 1, true, false, false, true, true, false, 22, 1, false, ""},
+        {"insert differs: toggle, stay", 1, true, false, false, true, true, false, 22, 1, false,
+         ""},
         {"all in line: done in one call", 1, true, true, false, true, true, false, 0, 4, false,
          "I W"},
         {"scroll wanted: toggle", 1, false, false, true, true, true, false, 35, 2, true, " "},
-        {"scroll asked before: go on", 2, false, false, true, true, true, true, 0, 4, false,
-         "SW"},
+        {"scroll asked before: go on", 2, false, false, true, true, true, true, 0, 4, false, "SW"},
         {"scroll equals update false: toggle", 2, false, false, false, false, true, false, 35, 2,
          true, ""},
         {"wrap off wanted: toggle", 3, false, false, false, true, false, false, 34, 3, true, ""},
@@ -308,9 +308,11 @@ TEST_F(Memo, KeyTable) {
         {"Ctrl+Y", key::ctrl('Y'), true, 0, "", 0},
     };
     frame::Publics& pv = v();
-    const std::pair<const char*, platform::Var*> flagsOf[] = {
-        {"word_wrap", &pv.word_wrap}, {"scrl_on", &pv.scrl_on}, {"ins_on", &pv.ins_on},
-        {"mladen", &pv.mladen},       {"mschreib", &pv.mschreib}};
+    const std::pair<const char*, platform::Var*> flagsOf[] = {{"word_wrap", &pv.word_wrap},
+                                                              {"scrl_on", &pv.scrl_on},
+                                                              {"ins_on", &pv.ins_on},
+                                                              {"mladen", &pv.mladen},
+                                                              {"mschreib", &pv.mschreib}};
     const MemoStatus st{3, 5, 2, 5, false, true, false};
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
