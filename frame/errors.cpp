@@ -30,8 +30,7 @@ std::string number(double n) { return platform::ltrim(platform::str(platform::Se
 // Puts the handler's own callback back when zverror leaves, however it leaves.
 class PreviousCallbackInForce {
   public:
-    explicit PreviousCallbackInForce(Program& p)
-        : p_(p), own_(p.rt.err.errorblock(p.syserrorbl)) {}
+    explicit PreviousCallbackInForce(Program& p) : p_(p), own_(p.rt.err.errorblock(p.syserrorbl)) {}
     ~PreviousCallbackInForce() { p_.rt.err.errorblock(std::move(own_)); }
     PreviousCallbackInForce(const PreviousCallbackInForce&) = delete;
     PreviousCallbackInForce& operator=(const PreviousCallbackInForce&) = delete;
@@ -93,15 +92,16 @@ std::string errormessa(const platform::ErrorInfo& e) {
     s += e.subsystem.isChar() ? e.subsystem.str() : "???";
     s += e.subcode.isNumber() ? "/" + number(e.subcode.number()) : "/???";
     s += "  " + e.descriptio;
-    if (!platform::empty(Value(e.filename))) s += ": " + e.filename;
-    else if (!platform::empty(Value(e.operation))) s += ": " + e.operation;
+    if (!platform::empty(Value(e.filename)))
+        s += ": " + e.filename;
+    else if (!platform::empty(Value(e.operation)))
+        s += ": " + e.operation;
     if (e.gencode == platform::eg::Io && e.oscode == 0) s += " Druckerfehler ist wahrscheinlich!";
     return s;
 }
 
 void installErrorHandler(Program& p) {
-    p.syserrorbl = p.rt.err.errorblock(
-        [&p](platform::ErrorInfo& e) { return zverror(p, e); });
+    p.syserrorbl = p.rt.err.errorblock([&p](platform::ErrorInfo& e) { return zverror(p, e); });
 }
 
 }  // namespace frame

@@ -110,8 +110,12 @@ int mu_func(Program& p, int amod, int /*sel*/, int /*rel*/) {
     p.v.mtaste.set(Value(k));
     if (amod != ac::Exception) return ac::Continue;
     switch (k) {
-        case Enter: return ac::Select;
-        case Esc: case platform::key::F4: case platform::key::F7: case platform::key::F8:
+        case Enter:
+            return ac::Select;
+        case Esc:
+        case platform::key::F4:
+        case platform::key::F7:
+        case platform::key::F8:
             return ac::Abort;
         case platform::key::Home:
             // __keyboard
@@ -121,7 +125,8 @@ int mu_func(Program& p, int amod, int /*sel*/, int /*rel*/) {
             // __keyboard
             platform::keyboard(p.rt, std::string(1, char(platform::key::CtrlPgDn)));
             return ac::Continue;
-        default: return isdata(k) ? ac::Goto : ac::Continue;
+        default:
+            return isdata(k) ? ac::Goto : ac::Continue;
     }
 }
 
@@ -133,7 +138,9 @@ platform::ChoiceCallback muFuncCallback(Program& p) {
 
 bool neu(Program& p) { return simpleDialog(p, platform::cp850(u8"Neueinfügung <J/N> ?"), 24); }
 
-bool mehrneu(Program& p) { return simpleDialog(p, platform::cp850(u8"Weitere Daten einfügen <J/N> ?"), 35); }
+bool mehrneu(Program& p) {
+    return simpleDialog(p, platform::cp850(u8"Weitere Daten einfügen <J/N> ?"), 35);
+}
 
 bool ende(Program& p) {
     preamble(p);

@@ -46,19 +46,32 @@ Composed compose(int nr, std::string_view text) {
     using platform::cp850;
     std::string trimmed = platform::trim(text);
     switch (nr) {
-        case 1: return {"Bitte warten ... "};
-        case 2: return {cp850(u8"Bitte nur ein Eingabefeld ausfüllen!")};
-        case 3: return centred(">>> Bitte die neuen Daten eingeben <<<");
-        case 4: return {trimmed + " nicht gefunden!"};
-        case 5: return {"Drucker ist nicht bereit!"};
-        case 6: return centred(cp850(u8">>> Bitte die gewünschten Änderungen eingeben <<<"));
-        case 7: return centred(cp850(u8">>> <F7>=Dateiliste │ <ESC>=Abbruch <<<"));
-        case 8: return {"ZUGRIFF VERWEIGERT!"};
-        case 9: return {trimmed + " ist leer!"};
-        case 11: return {trimmed + " ist nicht vorhanden!"};
-        case 12: return {trimmed + " ist bereits vorhanden!"};
-        case 13: return {trimmed + " ist nicht vorhanden!"};
-        default: return {std::string(text)};
+        case 1:
+            return {"Bitte warten ... "};
+        case 2:
+            return {cp850(u8"Bitte nur ein Eingabefeld ausfüllen!")};
+        case 3:
+            return centred(">>> Bitte die neuen Daten eingeben <<<");
+        case 4:
+            return {trimmed + " nicht gefunden!"};
+        case 5:
+            return {"Drucker ist nicht bereit!"};
+        case 6:
+            return centred(cp850(u8">>> Bitte die gewünschten Änderungen eingeben <<<"));
+        case 7:
+            return centred(cp850(u8">>> <F7>=Dateiliste │ <ESC>=Abbruch <<<"));
+        case 8:
+            return {"ZUGRIFF VERWEIGERT!"};
+        case 9:
+            return {trimmed + " ist leer!"};
+        case 11:
+            return {trimmed + " ist nicht vorhanden!"};
+        case 12:
+            return {trimmed + " ist bereits vorhanden!"};
+        case 13:
+            return {trimmed + " ist nicht vorhanden!"};
+        default:
+            return {std::string(text)};
     }
 }
 
@@ -78,7 +91,8 @@ void waitForEsc(Program& p, const std::string& text, int col) {
 void askJN(Program& p, const std::string& text, int col, int nr) {
     beep(p);
     syscolor(p, 3);
-    std::string ending = platform::cp850(nr == 12 ? u8" Überschreiben [JN] ? " : u8" Erstellen [JN] ? ");
+    std::string ending =
+        platform::cp850(nr == 12 ? u8" Überschreiben [JN] ? " : u8" Erstellen [JN] ? ");
     say(p, kMessageRow, col, text + ending);
     syscolor(p, 1);
     std::string answer;
@@ -141,9 +155,12 @@ void meldung(Program& p, int nr, std::string_view text) {
     preamble(p);
     Composed m = compose(nr, text);
     clearMessageRow(p);
-    if (waits(nr)) waitForEsc(p, m.text, m.col);
-    else if (nr == 12 || nr == 13) askJN(p, m.text, m.col, nr);
-    else say(p, kMessageRow, m.col, m.text);
+    if (waits(nr))
+        waitForEsc(p, m.text, m.col);
+    else if (nr == 12 || nr == 13)
+        askJN(p, m.text, m.col, nr);
+    else
+        say(p, kMessageRow, m.col, m.text);
 }
 
 void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor) {

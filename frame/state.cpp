@@ -31,17 +31,17 @@ struct ColourRow {
     const char* mono;
 };
 constexpr ColourRow kColours[] = {
-    {"W+/B,N/W,B", ""},                      // 1 normal
-    {"N/W", "I"},                            // 2 frames and boxes, help window
-    {"G+/B,N/W,B", "W+"},                    // 3 prompts and waiting messages
-    {"W+/B,,,,W+/B", "W,,,,W"},              // 4 menus
-    {"N/G,W+/R,,,B+/G", "W+,,,,W"},          // 5 pick lists
-    {"W+/B, B/B, X", "W+/N, X"},             // 6 password entry (hidden text)
-    {"N/N", "N/N"},                          // 7 drop shadows
-    {"W+/N", "W+/N"},                        // 8 memo editor status
-    {"N/BG,BG/N,,,N/BG", ""},                // 9 question window
-    {"GR+/RB,RB/GR+,,,GR+/RB", ""},          // 10 yes-answer window
-    {"N/RB,RB/N,,,N/RB", ""},                // 11 no-answer window
+    {"W+/B,N/W,B", ""},              // 1 normal
+    {"N/W", "I"},                    // 2 frames and boxes, help window
+    {"G+/B,N/W,B", "W+"},            // 3 prompts and waiting messages
+    {"W+/B,,,,W+/B", "W,,,,W"},      // 4 menus
+    {"N/G,W+/R,,,B+/G", "W+,,,,W"},  // 5 pick lists
+    {"W+/B, B/B, X", "W+/N, X"},     // 6 password entry (hidden text)
+    {"N/N", "N/N"},                  // 7 drop shadows
+    {"W+/N", "W+/N"},                // 8 memo editor status
+    {"N/BG,BG/N,,,N/BG", ""},        // 9 question window
+    {"GR+/RB,RB/GR+,,,GR+/RB", ""},  // 10 yes-answer window
+    {"N/RB,RB/N,,,N/RB", ""},        // 11 no-answer window
 };
 static_assert(std::size(kColours) == 11);
 
@@ -102,10 +102,9 @@ void init(Program& p, std::string param1, std::string param2) {
     p.v.bframe.set(Value(std::string(platform::kFrameDouble)));
     initSettings(p);
     platform::setkey(p.rt, platform::key::F1, {});
-    platform::setkey(p.rt, platform::key::F10,
-                     [&p](platform::Runtime&, const std::string&, int, const std::string&) {
-                         fertig(p);
-                     });
+    platform::setkey(
+        p.rt, platform::key::F10,
+        [&p](platform::Runtime&, const std::string&, int, const std::string&) { fertig(p); });
 }
 
 int syscolor(Program& p, int n) {

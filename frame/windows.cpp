@@ -12,6 +12,8 @@
 // column l+1 to r, written as code 255 (a blank glyph).
 #include "frame/windows.h"
 
+#include <algorithm>
+
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
@@ -50,6 +52,19 @@ void shadowInColour7(Program& p, int t, int l, int b, int r) {
     syscolor(p, 7);
     shadow(p, t, l, b, r);
     platform::setcolor(p.rt, altCol);
+}
+
+// The key hint of a pick-list window, written on its bottom frame line.
+std::string hint(Program& p) {
+    return platform::chr(180) + textOf(p.v.mreturn) + platform::cp850(u8"│Pfeile│<ESC>├");
+}
+
+// The right column of the region that w_schat saves: the shadow column, or further right
+// where the hint runs past the frame (the file lists' window is narrower than its hint), so
+// that closing the window puts back every cell the opening changed.
+int savedRight(Program& p, int l, int r) {
+    int hintEnd = l + static_cast<int>(hint(p).size());
+    return std::min(std::max(r + 1, hintEnd), platform::Screen::Cols - 1);
 }
 
 }  // namespace
@@ -104,15 +119,15 @@ bool w_schat(Program& p, int t, int l, int b, int r, bool first) {
     if (!first) {
         // Closing without an opening before (scr_buff still false) leaves the screen alone.
         const Value& saved = p.v.scr_buff.get();
-        if (saved.isChar()) platform::restscreen(p.rt, t, l, b + 1, r + 1, saved.str());
+        if (saved.isChar())
+            platform::restscreen(p.rt, t, l, b + 1, savedRight(p, l, r), saved.str());
         return true;
     }
-    p.v.scr_buff.set(Value(platform::savescreen(p.rt, t, l, b + 1, r + 1)));
+    p.v.scr_buff.set(Value(platform::savescreen(p.rt, t, l, b + 1, savedRight(p, l, r))));
     syscolor(p, 5);
     clearRegion(p, t, l, b, r);
     platform::dispbox(p.rt, t, l, b, r, 1);
-    say(p, b, l + 1,
-        platform::chr(180) + textOf(p.v.mreturn) + platform::cp850(u8"│Pfeile│<ESC>├"));
+    say(p, b, l + 1, hint(p));
     syscolor(p, 1);
     shadowInColour7(p, t, l, b, r);
     return true;

@@ -33,6 +33,8 @@
 // older one, so a record that still refers to an old text keeps it until pack/copy.
 #include "platform/dbf.h"
 
+#include "platform/dates.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -120,12 +122,18 @@ bool validName(const std::string& n) {
 // The width a field type allows: fixed for L, D, M; a range for C and N.
 bool validWidth(char type, int len, int dec) {
     switch (type) {
-        case 'C': return len >= 1 && len <= 254 && dec == 0;
-        case 'N': return len >= 1 && len <= 20 && dec >= 0 && (dec == 0 || dec < len - 1);
-        case 'L': return len == 1;
-        case 'D': return len == 8;
-        case 'M': return len == 10;
-        default: return false;
+        case 'C':
+            return len >= 1 && len <= 254 && dec == 0;
+        case 'N':
+            return len >= 1 && len <= 20 && dec >= 0 && (dec == 0 || dec < len - 1);
+        case 'L':
+            return len == 1;
+        case 'D':
+            return len == 8;
+        case 'M':
+            return len == 10;
+        default:
+            return false;
     }
 }
 
@@ -148,7 +156,8 @@ std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::st
                    d.dec};
         if (f.type != 'N') f.dec = 0;
         f.len = fixedWidth(f.type, f.len);
-        bool dup = std::any_of(out.begin(), out.end(), [&](const FieldDef& o) { return o.name == f.name; });
+        bool dup = std::any_of(out.begin(), out.end(),
+                               [&](const FieldDef& o) { return o.name == f.name; });
         if (!validName(f.name) || dup || !validWidth(f.type, f.len, f.dec)) {
             fault(eg::Arg, "bad field definition " + f.name + " " + f.type, file);
         }
@@ -170,30 +179,16 @@ std::string memoPathOf(const std::string& tablePath) {
     return base + (upperCase ? ".DBT" : ".dbt");
 }
 
-// --- dates ---------------------------------------------------------------------------------
-
-long dayNumber(int y, int m, int d) {
-    int a = (14 - m) / 12;
-    long yy = y + 4800 - a;
-    int mm = m + 12 * a - 3;
-    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
-
-void civilDate(long jdn, int& y, int& m, int& d) {
-    long a = jdn + 32044;
-    long b = (4 * a + 3) / 146097;
-    long c = a - 146097 * b / 4;
-    long dd = (4 * c + 3) / 1461;
-    long e = c - 1461 * dd / 4;
-    long mm = (5 * e + 2) / 153;
-    d = int(e - (153 * mm + 2) / 5 + 1);
-    m = int(mm + 3 - 12 * (mm / 10));
-    y = int(100 * b + dd - 4800 + mm / 10);
-}
-
 // --- field codec ---------------------------------------------------------------------------
 
 namespace {
+
+// A memo reference: the block number right-aligned in 10 digits.
+std::string memoRef(uint32_t block) {
+    std::string ref(10, ' ');
+    for (size_t i = 10; i-- > 0 && block > 0; block /= 10) ref[i] = char('0' + block % 10);
+    return ref;
+}
 
 bool allBlank(const char* p, int n) {
     return std::all_of(p, p + n, [](char c) { return c == ' ' || c == '\0'; });
@@ -214,8 +209,7 @@ Value decodeDate(const char* p) {
         if (!std::isdigit(static_cast<unsigned char>(p[i]))) return Value(Date{});
     }
     std::sscanf(std::string(p, 8).c_str(), "%4d%2d%2d", &y, &m, &d);
-    if (m < 1 || m > 12 || d < 1 || d > 31) return Value(Date{});
-    return Value(Date{dayNumber(y, m, d)});
+    return Value(dateFromYmd(y, m, d));  // a date that does not exist reads as empty
 }
 
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
@@ -226,14 +220,13 @@ void encodeNumber(const Field& f, double v, char* out, const std::string& file) 
 }
 
 void encodeDate(Date d, char* out) {
-    if (d.day == 0) {
+    Ymd ymd = ymdOf(d);
+    if (ymd.year == 0) {  // the empty date (or a day number outside the calendar)
         std::memset(out, ' ', 8);
         return;
     }
-    int y, m, dd;
-    civilDate(d.day, y, m, dd);
     char tmp[16];
-    std::snprintf(tmp, sizeof tmp, "%04d%02d%02d", std::clamp(y, 0, 9999), m, dd);
+    std::snprintf(tmp, sizeof tmp, "%04d%02d%02d", ymd.year, ymd.month, ymd.day);
     std::memcpy(out, tmp, 8);
 }
 
@@ -241,10 +234,14 @@ void encodeDate(Date d, char* out) {
 
 Value decode(const Field& f, const char* p) {
     switch (f.type) {
-        case 'N': return decodeNumber(p, f.len);
-        case 'L': return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
-        case 'D': return decodeDate(p);
-        default: return Value(std::string(p, size_t(f.len)));
+        case 'N':
+            return decodeNumber(p, f.len);
+        case 'L':
+            return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+        case 'D':
+            return decodeDate(p);
+        default:
+            return Value(std::string(p, size_t(f.len)));
     }
 }
 
@@ -259,9 +256,15 @@ void encode(const Field& f, const Value& v, char* out, const std::string& file) 
             std::memset(out + n, ' ', size_t(f.len) - n);
             break;
         }
-        case 'N': encodeNumber(f, v.number(), out, file); break;
-        case 'L': out[0] = v.logical() ? 'T' : 'F'; break;
-        default: encodeDate(v.date(), out); break;
+        case 'N':
+            encodeNumber(f, v.number(), out, file);
+            break;
+        case 'L':
+            out[0] = v.logical() ? 'T' : 'F';
+            break;
+        default:
+            encodeDate(v.date(), out);
+            break;
     }
 }
 
@@ -273,7 +276,7 @@ namespace detail {
 // kWindow bytes go through the window; larger ones go straight to the file. Dirty bytes are
 // written by flush or when the window moves.
 class PagedFile {
-public:
+  public:
     static constexpr size_t kWindow = 256 * 1024;
 
     explicit PagedFile(DiskFile f) : f_(std::move(f)), buf_(2 * kWindow) { size_ = f_.size(); }
@@ -318,7 +321,7 @@ public:
         dirtyHi_ = 0;
     }
 
-private:
+  private:
     bool covers(uint64_t off, size_t n) const { return off >= base_ && off + n <= base_ + len_; }
 
     // Moves the window so that [off, off + n) lies in it: starting at `off` when moving
@@ -351,7 +354,8 @@ Table::Table(FileSystem& fs, std::string path, bool readOnly)
     data_ = std::make_unique<detail::PagedFile>(
         DiskFile(fs, path_, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
     readHeader();
-    bool memoFields = std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.type == 'M'; });
+    bool memoFields =
+        std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.type == 'M'; });
     if (memoFields) openMemo(readOnly);
 }
 
@@ -391,7 +395,8 @@ void Table::readHeader() {
 void Table::readFields(const std::vector<char>& head) {
     uint32_t at = kHeader, offset = 1;
     for (; at < headerLen_ && head[at] != kHeaderEnd; at += kDescriptor) {
-        if (at + kDescriptor > headerLen_) fault(eg::Corruption, "truncated field descriptor", path_, at);
+        if (at + kDescriptor > headerLen_)
+            fault(eg::Corruption, "truncated field descriptor", path_, at);
         const char* d = &head[at];
         Field f;
         f.name = upper(std::string(d, strnlen(d, 11)));
@@ -399,7 +404,8 @@ void Table::readFields(const std::vector<char>& head) {
         f.len = static_cast<unsigned char>(d[16]);
         f.dec = f.type == 'N' ? static_cast<unsigned char>(d[17]) : 0;
         if (std::string("CNLDM").find(f.type) == std::string::npos || f.type == '\0') {
-            fault(eg::Corruption, std::string("unknown field type '") + f.type + "'", path_, at + 11);
+            fault(eg::Corruption, std::string("unknown field type '") + f.type + "'", path_,
+                  at + 11);
         }
         if (f.name.empty() || !validWidth(f.type, f.len, f.dec) || byName_.count(f.name)) {
             fault(eg::Corruption, "bad field descriptor " + f.name, path_, at);
@@ -409,8 +415,10 @@ void Table::readFields(const std::vector<char>& head) {
         byName_[f.name] = int(fields_.size());
         fields_.push_back(f);
     }
-    if (at >= headerLen_ || fields_.empty()) fault(eg::Corruption, "field list not ended", path_, at);
-    if (offset != recLen_) fault(eg::Corruption, "record length does not match the fields", path_, 10);
+    if (at >= headerLen_ || fields_.empty())
+        fault(eg::Corruption, "field list not ended", path_, at);
+    if (offset != recLen_)
+        fault(eg::Corruption, "record length does not match the fields", path_, 10);
 }
 
 void Table::openMemo(bool readOnly) {
@@ -418,11 +426,14 @@ void Table::openMemo(bool readOnly) {
     if (!fs_.exists(mp)) fault(eg::Open, "memo file missing", mp);
     memo_ = std::make_unique<detail::PagedFile>(
         DiskFile(fs_, mp, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
-    if (memo_->size() < kBlock) fault(eg::Corruption, "truncated memo header", mp, (long long)memo_->size());
+    if (memo_->size() < kBlock)
+        fault(eg::Corruption, "truncated memo header", mp, (long long)memo_->size());
     char h[4];
     memo_->read(0, h, 4);
     memoNext_ = get32(h);
     if (memoNext_ == 0) fault(eg::Corruption, "bad next free block in memo header", mp, 0);
+    // A text written just before a crash may lie past the header's next free block.
+    memoNext_ = uint32_t(std::max<uint64_t>(memoNext_, memoBlocks()));
 }
 
 std::vector<FieldDef> Table::structure() const {
@@ -523,10 +534,11 @@ std::string Table::memoText(const char* ref) const {
         block = block * 10 + uint32_t(c - '0');
     }
     if (block == 0) return {};
-    std::string mp = memoPathOf(path_);
     if (!memo_) fault(eg::Corruption, "memo reference in a table without memo file", path_);
+    const std::string& mp = memo_->file().path();
     uint64_t off = uint64_t(block) * kBlock, size = memo_->size();
-    if (off >= size) fault(eg::Corruption, "memo reference beyond the memo file", mp, (long long)off);
+    if (off >= size)
+        fault(eg::Corruption, "memo reference beyond the memo file", mp, (long long)off);
     std::string text;
     char chunk[kBlock];
     for (uint64_t at = off; at < size; at += kBlock) {
@@ -548,7 +560,7 @@ std::string Table::appendMemo(const std::string& text) {
     if (text.find(kFileEnd) != std::string::npos) {
         fault(eg::DataType, "memo text contains the byte 0x1A", path_);
     }
-    uint32_t block = uint32_t(std::max<uint64_t>(memoNext_, memoBlocks()));
+    uint32_t block = memoNext_;
     size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
     std::string bytes = text + "\x1A\x1A";
     bytes.resize(blocks * kBlock, '\0');
@@ -556,9 +568,7 @@ std::string Table::appendMemo(const std::string& text) {
     memo_->flush();
     memoNext_ = block + uint32_t(blocks);
     headerDirty_ = true;
-    char ref[16];
-    std::snprintf(ref, sizeof ref, "%10u", block);
-    return std::string(ref, 10);
+    return memoRef(block);
 }
 
 // --- Table: durability ---------------------------------------------------------------------
@@ -623,7 +633,8 @@ Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
 Writer::~Writer() = default;
 
 bool Writer::memoFields() const {
-    return std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.type == 'M'; });
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [](const Field& f) { return f.type == 'M'; });
 }
 
 void Writer::drain(bool memo) {
@@ -643,14 +654,13 @@ void Writer::add(const char* record) {
 std::string Writer::addMemo(std::string_view text) {
     if (text.empty()) return std::string(10, ' ');
     size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
-    char ref[16];
-    std::snprintf(ref, sizeof ref, "%10u", memoNext_);
+    std::string ref = memoRef(memoNext_);
     memoBuf_.append(text);
     memoBuf_.append("\x1A\x1A", 2);
     memoBuf_.append(blocks * kBlock - text.size() - 2, '\0');
     memoNext_ += uint32_t(blocks);
     if (memoBuf_.size() >= kWriterChunk) drain(true);
-    return std::string(ref, 10);
+    return ref;
 }
 
 void Writer::finish() {

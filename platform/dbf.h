@@ -46,17 +46,13 @@ std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::st
 // The memo file that belongs to a table file: "x.dbf" -> "x.dbt", "x.omb" -> "x.dbt".
 std::string memoPathOf(const std::string& tablePath);
 
-// Julian day number of a civil date and back (the day numbers of Date values); 0 = empty.
-long dayNumber(int year, int month, int day);
-void civilDate(long dayNumber, int& year, int& month, int& day);
-
 namespace detail {
 class PagedFile;
 }
 
 // An open table with its memo file.
 class Table {
-public:
+  public:
     // Opens and checks `path` (and its memo file when the table has memo fields).
     Table(FileSystem& fs, std::string path, bool readOnly = false);
     ~Table();
@@ -103,13 +99,15 @@ public:
     uint32_t memoNextFree() const { return memoNext_; }
     uint64_t memoBlocks() const;
 
-private:
+  private:
     void readHeader();
     void readFields(const std::vector<char>& head);
     void openMemo(bool readOnly);
     void writeHeader();
     void writeMemoHeader();
-    uint64_t recordOffset(uint32_t recno) const { return headerLen_ + uint64_t(recno - 1) * recLen_; }
+    uint64_t recordOffset(uint32_t recno) const {
+        return headerLen_ + uint64_t(recno - 1) * recLen_;
+    }
     std::string appendMemo(const std::string& text);
     template <class F>
     void writing(F&& fn);
@@ -135,7 +133,7 @@ private:
 // given names; `finish` writes the headers and syncs them. Destroying an unfinished writer
 // leaves partial files that the caller removes.
 class Writer {
-public:
+  public:
     Writer(FileSystem& fs, std::string path, std::string memoPath,
            const std::vector<FieldDef>& defs, const CivilTime& today);
     ~Writer();
@@ -148,7 +146,7 @@ public:
     // Writes both headers and the end byte, and syncs both files.
     void finish();
 
-private:
+  private:
     void drain(bool memo);
     bool memoFields() const;
 

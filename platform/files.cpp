@@ -2,14 +2,13 @@
 // where faults start. The program's file operations are in files_ops.cpp.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstring>
 
@@ -183,6 +182,5 @@ uint64_t DiskFile::size() const {
     if (::fstat(fd_, &st) != 0) fault(eg::Io, "cannot read file size", path_, -1, errno);
     return uint64_t(st.st_size);
 }
-
 
 }  // namespace platform

@@ -57,7 +57,7 @@ class FileSystem;
 // An open file. Every call that fails throws Fault naming the file; writes, truncation and
 // sync count as mutations for fault injection.
 class DiskFile {
-public:
+  public:
     enum class Mode { Read, ReadWrite, Create };  // Create makes a new empty file (or empties it)
 
     DiskFile() = default;
@@ -78,14 +78,14 @@ public:
     uint64_t size() const;
     void close();
 
-private:
+  private:
     FileSystem* fs_ = nullptr;
     int fd_ = -1;
     std::string path_;
 };
 
 class FileSystem {
-public:
+  public:
     // --- disk space
     // The free bytes of the file system holding `dir`, or the figure a test has set.
     double freeSpace(const std::string& dir) const;
@@ -111,12 +111,12 @@ public:
     static std::string tempName(const std::string& path) { return path + ".tvtmp"; }
     // Files of `dir` whose names match `pattern` (* and ?), sorted; with their sizes.
     std::vector<std::pair<std::string, uint64_t>> list(const std::string& dir,
-                                                        const std::string& pattern) const;
+                                                       const std::string& pattern) const;
 
     // Counts a mutation and throws the injected fault when its turn has come.
     void mutation(const std::string& path, const char* what);
 
-private:
+  private:
     std::optional<double> freeSpace_;
     long failAfter_ = -1;
     long mutations_ = 0;
@@ -128,8 +128,7 @@ private:
 bool file(Runtime& rt, const std::string& pattern);
 // ADIR: the number of files matching `pattern`; fills `names` and `sizes` (when they are
 // arrays) from their first element on, as far as they reach. Names sorted by the directory.
-int adir(Runtime& rt, const std::string& pattern, const Value& names = {},
-         const Value& sizes = {});
+int adir(Runtime& rt, const std::string& pattern, const Value& names = {}, const Value& sizes = {});
 // ferase: 0 on success, -1 when the file could not be removed.
 int ferase(Runtime& rt, const std::string& name);
 // frename: replaces `to` by `from` atomically; 0 on success, -1 on failure.

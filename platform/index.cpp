@@ -63,7 +63,8 @@ std::string numberKey(double d) {
 
 // --- building ------------------------------------------------------------------------------
 
-Index::Index(std::string path, const dbf::Table& t, int field) : path_(std::move(path)), field_(field) {
+Index::Index(std::string path, const dbf::Table& t, int field)
+    : path_(std::move(path)), field_(field) {
     const dbf::Field& f = t.fields()[size_t(field)];
     if (f.type != 'C' && f.type != 'N' && f.type != 'D') {
         fault(eg::Arg, "field " + f.name + " cannot be an index key", path_);
@@ -128,16 +129,19 @@ std::unique_ptr<Index> Index::load(FileSystem& fs, const std::string& path, cons
     std::unique_ptr<Index> ix(new Index());
     ix->path_ = path;
     ix->type_ = bytes[8];
-    ix->keyLen_ = size_t(static_cast<unsigned char>(bytes[20]) | static_cast<unsigned char>(bytes[21]) << 8);
+    ix->keyLen_ =
+        size_t(static_cast<unsigned char>(bytes[20]) | static_cast<unsigned char>(bytes[21]) << 8);
     uint64_t n = get32(&bytes[36]);
-    bool typeOk = ix->type_ == 'C' ? ix->keyLen_ >= 1 : ix->keyLen_ == 8 && (ix->type_ == 'N' || ix->type_ == 'D');
+    bool typeOk = ix->type_ == 'C' ? ix->keyLen_ >= 1
+                                   : ix->keyLen_ == 8 && (ix->type_ == 'N' || ix->type_ == 'D');
     if (!typeOk || bytes.size() != kHead + n * (ix->keyLen_ + 4)) return nullptr;
     if (fnv1a(bytes.data() + kHead, bytes.size() - kHead) != get32(&bytes[40])) return nullptr;
     std::vector<char> seen(n + 1, 0);
     for (uint64_t i = 0; i < n; ++i) {
         const char* p = bytes.data() + kHead + i * (ix->keyLen_ + 4);
         Entry e{std::string(p, ix->keyLen_), get32(p + ix->keyLen_)};
-        if (e.recno == 0 || e.recno > n || seen[e.recno] || (i > 0 && e < ix->entries_.back())) return nullptr;
+        if (e.recno == 0 || e.recno > n || seen[e.recno] || (i > 0 && e < ix->entries_.back()))
+            return nullptr;
         seen[e.recno] = 1;
         ix->entries_.push_back(std::move(e));
     }

@@ -26,7 +26,7 @@ namespace platform::index {
 enum class Status { Ok = 0, Missing = 1, Damaged = 2, Stale = 3 };
 
 class Index {
-public:
+  public:
     // Builds the index of field `field` over every record of `t`. Throws Fault (eg::Arg) for a
     // field that cannot be a key (memo).
     Index(std::string path, const dbf::Table& t, int field);
@@ -34,8 +34,8 @@ public:
     // Reads an index file for `t`. Returns nullptr with `st` Missing or Damaged when the file
     // cannot be used at all; an index whose records no longer match the table comes back
     // with `st` Stale (it is not used for navigation).
-    static std::unique_ptr<Index> load(FileSystem& fs, const std::string& path,
-                                       const dbf::Table& t, Status& st);
+    static std::unique_ptr<Index> load(FileSystem& fs, const std::string& path, const dbf::Table& t,
+                                       Status& st);
     // Writes the file under a temporary name, syncs it and renames it into place.
     void save(FileSystem& fs, const dbf::Table& t);
 
@@ -65,7 +65,7 @@ public:
     // True when the entry at `pos` matches the key of `v` in the sense of seek.
     bool matches(size_t pos, const Value& v) const;
 
-private:
+  private:
     struct Entry {
         std::string key;
         uint32_t recno;

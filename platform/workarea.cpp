@@ -64,7 +64,8 @@ Area& current(Runtime& rt) {
 Area& openArea(Runtime& rt) {
     Area& a = current(rt);
     if (!a.tab) {
-        fault(eg::NoTable, "no table open in work area " + std::to_string(rt.areas.state().current), {});
+        fault(eg::NoTable, "no table open in work area " + std::to_string(rt.areas.state().current),
+              {});
     }
     return a;
 }
@@ -80,8 +81,10 @@ Area* byAlias(Runtime& rt, std::string_view alias) {
 }
 
 void saveArea(Runtime& rt, Area& a, bool sync) {
-    if (sync) a.table().commit();
-    else a.table().flush();
+    if (sync)
+        a.table().commit();
+    else
+        a.table().flush();
     for (auto& o : a.orders) {
         if (o.ix && o.status == index::Status::Ok && o.ix->dirty()) o.ix->save(rt.files, a.table());
     }
@@ -139,7 +142,10 @@ bool WorkAreas::putField(std::string_view alias, std::string_view name, const Va
     Area* a = alias.empty() ? &detail::current(rt) : detail::byAlias(rt, alias);
     int f = a && a->tab ? a->table().fieldIndex(name) : -1;
     if (f < 0) return false;
-    detail::run(rt, 0, [&] { detail::putValue(rt, *a, f, v); return 0; });
+    detail::run(rt, 0, [&] {
+        detail::putValue(rt, *a, f, v);
+        return 0;
+    });
     return true;
 }
 
@@ -154,7 +160,8 @@ namespace {
 std::string checkArea(const Area& a, int n) {
     std::string at = " (area " + std::to_string(n) + ")";
     if (!a.tab) {
-        if (!a.alias.empty() || a.filter || !a.orders.empty()) return "1: empty area holds state" + at;
+        if (!a.alias.empty() || a.filter || !a.orders.empty())
+            return "1: empty area holds state" + at;
         return {};
     }
     const dbf::Table& t = a.table();
@@ -195,13 +202,17 @@ std::string WorkAreas::checkInvariants() const {
 void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::string& alias) {
     if (newArea) dbselectarea(rt, 0);
     Area& a = detail::current(rt);
-    detail::run(rt, 0, [&] { detail::closeArea(rt, a); return 0; });
+    detail::run(rt, 0, [&] {
+        detail::closeArea(rt, a);
+        return 0;
+    });
     std::string path = diskName(rt.set, file, "dbf");
     auto tab = detail::run(rt, std::shared_ptr<OpenTable>(), [&] {
         try {
             return openTable(rt, path);
         } catch (const Fault& f) {
-            if (f.info.gencode == eg::Open && !rt.set.openErrorReport) return std::shared_ptr<OpenTable>();
+            if (f.info.gencode == eg::Open && !rt.set.openErrorReport)
+                return std::shared_ptr<OpenTable>();
             throw;
         }
     });
@@ -214,14 +225,20 @@ void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::st
 // DbCloseArea
 void dbclosearea(Runtime& rt) {
     Area& a = detail::current(rt);
-    detail::run(rt, 0, [&] { detail::closeArea(rt, a); return 0; });
+    detail::run(rt, 0, [&] {
+        detail::closeArea(rt, a);
+        return 0;
+    });
 }
 
 // dbcloseall
 void dbcloseall(Runtime& rt) {
     detail::current(rt);
     for (auto& a : rt.areas.state().areas) {
-        detail::run(rt, 0, [&] { detail::closeArea(rt, a); return 0; });
+        detail::run(rt, 0, [&] {
+            detail::closeArea(rt, a);
+            return 0;
+        });
     }
     rt.areas.state().current = 1;
 }
@@ -241,7 +258,8 @@ void dbselectarea(Runtime& rt, int area) {
         }
     }
     detail::run(rt, 0, [&] {
-        if (area < 1 || area > WorkAreas::kAreas) fault(eg::Bound, "no work area " + std::to_string(area), {});
+        if (area < 1 || area > WorkAreas::kAreas)
+            fault(eg::Bound, "no work area " + std::to_string(area), {});
         s.current = area;
         return 0;
     });

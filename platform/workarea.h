@@ -56,7 +56,7 @@ struct AreaState;
 }
 
 class WorkAreas : public FieldAccess {
-public:
+  public:
     static constexpr int kAreas = 250;
 
     WorkAreas();
@@ -77,7 +77,7 @@ public:
     detail::AreaState& state() { return *s_; }
     const detail::AreaState& state() const { return *s_; }
 
-private:
+  private:
     std::unique_ptr<detail::AreaState> s_;
 };
 

@@ -11,11 +11,16 @@ namespace {
 
 Value blankValue(const dbf::Field& f) {
     switch (f.type) {
-        case 'N': return Value(0.0);
-        case 'L': return Value(false);
-        case 'D': return Value(Date{});
-        case 'M': return Value(std::string());
-        default: return Value(std::string(size_t(f.len), ' '));
+        case 'N':
+            return Value(0.0);
+        case 'L':
+            return Value(false);
+        case 'D':
+            return Value(Date{});
+        case 'M':
+            return Value(std::string());
+        default:
+            return Value(std::string(size_t(f.len), ' '));
     }
 }
 
@@ -81,18 +86,26 @@ void indexAppended(Area& a, uint32_t recno) {
 // --- reading and writing fields ------------------------------------------------------------
 
 // FIELDGET
+// (The value is passed out through a local: returning it through run's template trips a
+// false "may be used uninitialized" warning of g++ 12 in the sanitizer build.)
 Value fieldget(Runtime& rt, std::string_view name) {
-    return detail::run(rt, Value(), [&] {
+    Value v;
+    detail::run(rt, 0, [&] {
         auto [a, f] = resolve(rt, name);
-        return detail::readValue(rt, *a, f);
+        v = detail::readValue(rt, *a, f);
+        return 0;
     });
+    return v;
 }
 
 Value fieldget(Runtime& rt, int pos) {
-    return detail::run(rt, Value(), [&] {
+    Value v;
+    detail::run(rt, 0, [&] {
         int f = fieldAt(rt, pos);
-        return detail::readValue(rt, detail::current(rt), f);
+        v = detail::readValue(rt, detail::current(rt), f);
+        return 0;
     });
+    return v;
 }
 
 // FIELDPUT

@@ -31,7 +31,8 @@ void removeQuietly(FileSystem& fs, const std::string& path) {
 }
 
 bool hasMemoField(const std::vector<dbf::FieldDef>& defs) {
-    return std::any_of(defs.begin(), defs.end(), [](const dbf::FieldDef& d) { return d.type == 'M'; });
+    return std::any_of(defs.begin(), defs.end(),
+                       [](const dbf::FieldDef& d) { return d.type == 'M'; });
 }
 
 void writeNew(Runtime& rt, const std::string& target, const std::vector<dbf::FieldDef>& defs,
@@ -115,7 +116,8 @@ std::string targetOf(Runtime& rt, const Area& a, const std::string& name) {
 }
 
 // Runs fn with the table `path`: the one an area has open, or the file opened read-only.
-void withSource(Runtime& rt, const std::string& path, const std::function<void(const dbf::Table&)>& fn) {
+void withSource(Runtime& rt, const std::string& path,
+                const std::function<void(const dbf::Table&)>& fn) {
     auto id = rt.files.identity(path);
     for (auto& a : rt.areas.state().areas) {
         if (a.tab && id && a.tab->id == *id) return fn(a.table());
@@ -223,8 +225,11 @@ void dbcreate(Runtime& rt, const std::string& file, const std::string& from) {
         });
         return;
     }
-    dbcreate(rt, file, {{"FIELD_NAME", 'C', 10, 0}, {"FIELD_TYPE", 'C', 1, 0},
-                        {"FIELD_LEN", 'N', 3, 0}, {"FIELD_DEC", 'N', 3, 0}});
+    dbcreate(rt, file,
+             {{"FIELD_NAME", 'C', 10, 0},
+              {"FIELD_TYPE", 'C', 1, 0},
+              {"FIELD_LEN", 'N', 3, 0},
+              {"FIELD_DEC", 'N', 3, 0}});
 }
 
 void dbcreate(Runtime& rt, const std::string& file, const std::vector<dbf::FieldDef>& fields) {

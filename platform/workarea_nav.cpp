@@ -141,8 +141,10 @@ void dbskip(Runtime& rt, long n) {
 // dbgoto
 void dbgoto(Runtime& rt, long recno) {
     move(rt, [&](Area& a) {
-        if (recno >= 1 && recno <= long(a.table().count())) land(a, uint32_t(recno));
-        else detail::toPhantom(a);
+        if (recno >= 1 && recno <= long(a.table().count()))
+            land(a, uint32_t(recno));
+        else
+            detail::toPhantom(a);
     });
 }
 

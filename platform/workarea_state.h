@@ -46,7 +46,7 @@ struct Area {
     // The index that orders navigation, or null for record-number order.
     index::Index* controlling() const {
         return !orders.empty() && orders[0].status == index::Status::Ok ? orders[0].ix.get()
-                                                                         : nullptr;
+                                                                        : nullptr;
     }
 };
 

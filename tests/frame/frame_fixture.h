@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,19 +16,31 @@
 
 namespace frame_test {
 
+// A headless terminal that runs `onWait` each time the program waits for a key, so a test
+// can look at the screen while a procedure waits.
+struct ProbeTerminal : platform::HeadlessTerminal {
+    using platform::HeadlessTerminal::HeadlessTerminal;
+    std::function<void()> onWait;
+    int readKey(int timeoutMs) override {
+        if (onWait) onWait();
+        return platform::HeadlessTerminal::readKey(timeoutMs);
+    }
+};
+
 inline std::unique_ptr<platform::Runtime> makeRuntime(bool colourDisplay) {
-    return std::make_unique<platform::Runtime>(
-        std::make_unique<platform::FixedClock>(),
-        std::make_unique<platform::HeadlessTerminal>(colourDisplay));
+    return std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
+                                               std::make_unique<ProbeTerminal>(colourDisplay));
 }
 
-// One program after `init` without arguments, on a colour display unless told otherwise.
+// One program after `init` (without arguments unless told otherwise, on a colour display
+// unless told otherwise) with the public variables of `start` declared too.
 struct Prog {
     explicit Prog(bool colourDisplay = true, std::string p1 = "", std::string p2 = "")
         : rt(makeRuntime(colourDisplay)), p(*rt) {
         frame::init(p, std::move(p1), std::move(p2));
+        frame::declarePublics(p, 2);
     }
-    platform::HeadlessTerminal& term() { return *rt->headless(); }
+    ProbeTerminal& term() { return static_cast<ProbeTerminal&>(*rt->headless()); }
     const platform::Screen& screen() const { return rt->screen; }
     // A row (or part of it) as UTF-8.
     std::string row(int r, int col = 0, int len = 80) const {

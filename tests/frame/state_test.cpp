@@ -91,18 +91,19 @@ TEST(Init, PublicVariablesInOrderOfDeclaration) {
     frame::declarePublics(t.p, 2);
     std::vector<std::string> names = t.rt->vars.namesMatching("*");
     const std::vector<std::string> expected = {
-        "MTASTE", "MHAUPT", "MUNTER", "MZUNTER", "M2PASS1", "M2PASS2", "DAY", "PDAY", "MFOK",
-        "MVERSION", "MFRAGE", "MDATEI", "MEXEMPL", "MRETURN", "COM_LINE", "COLOR1", "COLOR2",
-        "COLOR3", "COLOR4", "COLOR5", "COLOR6", "COLOR7", "COLOR8", "COLOR9", "COLOR10",
-        "COLOR11", "COLOR12", "ERESUME", "ALTERED", "LINE_LENGT", "UFUNC", "INS_ON",
-        "WORD_WRAP", "TABSIZE", "LINE_NUM", "COL_NUM", "REL_ROW", "REL_COL", "MSG_LEN",
-        "DEJA_VU", "MEMOFILE", "SCRL_ON", "INIT_COUNT", "RET_VAL", "KEYPRESS", "MLADEN",
-        "MSCHREIB", "MART", "MHELP", "SCR_BUFF", "KEYSTROKE", "BFRAME", "LOCAL_FUNC",
-        "LOCAL_SEL", "PROW", "MFDATEI", "MP_FMT", "MPDZEILEN", "MZEILE", "MSEITE", "MVONZ",
-        "MRECNO", "MEBENE", "MPGUP", "MNRECNO", "MVERZJA", "MABFRAGE", "MWIN", "MSWIN",
-        "MTEIL", "MSKB", "MMAJA", "MMANEIN", "MSRECNO", "MFZEILE1", "MFZEILE2", "MFZEILE3",
-        "MFZEILE4", "MFZEILE5", "MFZEILE6", "D1KOPF", "D1AUTOR", "D1AUTORADR", "MT_MAX",
-        "MT_NR", "MTDATEI", "MT_HELP", "SYSERRORBL"};
+        "MTASTE",     "MHAUPT",     "MUNTER",   "MZUNTER",    "M2PASS1",   "M2PASS2",    "DAY",
+        "PDAY",       "MFOK",       "MVERSION", "MFRAGE",     "MDATEI",    "MEXEMPL",    "MRETURN",
+        "COM_LINE",   "COLOR1",     "COLOR2",   "COLOR3",     "COLOR4",    "COLOR5",     "COLOR6",
+        "COLOR7",     "COLOR8",     "COLOR9",   "COLOR10",    "COLOR11",   "COLOR12",    "ERESUME",
+        "ALTERED",    "LINE_LENGT", "UFUNC",    "INS_ON",     "WORD_WRAP", "TABSIZE",    "LINE_NUM",
+        "COL_NUM",    "REL_ROW",    "REL_COL",  "MSG_LEN",    "DEJA_VU",   "MEMOFILE",   "SCRL_ON",
+        "INIT_COUNT", "RET_VAL",    "KEYPRESS", "MLADEN",     "MSCHREIB",  "MART",       "MHELP",
+        "SCR_BUFF",   "KEYSTROKE",  "BFRAME",   "LOCAL_FUNC", "LOCAL_SEL", "PROW",       "MFDATEI",
+        "MP_FMT",     "MPDZEILEN",  "MZEILE",   "MSEITE",     "MVONZ",     "MRECNO",     "MEBENE",
+        "MPGUP",      "MNRECNO",    "MVERZJA",  "MABFRAGE",   "MWIN",      "MSWIN",      "MTEIL",
+        "MSKB",       "MMAJA",      "MMANEIN",  "MSRECNO",    "MFZEILE1",  "MFZEILE2",   "MFZEILE3",
+        "MFZEILE4",   "MFZEILE5",   "MFZEILE6", "D1KOPF",     "D1AUTOR",   "D1AUTORADR", "MT_MAX",
+        "MT_NR",      "MTDATEI",    "MT_HELP",  "SYSERRORBL"};
     EXPECT_EQ(names, expected);
     // A new public holds false; the handles reach the variables by name.
     EXPECT_EQ(t.p.v.mvonz.get(), platform::Value(false));

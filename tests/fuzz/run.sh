@@ -5,13 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 secs=${1:-20}
 out=build-fuzz
-mkdir -p "$out"
-srcs=$(ls platform/*.cpp | grep -v terminal_curses.cpp)
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -I.)
+mkdir -p "$out/obj"
+# The runtime is compiled once into a library; the curses terminal is not needed.
+ls platform/*.cpp | grep -v terminal_curses.cpp |
+    xargs -P "$(nproc)" -I{} sh -c 'clang++ "$@" -c {} -o '"$out"'/obj/$(basename {} .cpp).o' _ "${flags[@]}"
+rm -f "$out/libplatform.a" && ar rcs "$out/libplatform.a" "$out"/obj/*.o
 for target in tests/fuzz/fuzz_*.cpp; do
     name=$(basename "$target" .cpp)
-    clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
-        "$target" $srcs -o "$out/$name"
+    clang++ "${flags[@]}" -fsanitize=fuzzer "$target" "$out/libplatform.a" -o "$out/$name"
     mkdir -p "$out/$name.corpus"
     echo "== $name: ${secs}s"
-    (cd "$out" && "./$name" -max_total_time="$secs" -rss_limit_mb=2048 "$name.corpus" 2>&1 | tail -n 3)
+    (cd "$out" && "./$name" -max_total_time="$secs" -rss_limit_mb=2048 "$name.corpus" 2>&1 | tail -n 2)
 done

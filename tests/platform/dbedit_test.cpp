@@ -1,6 +1,7 @@
 // Tests of the table browse, headless: layout of headings, separators and cells, the cell
 // cursor over more rows and columns than the window, the user-function protocol mode by mode,
 // an empty table, hidden deleted records, and a value written by the user function.
+#include "platform/dates.h"
 #include "platform/dbedit.h"
 
 #include <gtest/gtest.h>
@@ -416,7 +417,7 @@ TEST_F(DbeditTable, ValuesFormattedByType) {
     dbappend(rt);
     fieldput(rt, "NAME", Value("ab"));
     fieldput(rt, "NUM", Value(3.5));
-    fieldput(rt, "DAT", Value(Date{dbf::dayNumber(2024, 2, 29)}));
+    fieldput(rt, "DAT", Value(dateFromYmd(2024, 2, 29)));
     fieldput(rt, "OK", Value(true));
     fieldput(rt, "TXT", Value("a long memo text"));
     dbgotop(rt);

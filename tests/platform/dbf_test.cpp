@@ -1,4 +1,5 @@
 // Tests of the dbf unit: bytes on disk, field codec, damaged files.
+#include "platform/dates.h"
 #include "platform/dbf.h"
 
 #include <cstring>
@@ -13,7 +14,7 @@ using tabletest::spit;
 namespace {
 
 class Dbf : public tabletest::InTempDir {
-protected:
+  protected:
     FileSystem fs;
     CivilTime today{2026, 12, 13, 0};
 
@@ -37,9 +38,9 @@ protected:
 TEST_F(Dbf, WriterLaysOutHeaderRecordsAndMemoBlocks) {
     makeTable();
     std::string d = slurp("t.dbf"), m = slurp("t.dbt");
-    EXPECT_EQ(uint8_t(d[0]), 0x83);                        // version with memo
+    EXPECT_EQ(uint8_t(d[0]), 0x83);                           // version with memo
     EXPECT_EQ(std::string(d.data() + 1, 3), "\x7e\x0c\x0d");  // 126 (2026), 12, 13
-    EXPECT_EQ(d[4], 2);                                    // record count
+    EXPECT_EQ(d[4], 2);                                       // record count
     EXPECT_EQ(uint8_t(d[8]) | uint8_t(d[9]) << 8, 32 + 3 * 32 + 1);
     EXPECT_EQ(uint8_t(d[10]), 1 + 5 + 8 + 10);
     EXPECT_EQ(std::string(d.data() + 32, 3), std::string("NR\0", 3));
@@ -89,7 +90,7 @@ TEST_F(Dbf, FieldCodecCases) {
         {{"C", 'C', 4, 0}, Value("ab  "), "ab  "},
         {{"L", 'L', 1, 0}, Value(true), "T"},
         {{"L", 'L', 1, 0}, Value(false), "F"},
-        {{"D", 'D', 8, 0}, Value(Date{dbf::dayNumber(2024, 2, 29)}), "20240229"},
+        {{"D", 'D', 8, 0}, Value(dateFromYmd(2024, 2, 29)), "20240229"},
         {{"D", 'D', 8, 0}, Value(Date{}), "        "},
     };
     for (const auto& c : cases) {
@@ -109,15 +110,17 @@ TEST_F(Dbf, FieldCodecCases) {
     f.len = 4;
     dbf::encode(f, Value("ab"), out, "x");
     EXPECT_EQ(std::string(out, 4), "ab  ");
-    EXPECT_EQ(dbf::dayNumber(2000, 1, 1), 2451545);
+    EXPECT_EQ(dateFromYmd(2000, 1, 1).day, 2451545);
 }
 
 TEST_F(Dbf, RefusedValuesRaiseDataType) {
     struct Case {
         dbf::FieldDef def;
         Value v;
-    } cases[] = {{{"N", 'N', 3, 0}, Value(1234.0)}, {{"N", 'N', 5, 0}, Value("1")},
-                 {{"C", 'C', 5, 0}, Value(1.0)},    {{"L", 'L', 1, 0}, Value("T")},
+    } cases[] = {{{"N", 'N', 3, 0}, Value(1234.0)},
+                 {{"N", 'N', 5, 0}, Value("1")},
+                 {{"C", 'C', 5, 0}, Value(1.0)},
+                 {{"L", 'L', 1, 0}, Value("T")},
                  {{"D", 'D', 8, 0}, Value(3.0)}};
     for (const auto& c : cases) {
         dbf::Field f;
@@ -163,27 +166,57 @@ TEST_F(Dbf, DamagedFilesRaiseTheirError) {
         const char* file;
         bool onRead;  // the damage shows when the memo text is read, not at open
     } cases[] = {
-        {"truncated header", [](std::string& d, std::string&) { d.resize(20); }, eg::Corruption, "t.dbf", false},
-        {"version byte", [](std::string& d, std::string&) { d[0] = 0x30; }, eg::Corruption, "t.dbf", false},
-        {"count beyond size", [](std::string& d, std::string&) { d[4] = 9; }, eg::Corruption, "t.dbf", false},
-        {"header length", [](std::string& d, std::string&) { d[8] = 0x7f; d[9] = 0x7f; }, eg::Corruption, "t.dbf", false},
-        {"header length small", [](std::string& d, std::string&) { d[8] = 40; d[9] = 0; }, eg::Corruption, "t.dbf", false},
-        {"unknown field type", [](std::string& d, std::string&) { d[32 + 32 + 11] = 'X'; }, eg::Corruption, "t.dbf", false},
-        {"record length", [](std::string& d, std::string&) { d[10] = 30; }, eg::Corruption, "t.dbf", false},
-        {"no terminator", [](std::string& d, std::string&) { d[32 + 96] = 'A'; }, eg::Corruption, "t.dbf", false},
-        {"memo beyond file", [=](std::string& d, std::string&) { std::memcpy(&d[rec1 + 14], "       900", 10); }, eg::Corruption, "t.dbt", true},
-        {"bad memo reference", [=](std::string& d, std::string&) { std::memcpy(&d[rec1 + 14], "      1x1 ", 10); }, eg::Corruption, "t.dbf", true},
-        {"memo without end", [](std::string&, std::string& m) { m.resize(520); m[517] = 'x'; m[518] = 'x'; }, eg::Corruption, "t.dbt", true},
-        {"truncated memo header", [](std::string&, std::string& m) { m.resize(100); }, eg::Corruption, "t.dbt", false},
-        {"missing memo file", [](std::string&, std::string& m) { m = "<gone>"; }, eg::Open, "t.dbt", false},
+        {"truncated header", [](std::string& d, std::string&) { d.resize(20); }, eg::Corruption,
+         "t.dbf", false},
+        {"version byte", [](std::string& d, std::string&) { d[0] = 0x30; }, eg::Corruption, "t.dbf",
+         false},
+        {"count beyond size", [](std::string& d, std::string&) { d[4] = 9; }, eg::Corruption,
+         "t.dbf", false},
+        {"header length",
+         [](std::string& d, std::string&) {
+             d[8] = 0x7f;
+             d[9] = 0x7f;
+         },
+         eg::Corruption, "t.dbf", false},
+        {"header length small",
+         [](std::string& d, std::string&) {
+             d[8] = 40;
+             d[9] = 0;
+         },
+         eg::Corruption, "t.dbf", false},
+        {"unknown field type", [](std::string& d, std::string&) { d[32 + 32 + 11] = 'X'; },
+         eg::Corruption, "t.dbf", false},
+        {"record length", [](std::string& d, std::string&) { d[10] = 30; }, eg::Corruption, "t.dbf",
+         false},
+        {"no terminator", [](std::string& d, std::string&) { d[32 + 96] = 'A'; }, eg::Corruption,
+         "t.dbf", false},
+        {"memo beyond file",
+         [=](std::string& d, std::string&) { std::memcpy(&d[rec1 + 14], "       900", 10); },
+         eg::Corruption, "t.dbt", true},
+        {"bad memo reference",
+         [=](std::string& d, std::string&) { std::memcpy(&d[rec1 + 14], "      1x1 ", 10); },
+         eg::Corruption, "t.dbf", true},
+        {"memo without end",
+         [](std::string&, std::string& m) {
+             m.resize(520);
+             m[517] = 'x';
+             m[518] = 'x';
+         },
+         eg::Corruption, "t.dbt", true},
+        {"truncated memo header", [](std::string&, std::string& m) { m.resize(100); },
+         eg::Corruption, "t.dbt", false},
+        {"missing memo file", [](std::string&, std::string& m) { m = "<gone>"; }, eg::Open, "t.dbt",
+         false},
     };
     for (const auto& c : cases) {
         makeTable();
         std::string d = slurp("t.dbf"), m = slurp("t.dbt");
         c.damage(d, m);
         spit("t.dbf", d);
-        if (m == "<gone>") std::filesystem::remove("t.dbt");
-        else spit("t.dbt", m);
+        if (m == "<gone>")
+            std::filesystem::remove("t.dbt");
+        else
+            spit("t.dbt", m);
         try {
             dbf::Table t(fs, "t.dbf");
             EXPECT_TRUE(c.onRead) << c.what << ": opened";
@@ -218,7 +251,9 @@ TEST_F(Dbf, MemoTextWithEndByteIsRefused) {
     makeTable();
     dbf::Table t(fs, "t.dbf");
     try {
-        t.setValue(1, 2, Value("a\x1A" "b"));
+        t.setValue(1, 2,
+                   Value("a\x1A"
+                         "b"));
         FAIL();
     } catch (const Fault& f) {
         EXPECT_EQ(f.info.gencode, eg::DataType);

@@ -17,7 +17,7 @@ namespace tabletest {
 
 // Runs each test in a fresh temporary directory (the current directory, as for the program).
 class InTempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         char tmpl[] = "/tmp/tervan-tables-XXXXXX";
@@ -65,9 +65,12 @@ inline void programSettings(platform::Runtime& rt) {
 // NR = i, NAME = "name<i>", TEXT = "text <i>" repeated (i % 3) * 100 times ("" when 0).
 inline void makeKb(platform::Runtime& rt, int n) {
     using namespace platform;
-    dbcreate(rt, "KB", std::vector<dbf::FieldDef>{
-                           {"NR", 'N', 5, 0}, {"NAME", 'C', 10, 0}, {"OK", 'L', 1, 0},
-                           {"TAG", 'D', 8, 0}, {"TEXT", 'M', 10, 0}});
+    dbcreate(rt, "KB",
+             std::vector<dbf::FieldDef>{{"NR", 'N', 5, 0},
+                                        {"NAME", 'C', 10, 0},
+                                        {"OK", 'L', 1, 0},
+                                        {"TAG", 'D', 8, 0},
+                                        {"TEXT", 'M', 10, 0}});
     dbusearea(rt, false, "KB");
     for (int i = 1; i <= n; ++i) {
         dbappend(rt);

@@ -12,7 +12,7 @@ using tabletest::slurp;
 namespace {
 
 class WorkArea : public tabletest::InTempDir {
-protected:
+  protected:
     tabletest::TableRuntime rt;
     void SetUp() override {
         InTempDir::SetUp();
@@ -179,7 +179,8 @@ TEST_F(WorkArea, ChangesSurviveReopening) {
 
 TEST_F(WorkArea, FilterLocateAndEval) {
     tabletest::makeKb(rt, 6);
-    dbsetfilter(rt, [&] { return fieldget(rt, "OK").logical(); }, "OK");
+    dbsetfilter(
+        rt, [&] { return fieldget(rt, "OK").logical(); }, "OK");
     EXPECT_EQ(dbfilter(rt), "OK");
     EXPECT_EQ(walk(), (std::vector<long>{2, 4, 6}));
     dblocate(rt, [&] { return fieldget(rt, "NR").number() > 3; });
@@ -314,21 +315,23 @@ TEST_F(WorkArea, AppendFromTakesFieldsOfTheSameName) {
     tabletest::makeKb(rt, 3);
     dbgoto(rt, 2);
     dbdelete(rt);
-    dbcreate(rt, "other", std::vector<dbf::FieldDef>{
-                              {"NAME", 'C', 4, 0}, {"NR", 'C', 5, 0}, {"TEXT", 'M', 10, 0}});
+    dbcreate(
+        rt, "other",
+        std::vector<dbf::FieldDef>{{"NAME", 'C', 4, 0}, {"NR", 'C', 5, 0}, {"TEXT", 'M', 10, 0}});
     dbusearea(rt, true, "other");
     dbapp(rt, "kb");
     EXPECT_EQ(reccount(rt), 2);
     dbgoto(rt, 2);
     EXPECT_EQ(fieldget(rt, "NAME"), Value("name"));  // cut to the target width
-    EXPECT_EQ(fieldget(rt, "NR"), Value("     "));  // other type: not taken
+    EXPECT_EQ(fieldget(rt, "NR"), Value("     "));   // other type: not taken
     EXPECT_EQ(fieldget(rt, "TEXT"), Value(expectedText(3)));
     ok();
 }
 
 TEST_F(WorkArea, SortWithDescendingAndSecondKey) {
-    dbcreate(rt, "fmt", std::vector<dbf::FieldDef>{
-                            {"STATUS", 'N', 2, 0}, {"ZEILE", 'N', 3, 0}, {"SPALTE", 'N', 3, 0}});
+    dbcreate(rt, "fmt",
+             std::vector<dbf::FieldDef>{
+                 {"STATUS", 'N', 2, 0}, {"ZEILE", 'N', 3, 0}, {"SPALTE", 'N', 3, 0}});
     dbusearea(rt, false, "fmt");
     int rows[][3] = {{1, 5, 1}, {2, 9, 9}, {1, 2, 7}, {0, 1, 1}, {2, 1, 3}, {1, 2, 3}};
     for (auto& r : rows) {
@@ -365,7 +368,8 @@ TEST_F(WorkArea, TwoAreasOnOneFileShareTheTable) {
 }
 
 TEST_F(WorkArea, IndexOrdersSeeksAndStaysCurrent) {
-    dbcreate(rt, "druart.omb", std::vector<dbf::FieldDef>{{"P_NR", 'N', 3, 0}, {"P_FMT", 'C', 8, 0}});
+    dbcreate(rt, "druart.omb",
+             std::vector<dbf::FieldDef>{{"P_NR", 'N', 3, 0}, {"P_FMT", 'C', 8, 0}});
     dbusearea(rt, false, "DRUART.OMB");
     for (int nr : {30, 10, 20, 10}) {
         dbappend(rt);
@@ -422,14 +426,22 @@ TEST_F(WorkArea, IndexCheckReportsMissingDamagedAndStale) {
     } cases[] = {
         {"sound", [] {}, 0},
         {"missing", [] { std::filesystem::remove("p_nr.idx"); }, 1},
-        {"damaged byte", [&] { std::string b = good; b[50] ^= 1; tabletest::spit("p_nr.idx", b); }, 2},
+        {"damaged byte",
+         [&] {
+             std::string b = good;
+             b[50] ^= 1;
+             tabletest::spit("p_nr.idx", b);
+         },
+         2},
         {"truncated", [&] { tabletest::spit("p_nr.idx", good.substr(0, 30)); }, 2},
-        {"stale", [&] {
+        {"stale",
+         [&] {
              dbusearea(rt, false, "druart.omb");
              dbgoto(rt, 1);
              fieldput(rt, 1, Value(9));
              dbclosearea(rt);
-         }, 3},
+         },
+         3},
     };
     for (const auto& c : cases) {
         tabletest::spit("p_nr.idx", good);

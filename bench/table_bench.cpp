@@ -1,0 +1,161 @@
+// table_bench — the table operations on a 100,000-record knowledge base (38 fields, four
+// memo texts of a few hundred bytes per record, every tenth record deleted), each beside
+// `cp` of the same files and dbfread reading them.
+//
+//   table_bench [DIR] [RECORDS]     DIR defaults to a new directory under /tmp
+//
+// Prints seconds per operation and the ratios to cp (and to cp followed by a sync of the
+// copies, since our copy syncs what it writes before renaming it into place; and to cat with
+// a sync, which copies through user space as a rewrite must).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/dbf.h"
+#include "platform/runtime.h"
+#include "platform/workarea.h"
+
+using namespace platform;
+
+namespace {
+
+struct NoTerminal : Terminal {
+    void flush(Screen&) override {}
+    int readKey(int) override { return kNoKey; }
+    bool isColor() const override { return false; }
+};
+
+// The knowledge-base structure: 38 fields in their order.
+std::vector<dbf::FieldDef> kbFields() {
+    return {{"VERZJA", 'L', 1, 0},   {"VERZNEIN", 'L', 1, 0},  {"KBVNEIN", 'C', 80, 0},
+            {"AUSVJA", 'N', 12, 0},  {"AUSVNEIN", 'N', 12, 0}, {"EBENE", 'N', 12, 0},
+            {"NVJA", 'N', 12, 0},    {"NVNEIN", 'N', 12, 0},   {"PSF", 'N', 12, 0},
+            {"PSH", 'N', 12, 0},     {"PSJ", 'N', 12, 0},      {"PSN", 'N', 12, 0},
+            {"JAOK", 'L', 1, 0},     {"NEINOK", 'L', 1, 0},    {"FRAGE", 'M', 10, 0},
+            {"HILFEF", 'M', 10, 0},  {"ANTWJA", 'M', 10, 0},   {"ANTWNEIN", 'M', 10, 0},
+            {"FBEMERK", 'M', 10, 0}, {"AJA", 'L', 1, 0},       {"ANEIN", 'L', 1, 0},
+            {"MARK", 'C', 100, 0},   {"SPJA", 'L', 1, 0},      {"SPNEIN", 'L', 1, 0},
+            {"NSJA", 'N', 12, 0},    {"NSNEIN", 'N', 12, 0},   {"KB_JA", 'C', 100, 0},
+            {"MA_JA", 'C', 100, 0},  {"KB_NEIN", 'C', 100, 0}, {"MA_NEIN", 'C', 100, 0},
+            {"AUSSKB", 'C', 100, 0}, {"AUSSJA", 'N', 12, 0},   {"AUSSNEIN", 'N', 12, 0},
+            {"SJAOK", 'L', 1, 0},    {"SNEINOK", 'L', 1, 0},   {"CRYPTED", 'L', 1, 0},
+            {"AUTOR", 'C', 40, 0},   {"AUTORADR", 'C', 100, 0}};
+}
+
+std::string memoText(long i, int field) {
+    std::string s = "Frage " + std::to_string(i) + " Feld " + std::to_string(field) + ": ";
+    size_t len = 200 + size_t((i * 37 + field * 101) % 300);
+    while (s.size() < len) s += "Ist die Annahme zutreffend? ";
+    s.resize(len);
+    return s;
+}
+
+// Writes kb.dbf/kb.dbt directly (not timed).
+void build(FileSystem& fs, long n) {
+    dbf::Writer w(fs, "kb.dbf", "kb.dbt", kbFields(), CivilTime{2026, 12, 13, 0});
+    std::vector<char> rec(w.recordLength(), ' ');
+    for (long i = 1; i <= n; ++i) {
+        rec[0] = i % 10 == 0 ? '*' : ' ';
+        for (size_t f = 0; f < w.fields().size(); ++f) {
+            const dbf::Field& fd = w.fields()[f];
+            char* out = &rec[size_t(fd.offset)];
+            if (fd.type == 'M' && fd.name != "FBEMERK") {
+                std::string ref = w.addMemo(memoText(i, int(f)));
+                std::memcpy(out, ref.data(), 10);
+            } else if (fd.type == 'N') {
+                dbf::encode(fd, Value(double(i % 1000)), out, "kb.dbf");
+            } else if (fd.type == 'L') {
+                *out = 'F';
+            }
+        }
+        w.add(rec.data());
+    }
+    w.finish();
+}
+
+double seconds(const std::function<void()>& fn) {
+    auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double shell(const std::string& cmd) {
+    return seconds([&] {
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", cmd.c_str());
+    });
+}
+
+void report(const char* what, double ours, double cp, double cpSync) {
+    std::printf("%-34s %7.3f s   %5.2f x cp   %5.2f x cp+sync\n", what, ours, ours / cp,
+                ours / cpSync);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : "";
+    long n = argc > 2 ? std::atol(argv[2]) : 100000;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/tervan-bench-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    Runtime rt(std::make_unique<FixedClock>(), std::make_unique<NoTerminal>());
+    rt.set.deletedHidden = true;
+    build(rt.files, n);
+    std::printf("%ld records: kb.dbf %.1f MB, kb.dbt %.1f MB in %s\n", n,
+                double(std::filesystem::file_size("kb.dbf")) / 1e6,
+                double(std::filesystem::file_size("kb.dbt")) / 1e6, dir.c_str());
+
+    double cp = shell("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt");
+    double cpSync = shell("cp kb.dbf cp2.dbf && cp kb.dbt cp2.dbt && sync cp2.dbf cp2.dbt");
+    // cp copies inside the kernel (copy_file_range); cat copies through user space as we do.
+    double cat = shell("cat kb.dbf > cat.dbf && cat kb.dbt > cat.dbt && sync cat.dbf cat.dbt");
+    double py = shell(
+        "/usr/bin/python3 -c \"import dbfread\n"
+        "n = 0\n"
+        "for r in dbfread.DBF('kb.dbf', encoding='cp850', load=False):\n"
+        "    n += sum(len(v) for v in r.values() if isinstance(v, str))\n\"");
+    std::printf("%-34s %7.3f s\n%-34s %7.3f s\n%-34s %7.3f s\n%-34s %7.3f s\n",
+                "cp of kb.dbf + kb.dbt", cp, "cp + sync", cpSync, "cat + sync", cat,
+                "dbfread reading every record+memo", py);
+
+    dbusearea(rt, false, "kb");
+    double read = seconds([&] {
+        size_t bytes = 0;
+        int fields = fcount(rt);
+        for (dbgotop(rt); !eof(rt); dbskip(rt)) {
+            for (int f = 1; f <= fields; ++f) {
+                Value v = fieldget(rt, f);
+                if (v.isChar()) bytes += v.str().size();
+            }
+        }
+        if (bytes == 0) std::puts("nothing read");
+    });
+    double copy = seconds([&] { dbcopy(rt, "copy"); });
+    double replace = seconds([&] {
+        dbeval(rt, [&] {
+            fieldput(rt, "AJA", Value(false));
+            fieldput(rt, "FBEMERK", Value(""));
+            fieldput(rt, "AUSSJA", Value(0));
+        });
+        dbcommit(rt);
+    });
+    double pack = seconds([&] { dbpack(rt); });
+    report("read every record and memo", read, cp, cpSync);
+    std::printf("%-34s %7.3f s   %5.2f x dbfread\n", "  (against dbfread)", read, read / py);
+    report("copy with memo rewrite (synced)", copy, cp, cpSync);
+    std::printf("%-34s %7.3f s   %5.2f x cat+sync\n", "  (against cat)", copy, copy / cat);
+    report("replace pass (3 fields) + commit", replace, cp, cpSync);
+    report("pack (synced)", pack, cp, cpSync);
+    dbcloseall(rt);
+    if (argc <= 1) std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,266 @@
+// Tests of the status messages, key bars, window titles, center and rechts.
+#include "frame/messages.h"
+
+#include <gtest/gtest.h>
+
+#include "frame_fixture.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+
+using frame_test::blanks;
+using frame_test::Prog;
+namespace key = platform::key;
+
+namespace {
+
+struct MessageCase {
+    int nr;
+    const char* text;   // CP850
+    const char* shown;  // UTF-8, as written on row 23 (with the Esc hint when waiting)
+    int col;
+    bool waits;
+};
+
+const MessageCase kMessages[] = {
+    {0, "frei  ", "frei  ", 3, false},
+    {1, "egal", "Bitte warten ... ", 3, false},
+    {2, "", "Bitte nur ein Eingabefeld ausfüllen! Weiter mit <ESC>.", 3, true},
+    {3, "", ">>> Bitte die neuen Daten eingeben <<<", 21, false},
+    {4, " TERV   ", " TERV nicht gefunden! Weiter mit <ESC>.", 3, true},
+    {5, "", "Drucker ist nicht bereit! Weiter mit <ESC>.", 3, true},
+    {6, "", ">>> Bitte die gewünschten Änderungen eingeben <<<", 15, false},
+    {7, "", ">>> <F7>=Dateiliste │ <ESC>=Abbruch <<<", 20, false},
+    {8, "", "ZUGRIFF VERWEIGERT! Weiter mit <ESC>.", 3, true},
+    {9, "Datei", "Datei ist leer! Weiter mit <ESC>.", 3, true},
+    {10, "", " Weiter mit <ESC>.", 3, true},
+    {10, "Fehler  ", "Fehler   Weiter mit <ESC>.", 3, true},
+    {11, "abc ", "abc ist nicht vorhanden! Weiter mit <ESC>.", 3, true},
+    {14, "vierzehn ", "vierzehn ", 3, false},
+    {-1, "minus", "minus", 3, false},
+};
+
+// Row 23 from column 1, as UTF-8: blanks up to `col`, then the text, blanks to column 78.
+std::string expectedRow(const MessageCase& c) {
+    std::string s = blanks(c.col - 1) + c.shown;
+    int chars = 0;
+    for (unsigned char ch : s) chars += (ch & 0xC0) != 0x80;
+    return s + blanks(78 - chars);
+}
+
+// The row as shown while a message waits: the key script runs dry inside the wait.
+TEST(Meldung, TextsColumnsAndWaits) {
+    for (const MessageCase& c : kMessages) {
+        SCOPED_TRACE(c.nr);
+        Prog t;
+        t.p.rt.screen.put(23, 0, std::string(80, 'x'), 0x17);
+        t.term().pushKeys({key::Enter, 'J', 'N', key::F10});
+        if (c.waits) {
+            EXPECT_THROW(frame::meldung(t.p, c.nr, c.text), platform::ScriptExhausted);
+            EXPECT_EQ(t.term().beeps(), 1);
+            EXPECT_EQ(t.p.v.mtaste.get(), platform::Value(key::F10));
+        } else {
+            frame::meldung(t.p, c.nr, c.text);
+            EXPECT_EQ(t.term().beeps(), 0);
+            EXPECT_EQ(t.term().pending(), 4u);
+        }
+        EXPECT_EQ(t.row(23, 1, 78), expectedRow(c));
+        EXPECT_EQ(t.row(23, 0, 1), "x");
+        EXPECT_EQ(t.row(23, 79, 1), "x");
+    }
+}
+
+TEST(Meldung, WaitEndsOnlyWithEscAndClearsTheRow) {
+    Prog t;
+    platform::setcolor(*t.rt, "GR+/R");
+    t.term().pushKeys({key::Enter, 'J', key::F2, key::Esc, 'z'});
+    frame::meldung(t.p, 10, "Fehler");
+    EXPECT_EQ(t.term().pending(), 1u);
+    EXPECT_EQ(t.row(23, 1, 78), blanks(78));
+    EXPECT_EQ(t.color(23, 3), "W+/B");  // cleared in colour 1
+    EXPECT_EQ(platform::setcolor(*t.rt), t.p.v.color[1].get().str());
+    EXPECT_EQ(t.p.v.mtaste.get(), platform::Value(key::Esc));
+}
+
+TEST(Meldung, WaitingTextInColourThree) {
+    Prog t;
+    EXPECT_THROW(frame::meldung(t.p, 8), platform::ScriptExhausted);
+    EXPECT_EQ(t.color(23, 3), "G+/B");
+}
+
+TEST(Meldung, NonWaitingKeepsTheCallersColour) {
+    Prog t;
+    platform::setcolor(*t.rt, "GR+/R");
+    frame::meldung(t.p, 0, "");
+    EXPECT_EQ(t.row(23, 1, 78), blanks(78));
+    EXPECT_EQ(t.color(23, 1), "GR+/R");
+    EXPECT_EQ(platform::setcolor(*t.rt), "GR+/R");
+}
+
+struct QuestionCase {
+    int nr;
+    std::vector<int> keys;
+    const char* answer;
+    size_t left;  // keys left unread
+};
+
+TEST(Meldung, QuestionsAnswerIntoMfrage) {
+    const QuestionCase cases[] = {
+        {12, {'n'}, "N", 0},
+        {12, {key::Esc, key::Enter, key::F2, 'x', 'J', 'n'}, "J", 1},
+        {13, {'j'}, "J", 0},
+        {13, {'N'}, "N", 0},
+    };
+    for (const QuestionCase& c : cases) {
+        Prog t;
+        t.term().pushKeys(c.keys);
+        frame::meldung(t.p, c.nr, "TERV.DBF  ");
+        EXPECT_EQ(t.mfrage(), c.answer);
+        EXPECT_EQ(t.term().pending(), c.left);
+        EXPECT_EQ(t.term().beeps(), 1);
+        std::string q = c.nr == 12 ? "TERV.DBF ist bereits vorhanden! Überschreiben [JN] ? "
+                                   : "TERV.DBF ist nicht vorhanden! Erstellen [JN] ? ";
+        EXPECT_EQ(t.row(23, 3, 77).substr(0, q.size()), q) << c.nr;
+        EXPECT_EQ(platform::setcolor(*t.rt), t.p.v.color[1].get().str());
+        EXPECT_EQ(t.p.v.mtaste.get(), platform::Value(false));  // not touched
+    }
+}
+
+TEST(Meldung2, PlainTextWithoutQuestion) {
+    Prog t;
+    platform::setcolor(*t.rt, "GR+/R");
+    frame::meldung2(t.p, 12, "TERV  ", "N/W");
+    EXPECT_EQ(t.row(23, 1, 10), "  TERV    ");
+    EXPECT_EQ(t.term().beeps(), 0);
+    EXPECT_EQ(platform::setcolor(*t.rt), t.p.v.color[1].get().str());
+    EXPECT_EQ(t.color(23, 3), "W+/B");
+}
+
+TEST(Meldung2, WaitRestoresTheCallersColour) {
+    Prog t;
+    t.term().pushKeys({'J', key::Esc});
+    frame::meldung2(t.p, 4, "TERV  ", "GR+/RB");
+    EXPECT_EQ(t.term().beeps(), 1);
+    EXPECT_EQ(t.row(23, 1, 78), blanks(78));
+    EXPECT_EQ(platform::setcolor(*t.rt), "GR+/RB");
+}
+
+TEST(Meldung2, WaitingTextIsUnchanged) {
+    Prog t;
+    EXPECT_THROW(frame::meldung2(t.p, 4, "TERV  ", "N/W"), platform::ScriptExhausted);
+    EXPECT_EQ(t.row(23, 3, 24), "TERV   Weiter mit <ESC>.");
+}
+
+// The 28 names with the length of their text (without trailing blanks) and the column at
+// which it starts when centred in 80.
+struct TitleCase {
+    const char* name;
+    int length;
+    int col;
+};
+
+const TitleCase kTitles[] = {
+    {"usuchmenue", 36, 22},  {"uedit", 64, 8},        {"ueditieren", 39, 20},
+    {"ueditieren2", 48, 16}, {"ueditieren3", 68, 6},  {"ueditieren3b", 69, 5},
+    {"ueditieren4", 40, 20}, {"ueditieren5", 55, 12}, {"uabfragen", 78, 1},
+    {"utextlesen", 72, 4},   {"ubrowse", 50, 15},     {"ubrowsedr", 68, 6},
+    {"ubrowsefo", 63, 8},    {"ohelp", 22, 29},       {"ohaupt", 22, 29},
+    {"odruck", 14, 33},      {"okonf", 14, 33},       {"oimp", 15, 32},
+    {"oinst", 22, 29},       {"oloesch", 40, 20},     {"odruckkonf", 44, 18},
+    {"oini", 50, 15},        {"odalo", 38, 21},       {"opass", 34, 23},
+    {"odatum", 30, 25},      {"odruex", 32, 24},      {"okopf", 28, 26},
+    {"oeingabe", 40, 20},
+};
+
+TEST(Winmit, TableTextsLengthsAndColumns) {
+    for (const TitleCase& c : kTitles) {
+        SCOPED_TRACE(c.name);
+        Prog t;
+        t.p.rt.screen.put(10, 0, std::string(80, '.'), 0x17);
+        frame::winmit(t.p, c.name, 10);
+        std::string row;
+        for (int col = 0; col < 80; ++col) row += char(t.screen().at(10, col).ch);
+        size_t start = row.find_first_not_of('.');
+        size_t end = row.find_last_not_of('.');
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(int(start), c.col);
+        std::string written = row.substr(start, end - start + 1);
+        EXPECT_EQ(int(written.find_last_not_of(' ') + 1), c.length);
+    }
+}
+
+TEST(Winmit, SelectedTextsExactly) {
+    Prog t;
+    frame::winmit(t.p, "utextlesen", 10);
+    EXPECT_EQ(t.row(10, 4, 72),
+              "│Bild o.=Vorherige Seite│Bild u.=Nächste Seite│<ESC>=Weiter im Programm│");
+    frame::winmit(t.p, "oeingabe", 11);
+    EXPECT_EQ(t.row(11, 20, 41), " > DATENSÄTZE BEARBEITEN / NEUEINFÜGEN < ");
+    frame::winmit(t.p, "oloesch", 12);
+    EXPECT_EQ(t.row(12, 20, 41), " > D A T E N S Ä T Z E   L Ö S C H E N < ");
+}
+
+TEST(Winmit, MainMenuTitleInWidth46DrawsTheLine) {
+    Prog t;
+    t.p.rt.screen.put(6, 0, std::string(80, '.'), 0x17);
+    frame::winmit(t.p, "ohaupt", 6, 46);
+    EXPECT_EQ(t.row(6, 0, 48), "..══════════ > H A U P T M E N Ü < ═══════════..");
+    EXPECT_EQ(t.row(6, 48, 1), ".");
+}
+
+TEST(Winmit, KeyBarRowDrawsTheLineThenTheBar) {
+    Prog t;
+    t.p.rt.screen.put(21, 0, std::string(80, '.'), 0x17);
+    frame::winmit(t.p, "usuchmenue", 21);
+    EXPECT_EQ(t.row(21), "." + std::string() +
+                             "═════════════════════│  <F10>=Aktion  │  <ESC>=Abbruch  │"
+                             "═════════════════════.");
+    frame::winmit(t.p, "uabfragen", 21);
+    EXPECT_EQ(t.row(21, 0, 2), ".│");
+    EXPECT_EQ(t.row(21, 78, 2), "│.");
+}
+
+TEST(Winmit, NoLineWithoutWidthOrOnOtherRows) {
+    Prog t;
+    t.p.rt.screen.put(6, 0, std::string(80, '.'), 0x17);
+    frame::winmit(t.p, "ohaupt", 6);
+    EXPECT_EQ(t.row(6, 0, 29), std::string(29, '.'));
+    EXPECT_EQ(t.row(6, 29, 23), " > H A U P T M E N Ü < ");
+    t.p.rt.screen.put(2, 0, std::string(80, '.'), 0x17);
+    frame::winmit(t.p, "okopf", 2, 46);
+    EXPECT_EQ(t.row(2, 0, 9), std::string(9, '.'));
+}
+
+TEST(Winmit, NamesAreCaseSensitiveAndOtherTextsStay) {
+    Prog t;
+    frame::winmit(t.p, "OHAUPT", 10);
+    EXPECT_EQ(t.row(10, 37, 6), "OHAUPT");
+    frame::winmit(t.p, "frei", 11, 20);
+    EXPECT_EQ(t.row(11, 8, 4), "frei");
+}
+
+TEST(Winmit, WritesInTheCurrentColour) {
+    Prog t;
+    platform::setcolor(*t.rt, "GR+/RB");
+    frame::winmit(t.p, "ohelp", 6);
+    EXPECT_EQ(t.color(6, 30), "GR+/RB");
+}
+
+TEST(CenterRechts, Columns) {
+    struct Case {
+        const char* text;
+        int width;
+        int center, rechts;
+    };
+    const Case cases[] = {
+        {"abc  ", 10, 3, 7}, {"abc", 10, 3, 7},        {"abcd", 80, 38, 76},       {"", 80, 40, 80},
+        {"  ab", 10, 3, 6},  {"0123456789", 10, 0, 0}, {"0123456789AB", 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frame::center(c.text, c.width), c.center) << c.text;
+        EXPECT_EQ(frame::rechts(c.text, c.width), c.rechts) << c.text;
+    }
+    EXPECT_EQ(frame::center("abcd"), 38);
+    EXPECT_EQ(frame::rechts("abcd"), 76);
+}
+
+}  // namespace

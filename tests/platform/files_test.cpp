@@ -1,0 +1,107 @@
+// Tests of the file operations: FILE, ADIR, ferase, frename, __copyfile, diskspace,
+// memoread, memowrit, and the fault injection of the file interface.
+#include "platform/files.h"
+
+#include "tabletest.h"
+
+using namespace platform;
+using tabletest::slurp;
+using tabletest::spit;
+
+namespace {
+
+class Files : public tabletest::InTempDir {
+  protected:
+    tabletest::TableRuntime rt;
+    void SetUp() override {
+        InTempDir::SetUp();
+        tabletest::programSettings(rt);
+    }
+};
+
+TEST_F(Files, FileMatchesWildcardsOnLowerCasedNames) {
+    spit("terv.dbf", "x");
+    spit("terv.dbt", "yy");
+    spit("udat.mem", "zzz");
+    struct Case {
+        const char* pattern;
+        bool exists;
+    } cases[] = {{"TERV.DBF", true},  {"terv.*", true}, {"T?RV.DBT", true}, {"*.MEM", true},
+                 {"TERV.TBK", false}, {"*.omb", false}, {"ter", false}};
+    for (const auto& c : cases) EXPECT_EQ(file(rt, c.pattern), c.exists) << c.pattern;
+}
+
+TEST_F(Files, AdirGivesNamesAndSizes) {
+    spit("b.txt", "12345");
+    spit("a.txt", "1");
+    spit("c.dat", "");
+    EXPECT_EQ(adir(rt, "*.*"), 3);
+    Value names = Value::array(2), sizes = Value::array(3);
+    EXPECT_EQ(adir(rt, "*.TXT", names, sizes), 2);
+    EXPECT_EQ(names.arr()[0], Value("a.txt"));
+    EXPECT_EQ(names.arr()[1], Value("b.txt"));
+    EXPECT_EQ(sizes.arr()[1], Value(5.0));
+    EXPECT_EQ(sizes.arr()[2], Value());  // beyond the matches: untouched
+    Value size = Value::array(1);
+    EXPECT_EQ(adir(rt, "B.TXT", Value(""), size), 1);  // the size of one file, as dgroesse asks
+    EXPECT_EQ(size.arr()[0], Value(5.0));
+    EXPECT_EQ(adir(rt, "*.none"), 0);
+}
+
+TEST_F(Files, EraseAndRename) {
+    spit("temp.dbf", "new");
+    spit("kb.dbf", "old");
+    EXPECT_EQ(frename(rt, "TEMP.DBF", "KB.DBF"), 0);  // replaces the existing file
+    EXPECT_EQ(slurp("kb.dbf"), "new");
+    EXPECT_FALSE(file(rt, "temp.dbf"));
+    EXPECT_EQ(frename(rt, "gone.dbf", "x.dbf"), -1);
+    EXPECT_EQ(ferase(rt, "KB.DBF"), 0);
+    EXPECT_EQ(ferase(rt, "KB.DBF"), -1);
+}
+
+TEST_F(Files, CopyFileRefusesItselfAndCopiesBytes) {
+    std::string bytes("a\0b\x1A\xff", 5);
+    spit("terv.mem", bytes);
+    copyfile(rt, "TERV.MEM", "terv.mem");
+    EXPECT_EQ(slurp("terv.mem"), bytes);
+    copyfile(rt, "terv.mem", "KB.MEM");
+    EXPECT_EQ(slurp("kb.mem"), bytes);
+    EXPECT_FALSE(file(rt, "kb.mem.tvtmp"));
+    EXPECT_THROW(copyfile(rt, "missing.mem", "x.mem"), ErrorException);
+}
+
+TEST_F(Files, MemoReadAndWrite) {
+    std::string text = "Zeile 1\r\nZeile \x84\x94\x81\r\n";
+    EXPECT_TRUE(memowrit(rt, "EXPORT.TXT", text));
+    EXPECT_EQ(slurp("export.txt"), text);
+    EXPECT_EQ(memoread(rt, "export.txt"), text);
+    EXPECT_EQ(memoread(rt, "none.txt"), "");
+    EXPECT_FALSE(memowrit(rt, "nodir/x.txt", "x"));
+    rt.files.failAfter(0);
+    EXPECT_FALSE(memowrit(rt, "export.txt", "other"));
+    rt.files.failAfter(-1);
+    EXPECT_EQ(slurp("export.txt"), text);  // the failed write left the old file
+}
+
+TEST_F(Files, DiskSpaceIsInjectable) {
+    EXPECT_GT(diskspace(rt), 0);
+    rt.files.setFreeSpace(12345);
+    EXPECT_EQ(diskspace(rt), 12345);
+}
+
+TEST_F(Files, FaultInjectionFailsFromTheNthMutation) {
+    rt.files.failAfter(2);
+    DiskFile f(rt.files, "x", DiskFile::Mode::Create);  // mutation 1
+    f.writeAt("a", 1, 0);                               // mutation 2
+    try {
+        f.writeAt("b", 1, 1);
+        FAIL();
+    } catch (const Fault& e) {
+        EXPECT_EQ(e.info.gencode, eg::Write);
+        EXPECT_EQ(e.info.filename, "x");
+        EXPECT_TRUE(e.info.canretry);
+    }
+    EXPECT_EQ(rt.files.mutations(), 2);
+}
+
+}  // namespace
