@@ -91,6 +91,9 @@ void reorganise(Program& p) {
     platform::devout(rt, "Dateien-Reorganisation");
     platform::devpos(rt, 12, 28);
     platform::devout(rt, "   Bitte warten ...   ");
+    // The screen reaches the terminal only while a key is awaited; show the frame now, so
+    // that it stands while the reorganisation runs.
+    rt.terminal().flush(rt.screen);
     tind(p);
 }
 

@@ -1,0 +1,115 @@
+// datadir — scenario tests in a temporary copy of the delivered data set (build/data): the
+// fixture, running `start` until it ends or the key script runs out, and reading and changing
+// memory files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "frame/tsh.h"
+#include "platform/memfile.h"
+#include "platform/runtime.h"
+#include "tests/platform/screen_text.h"
+
+namespace datadir {
+
+namespace fs = std::filesystem;
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The variables of a memory file (the test fails on a damaged one).
+inline std::vector<platform::MemVar> readMem(const std::string& file) {
+    std::vector<platform::MemVar> vars;
+    std::string why;
+    EXPECT_TRUE(platform::decodeMemFile(slurp(file), vars, why)) << file << ": " << why;
+    return vars;
+}
+
+inline platform::Value memValue(const std::string& file, const std::string& name) {
+    for (auto& v : readMem(file))
+        if (v.name == name) return v.value;
+    return {};
+}
+
+// Sets (or adds) one variable of a memory file.
+inline void setMem(const std::string& file, const std::string& name, platform::Value value) {
+    auto vars = readMem(file);
+    bool found = false;
+    for (auto& v : vars)
+        if (v.name == name) v.value = value, found = true;
+    if (!found) vars.push_back({name, value});
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << platform::encodeMemFile(vars, 0);
+}
+
+// How a run of `start` ended.
+enum class End { Quit, ScriptEmpty };
+struct Outcome {
+    End end;
+    int code = -1;
+};
+
+// A program on a fresh headless runtime; one per simulated process start.
+struct Process {
+    Process()
+        : rt(std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
+                                                 std::make_unique<platform::HeadlessTerminal>())),
+          p(*rt) {}
+    platform::HeadlessTerminal& term() { return *rt->headless(); }
+    std::string row(int r, int col = 0, int len = 80) const {
+        return tervan_test::rowText(rt->screen, r, col, len);
+    }
+    std::string color(int r, int c) const { return tervan_test::cellColor(rt->screen, r, c); }
+    // Runs start with the keys given until it quits or waits for a key that is not there.
+    Outcome start(std::initializer_list<int> keys = {}) {
+        term().pushKeys(keys);
+        try {
+            frame::start(p, "", "");
+        } catch (const platform::QuitException& q) {
+            return {End::Quit, q.code};
+        } catch (const platform::ScriptExhausted&) {
+        }
+        return {End::ScriptEmpty};
+    }
+    std::unique_ptr<platform::Runtime> rt;
+    frame::Program p;
+};
+
+// Each test runs in its own copy of the delivered data as the current directory.
+class InDataCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        char tmpl[] = "/tmp/tervan-data-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        fs::current_path(dir_);
+        freshData();
+    }
+    // Replaces the directory's contents by the delivered data set.
+    void freshData() {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(TERVAN_DATA_DIR))
+            if (e.path().filename().string()[0] != '.') fs::copy(e.path(), dir_ / e.path().filename());
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    bool mfokOnDisk() {
+        auto v = memValue("udat.mem", "MFOK");
+        return v.isLogical() && v.logical();
+    }
+    fs::path old_, dir_;
+};
+
+}  // namespace datadir
