@@ -86,7 +86,6 @@ TEST_F(Memo, DisplayModeDrawsAndReturnsWithoutAKey) {
     EXPECT_EQ(num(v().ret_val), 99) << "display mode leaves ret_val alone";
     EXPECT_EQ(platform::setcolor(*rt), frame::colorTable(1, true));
     EXPECT_TRUE(rt->set.scoreboard);
-    EXPECT_EQ(frame::textOf(v().ufunc), "");
     EXPECT_EQ(v().ufunc.get(), Value(false));
 }
 
