@@ -3,7 +3,8 @@
 // Screen: row 0 holds the mode's label (colour 3) and the 40-character name field at
 // column 20; row 23 the hint and the messages. Both rows are blank again on return, and the
 // cursor stands where the editor left it. Publics: mart, memofile, mdatei, mfrage, eresume.
-// Calls: messages (meldung), windows (w_schat, pad), keys (mu_func), state (syscolor);
+// Calls: messages (meldung), windows (w_schat, pad), keys (mu_func), state (syscolor),
+// textio (dgroesse);
 // platform get (the prompt), achoice, files (FILE, ADIR, memoread, memowrit), keyboard.
 //
 // Two guards keep data whole where a plain join would lose it: a file that FILE finds but
@@ -23,6 +24,7 @@
 #include "frame/out.h"
 #include "frame/pubval.h"
 #include "frame/state.h"
+#include "frame/textio.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
@@ -44,22 +46,23 @@ constexpr int kNameWidth = 40;
 // The labels at row 0 by mode 1..3.
 std::string label(int mart, bool import) {
     switch (mart) {
-        case 1: return import ? "Laden ............:" : "Speichern ........:";
-        case 2: return platform::cp850(import ? u8"Lad. u. anhängen  :" : u8"Spei. u. anhängen :");
-        case 3: return platform::cp850(import ? u8"Lad. u. einfügen  :" : u8"Spei. u. einfügen :");
-        default: return {};
+        case 1:
+            return import ? "Laden ............:" : "Speichern ........:";
+        case 2:
+            return platform::cp850(import ? u8"Lad. u. anhängen  :" : u8"Spei. u. anhängen :");
+        case 3:
+            return platform::cp850(import ? u8"Lad. u. einfügen  :" : u8"Spei. u. einfügen :");
+        default:
+            return {};
     }
 }
 
 int mode(Program& p) { return int(numOf(p.v.mart)); }
 
-// LOCAL STAND-IN for `dgroesse` (the START helper's frame tool) until its branch is merged:
-// the size of the first directory entry matching `name`, 0 when none.
-double dgroesse(Program& p, const std::string& name) {
-    Value dbf_size = Value::array(1);
-    platform::adir(p.rt, name, Value(), dbf_size);
-    const Value& s = dbf_size.arr()[0];
-    return s.isNumber() ? s.number() : 0;
+// The size of the file `name` (it exists: FILE was asked first).
+double fileSize(Program& p, const std::string& name) {
+    Value size = dgroesse(p, name);
+    return size.isNumber() ? size.number() : 0;
 }
 
 // --- messages ------------------------------------------------------------------------------
@@ -142,7 +145,7 @@ std::optional<std::string> readWithin(Program& p, double joinedLen) {
         notFound(p);
         return std::nullopt;
     }
-    double dpgroesse = joinedLen + dgroesse(p, name);
+    double dpgroesse = joinedLen + fileSize(p, name);
     if (dpgroesse > kMaxMemoText) {
         tooLarge(p);
         return std::nullopt;
@@ -193,6 +196,7 @@ bool exportFile(Program& p, const std::string& memopriv) {
 }  // namespace
 
 void datei_l(Program& p) {
+    preamble(p);
     int mrow = platform::row(p.rt), mcol = platform::col(p.rt);
     showLabel(p, true);
     while (askName(p, "DATEI_L")) {
@@ -205,6 +209,7 @@ void datei_l(Program& p) {
 }
 
 void datei_s(Program& p, std::string memopriv) {
+    preamble(p);
     int mrow = platform::row(p.rt), mcol = platform::col(p.rt);
     showLabel(p, false);
     while (askName(p, "DATEI_S")) {
@@ -219,6 +224,7 @@ void datei_s(Program& p, std::string memopriv) {
 // The picker lists every file of the current directory: the pattern is "*", since "*.*"
 // would skip names without a dot here.
 void dat_list(Program& p) {
+    preamble(p);
     Runtime& rt = p.rt;
     bindPicker(p, false);
     int mrow2 = platform::row(rt), mcol2 = platform::col(rt);

@@ -63,12 +63,18 @@ std::string questionTitle(Program& p, const char* head) {
 
 std::string title(Program& p, int kind) {
     switch (kind) {
-        case 1: return questionTitle(p, "[FRAGE ");
-        case 2: return "[HILFETEXT]";
-        case 3: return "[ANTWORT_JA]";
-        case 4: return "[ANTWORT_NEIN]";
-        case 5: return questionTitle(p, "[VORHERIGE FRAGE ");
-        default: return "[BEMERKUNG]";
+        case 1:
+            return questionTitle(p, "[FRAGE ");
+        case 2:
+            return "[HILFETEXT]";
+        case 3:
+            return "[ANTWORT_JA]";
+        case 4:
+            return "[ANTWORT_NEIN]";
+        case 5:
+            return questionTitle(p, "[VORHERIGE FRAGE ");
+        default:
+            return "[BEMERKUNG]";
     }
 }
 
@@ -129,15 +135,15 @@ void runEditor(Program& p, const MemoWindow& w) {
     v.mladen.set(false);
     v.mschreib.set(false);
     auto n = [](const Var& x) { return int(numOf(x)); };
-    v.memofile.set(platform::memoedit(p.rt, textOf(v.memofile), w.t + 1, w.l + 1, w.b - 1,
-                                      w.r - 1, w.update, userFunction(p, w), n(v.line_lengt),
-                                      n(v.tabsize), n(v.line_num), n(v.col_num),
-                                      n(v.rel_row), n(v.rel_col)));
+    v.memofile.set(platform::memoedit(p.rt, textOf(v.memofile), w.t + 1, w.l + 1, w.b - 1, w.r - 1,
+                                      w.update, userFunction(p, w), n(v.line_lengt), n(v.tabsize),
+                                      n(v.line_num), n(v.col_num), n(v.rel_row), n(v.rel_col)));
 }
 
 }  // namespace
 
 void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func) {
+    preamble(p);
     const MemoWindow w{t, l, b, r, update};
     platform::set_(p.rt, kScoreboard, Value(false));
     openState(p, w);

@@ -194,12 +194,18 @@ int onKey(Program& p, const MemoWindow& w, int mode, const MemoStatus& st) {
             insFlag(p, w);
             clearTopRow(p);
             return code::Insert;
-        case key::F7: return transferRequest(p, v.mladen, 1);
-        case key::CtrlF7: return transferRequest(p, v.mladen, 2);
-        case key::AltF7: return transferRequest(p, v.mladen, 3);
-        case key::F8: return transferRequest(p, v.mschreib, 1);
-        case key::CtrlF8: return transferRequest(p, v.mschreib, 2);
-        case key::AltF8: return transferRequest(p, v.mschreib, 3);
+        case key::F7:
+            return transferRequest(p, v.mladen, 1);
+        case key::CtrlF7:
+            return transferRequest(p, v.mladen, 2);
+        case key::AltF7:
+            return transferRequest(p, v.mladen, 3);
+        case key::F8:
+            return transferRequest(p, v.mschreib, 1);
+        case key::CtrlF8:
+            return transferRequest(p, v.mschreib, 2);
+        case key::AltF8:
+            return transferRequest(p, v.mschreib, 3);
         default:
             return code::Default;
     }

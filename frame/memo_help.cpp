@@ -25,6 +25,7 @@ struct HelpLine {
     int row;
     const char8_t* text;
 };
+// clang-format off
 constexpr HelpLine kHelp[] = {
     {2, u8"\x18" u8"/Strg+E           Eine Zeile höher    │ F5          Wortumbruch an/aus  "},
     {3, u8"\x19" u8"/Strg+X           Eine Zeile tiefer   │ F6          Scrollen    an/aus  "},
@@ -47,10 +48,12 @@ constexpr HelpLine kHelp[] = {
     {20, u8"Strg+Y             Zeile löschen       │ ESC/Alt+X   Abbrechen           "},
     {21, u8"Strg+T             Wort rechts löschen │ F10/Alt+W   Sichern und beenden "},
 };
+// clang-format on
 
 }  // namespace
 
 void memohelp(Program& p) {
+    preamble(p);
     Runtime& rt = p.rt;
     int mrow = platform::row(rt), mcol = platform::col(rt);
     platform::setcursor(rt, 0);

@@ -1,0 +1,386 @@
+// Tests of import_export: the import and export modes with their labels, the 65,535-byte
+// limit, every message, the overwrite question, the prompt's ways out, and the file picker.
+#include "frame/import_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/out.h"
+#include "memo_fixture.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen_ops.h"
+
+namespace {
+
+using memo_test::cp;
+using memo_test::MemoProg;
+using memo_test::utf8;
+using platform::Value;
+using tabletest::slurp;
+using tabletest::spit;
+namespace key = platform::key;
+
+class ImportExport : public MemoProg {
+  protected:
+    void SetUp() override {
+        MemoProg::SetUp();
+        platform::setpos(*rt, 9, 30);  // where the editor left the cursor
+    }
+    void name(const std::string& n) {
+        text(n);
+        keys({key::Enter});
+    }
+    std::string memofile() { return frame::textOf(v().memofile); }
+    void importWith(int mart, const std::string& memo) {
+        v().mart.set(mart);
+        v().memofile.set(memo);
+        frame::datei_l(p());
+    }
+    void exportWith(int mart, const std::string& memo) {
+        v().mart.set(mart);
+        v().memofile.set("unchanged");
+        frame::datei_s(p(), memo);
+    }
+    // Both procedures leave rows 0 and 23 blank, the cursor where it was, eresume true, and
+    // F7/F8 unbound.
+    void expectDone() {
+        EXPECT_EQ(row(0), std::string(80, ' '));
+        EXPECT_EQ(row(23), std::string(80, ' '));
+        EXPECT_EQ(rt->screen.row(), 9);
+        EXPECT_EQ(rt->screen.col(), 30);
+        EXPECT_EQ(v().eresume.get(), Value(true));
+        EXPECT_EQ(platform::setkey(*rt, key::F7), nullptr);
+        EXPECT_EQ(platform::setkey(*rt, key::F8), nullptr);
+        EXPECT_EQ(term->pending(), 0u) << "every scripted key was read";
+    }
+    // The message row from column 3, without trailing blanks, as it stood when key number i
+    // of the script was awaited.
+    std::string messageAt(int i) {
+        std::string s = row(term->before(i), 23, 3, 77);
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+};
+
+// A text of n bytes.
+std::string bytes(size_t n) { return std::string(n, 'x'); }
+
+// --- import ------------------------------------------------------------------------------
+
+struct ModeCase {
+    int mart;
+    const char* label;     // UTF-8
+    const char* imported;  // memo text after the import of "FILE" into "memo"
+    const char* exported;  // file after the export of "memo" into "FILE"
+};
+
+const ModeCase kModes[] = {
+    {1, "Laden ............:", "FILE", "memo"},
+    {2, "Lad. u. anhängen  :", "memoFILE", "FILEmemo"},
+    {3, "Lad. u. einfügen  :", "FILEmemo", "memoFILE"},
+};
+
+TEST_F(ImportExport, ImportModes) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.mart);
+        spit("daten.txt", "FILE");
+        int first = term->consumed();
+        name("Daten.txt  ");
+        importWith(c.mart, "memo");
+        EXPECT_EQ(memofile(), c.imported);
+        EXPECT_EQ(frame::textOf(v().mdatei), "DATEN.TXT");
+        const platform::Screen& prompt = term->before(first);
+        EXPECT_EQ(row(prompt, 0, 0, 19), c.label);
+        EXPECT_EQ(color(prompt, 0, 0), "G+/B");
+        EXPECT_EQ(row(prompt, 0, 20, 40), std::string(40, ' '));
+        EXPECT_EQ(color(prompt, 0, 20), "N/W") << "the field in the enhanced colour";
+        EXPECT_EQ(row(prompt, 23, 20, 39), ">>> <F7>=Dateiliste │ <ESC>=Abbruch <<<");
+        expectDone();
+    }
+}
+
+TEST_F(ImportExport, ExportLabels) {
+    const char* labels[] = {"Speichern ........:", "Spei. u. anhängen :", "Spei. u. einfügen :"};
+    for (int mart = 1; mart <= 3; ++mart) {
+        int first = term->consumed();
+        keys({key::Esc});
+        exportWith(mart, "memo");
+        EXPECT_EQ(row(term->before(first), 0, 0, 19), labels[mart - 1]);
+    }
+}
+
+struct LimitCase {
+    int mart;
+    size_t memoLen, fileLen;
+    bool passes;
+};
+
+TEST_F(ImportExport, ImportLimit) {
+    const LimitCase cases[] = {
+        {1, 10, 65535, true},   {1, 10, 65536, false}, {2, 100, 65435, true},
+        {2, 100, 65436, false}, {3, 100, 65435, true}, {3, 100, 65436, false},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.fileLen));
+        spit("gross.txt", std::string(c.fileLen, 'f'));
+        int first = term->consumed();
+        name("gross.txt");
+        if (!c.passes) keys({key::Enter, key::Esc, key::Esc});  // Enter does not end the message
+        importWith(c.mart, bytes(c.memoLen));
+        if (c.passes) {
+            EXPECT_EQ(memofile().size(), (c.mart == 1 ? 0 : c.memoLen) + c.fileLen);
+        } else {
+            EXPECT_EQ(memofile(), bytes(c.memoLen));
+            EXPECT_EQ(messageAt(first + 10), "Datei zu groß! Weiter mit <ESC>.");
+            EXPECT_EQ(row(term->before(first + 12), 0, 20, 40), std::string(40, ' '))
+                << "asked again with an empty name";
+        }
+        expectDone();
+    }
+}
+
+TEST_F(ImportExport, ImportOfAMissingFile) {
+    name("fehlt.txt");
+    keys({key::Esc, key::Esc});
+    importWith(1, "memo");
+    EXPECT_EQ(messageAt(10), "FEHLT.TXT ist nicht vorhanden! Weiter mit <ESC>.");
+    EXPECT_EQ(term->before(10).cursor(), 0) << "cursor off during the message";
+    EXPECT_EQ(memofile(), "memo");
+    expectDone();
+}
+
+TEST_F(ImportExport, AWildcardNameIsNoFileToRead) {
+    spit("a.txt", "abc");
+    name("*.txt");
+    keys({key::Esc, key::Esc});
+    importWith(1, "memo");
+    EXPECT_EQ(messageAt(6), "*.TXT ist nicht vorhanden! Weiter mit <ESC>.");
+    EXPECT_EQ(memofile(), "memo") << "not replaced by an empty text";
+    expectDone();
+}
+
+TEST_F(ImportExport, FilesElsewhereCanBeNamed) {
+    std::filesystem::create_directory("sub");
+    spit("sub/x.txt", "woanders");
+    name("SUB/X.TXT");
+    importWith(1, "");
+    EXPECT_EQ(memofile(), "woanders");
+    expectDone();
+}
+
+struct LeaveCase {
+    const char* name;
+    std::vector<int> keys;
+};
+
+TEST_F(ImportExport, EscOrAnEmptyNameLeavesWithoutTransfer) {
+    const LeaveCase cases[] = {
+        {"Esc", {key::Esc}},
+        {"Esc after typing", {'a', 'b', key::Esc}},
+        {"empty name", {key::Enter}},
+        {"blanks only", {' ', ' ', key::Enter}},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit("ab", "FILE");
+        term->pushKeys(c.keys);
+        importWith(1, "memo");
+        EXPECT_EQ(memofile(), "memo");
+        expectDone();
+        term->pushKeys(c.keys);
+        exportWith(1, "memo");
+        EXPECT_EQ(slurp("ab"), "FILE");
+        expectDone();
+    }
+}
+
+TEST_F(ImportExport, EscDropsTheTypedAheadKeys) {
+    rt->kbd.stuff(std::vector<int>{key::Esc, 'x', 'y'});
+    importWith(1, "memo");
+    EXPECT_FALSE(rt->kbd.hasTypeahead());
+    EXPECT_EQ(v().eresume.get(), Value(true));
+}
+
+// --- export ------------------------------------------------------------------------------
+
+TEST_F(ImportExport, ExportModesToAnExistingFile) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.mart);
+        spit("ziel.txt", "FILE");
+        name("ziel.txt");
+        if (c.mart == 1) keys({'j'});
+        exportWith(c.mart, "memo");
+        EXPECT_EQ(slurp("ziel.txt"), c.exported);
+        EXPECT_EQ(memofile(), "unchanged");
+        expectDone();
+    }
+}
+
+TEST_F(ImportExport, ExportToANewFileAsksNothing) {
+    name("neu.txt");
+    exportWith(1, "Inhalt");
+    EXPECT_EQ(slurp("neu.txt"), "Inhalt");
+    EXPECT_EQ(term->consumed(), 8) << "no key read after Enter";
+    expectDone();
+}
+
+TEST_F(ImportExport, OverwriteQuestion) {
+    spit("alt.txt", "ALT");
+    name("alt.txt");
+    keys({key::Esc, 'x', 'n'});  // only J and N answer
+    name("alt.txt");
+    keys({'J'});
+    int asked = 8;
+    exportWith(1, "neu");
+    EXPECT_EQ(row(term->before(asked), 23, 3, 52),
+              "ALT.TXT ist bereits vorhanden! Überschreiben [JN] ? ");
+    EXPECT_EQ(row(term->before(asked + 3), 0, 20, 40), std::string(40, ' '))
+        << "after N the prompt asks again";
+    EXPECT_EQ(row(term->before(asked + 3), 23, 20, 7), ">>> <F7") << "hint again";
+    EXPECT_EQ(slurp("alt.txt"), "neu");
+    EXPECT_EQ(frame::textOf(v().mfrage), "J");
+    expectDone();
+}
+
+TEST_F(ImportExport, OverwriteAnsweredNLeavesTheFile) {
+    spit("alt.txt", "ALT");
+    name("alt.txt");
+    keys({'N', key::Esc});
+    exportWith(1, "neu");
+    EXPECT_EQ(slurp("alt.txt"), "ALT");
+    EXPECT_EQ(frame::textOf(v().mfrage), "N");
+    expectDone();
+}
+
+TEST_F(ImportExport, JoiningExportsNeedTheFile) {
+    for (int mart : {2, 3}) {
+        SCOPED_TRACE(mart);
+        int first = term->consumed();
+        name("fehlt.txt");
+        keys({key::Esc, key::Esc});
+        exportWith(mart, "memo");
+        EXPECT_EQ(messageAt(first + 10), "FEHLT.TXT ist nicht vorhanden! Weiter mit <ESC>.");
+        EXPECT_FALSE(std::filesystem::exists("fehlt.txt"));
+        expectDone();
+    }
+}
+
+TEST_F(ImportExport, ExportLimit) {
+    const LimitCase cases[] = {
+        {2, 100, 65435, true},  {2, 100, 65436, false}, {3, 100, 65435, true},
+        {3, 100, 65436, false}, {1, 70000, 10, true},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.fileLen));
+        spit("ziel.txt", std::string(c.fileLen, 'f'));
+        int first = term->consumed();
+        name("ziel.txt");
+        if (c.mart == 1) keys({'J'});
+        if (!c.passes) keys({key::Esc, key::Esc});
+        exportWith(c.mart, bytes(c.memoLen));
+        size_t expected = c.mart == 1 ? c.memoLen : c.passes ? c.memoLen + c.fileLen : c.fileLen;
+        EXPECT_EQ(slurp("ziel.txt").size(), expected);
+        if (!c.passes) {
+            EXPECT_EQ(messageAt(first + 9), "Datei zu groß! Weiter mit <ESC>.");
+        }
+        expectDone();
+    }
+}
+
+TEST_F(ImportExport, WriteErrorAsksAgain) {
+    spit("ziel.txt", "FILE");
+    rt->files.failAfter(0);
+    name("ziel.txt");
+    keys({key::Esc, key::Esc});
+    exportWith(2, "memo");
+    EXPECT_EQ(messageAt(9), "Schreibfehler! Weiter mit <ESC>.");
+    EXPECT_EQ(slurp("ziel.txt"), "FILE");
+    expectDone();
+}
+
+TEST_F(ImportExport, RetryAfterAWriteErrorWritesTheTextOnce) {
+    spit("ziel.txt", "FILE");
+    rt->files.failAfter(0);
+    name("ziel.txt");
+    keys({key::Esc});
+    // The key procedure lets the disk work again before the second try.
+    platform::setkey(*rt, key::F9,
+                     [](platform::Runtime& r, const std::string&, int, const std::string&) {
+                         r.files.failAfter(-1);
+                     });
+    keys({key::F9});
+    name("ziel.txt");
+    exportWith(2, "memo");
+    EXPECT_EQ(slurp("ziel.txt"), "FILEmemo");
+}
+
+// --- the file picker -----------------------------------------------------------------------
+
+class Picker : public ImportExport {
+  protected:
+    void SetUp() override {
+        ImportExport::SetUp();
+        spit("b.txt", "BBB");
+        spit("a.txt", "AAA");
+        spit("c", "CCC");
+        spit(kLong, "LONG");
+    }
+    const std::string kLong = std::string(44, 'x') + ".txt";
+};
+
+TEST_F(Picker, ListsEveryFileSortedAndPicks) {
+    keys({key::F7, key::Down, key::Enter, key::Enter});
+    importWith(1, "");
+    const platform::Screen& list = term->before(1);
+    EXPECT_EQ(row(list, 8, 62, 5), "a.txt");
+    EXPECT_EQ(row(list, 9, 62, 5), "b.txt");
+    EXPECT_EQ(row(list, 10, 62, 1), "c");
+    EXPECT_EQ(row(list, 11, 62, 13), std::string(13, 'x'));
+    EXPECT_EQ(row(list, 7, 61, 1), "┌");
+    EXPECT_EQ(color(list, 9, 62), "N/G");
+    EXPECT_EQ(color(list, 8, 62), "W+/R") << "the current item";
+    EXPECT_EQ(list.cursor(), 0);
+    const platform::Screen& picked = term->before(3);
+    EXPECT_EQ(row(picked, 0, 20, 40), "b.txt" + std::string(35, ' '));
+    EXPECT_TRUE(row(picked, 8, 62, 13) != "a.txt" + std::string(8, ' ')) << "list closed";
+    EXPECT_EQ(picked.cursor(), 1);
+    EXPECT_EQ(memofile(), "BBB");
+    expectDone();
+}
+
+TEST_F(Picker, ClosingRestoresTheScreenUnderTheList) {
+    keys({'q', key::F8, key::Esc, key::Esc});
+    exportWith(1, "memo");
+    const platform::Screen& before = term->before(1);
+    const platform::Screen& after = term->before(3);
+    for (int r = 7; r <= 17; ++r) EXPECT_EQ(row(after, r, 61, 16), row(before, r, 61, 16)) << r;
+    EXPECT_EQ(row(after, 0, 20, 3), "q  ") << "Esc in the list leaves the typed name";
+    EXPECT_EQ(after.row(), before.row());
+    EXPECT_EQ(after.col(), before.col());
+}
+
+TEST_F(Picker, ALongNameIsCutTo40) {
+    keys({key::F7, key::End, key::Enter, key::Esc});
+    importWith(1, "");
+    EXPECT_EQ(frame::textOf(v().mdatei), kLong.substr(0, 40));
+}
+
+TEST_F(ImportExport, PickerWithoutFiles) {
+    keys({key::F7, key::Esc, key::Esc});
+    importWith(1, "memo");
+    EXPECT_EQ(messageAt(1), "Keine Datei(en) vorhanden! Weiter mit <ESC>.");
+    EXPECT_EQ(row(term->before(2), 23, 3, 20), std::string(20, ' ')) << "row cleared";
+    expectDone();
+}
+
+TEST_F(Picker, NoSecondPickerFromInsideTheList) {
+    keys({key::F7, key::F8, key::Esc});
+    importWith(1, "");
+    // F8 in the list ends it like Esc (the menu callback); a second list would wait for a
+    // key of its own and find the script empty.
+    EXPECT_EQ(term->consumed(), 3);
+    expectDone();
+}
+
+}  // namespace
