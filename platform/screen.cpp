@@ -72,14 +72,14 @@ Attr parseColorPart(std::string_view part, Attr dflt) {
     return attr::make(fg, bg);
 }
 
-ColorSet parseColorString(std::string_view spec) {
+ColorSet parseColorString(std::string_view colorText) {
     ColorSet set;
     Attr* slots[5] = {&set.standard, &set.enhanced, &set.border, &set.background, &set.unselected};
     for (Attr* slot : slots) {
-        size_t comma = spec.find(',');
-        *slot = parseColorPart(spec.substr(0, comma), *slot);
+        size_t comma = colorText.find(',');
+        *slot = parseColorPart(colorText.substr(0, comma), *slot);
         if (comma == std::string_view::npos) break;
-        spec.remove_prefix(comma + 1);
+        colorText.remove_prefix(comma + 1);
     }
     return set;
 }
@@ -170,10 +170,10 @@ int Screen::setcursor(int shape) {
     return old;
 }
 
-std::string Screen::setcolor(std::string_view spec) {
+std::string Screen::setcolor(std::string_view colorText) {
     std::string old = colorString_;
-    colorString_ = std::string(spec);
-    colors_ = parseColorString(spec);
+    colorString_ = std::string(colorText);
+    colors_ = parseColorString(colorText);
     return old;
 }
 

@@ -47,7 +47,7 @@ struct ColorSet {
 // Parses one part ("W+/B", "I", "U", "X", "GR+/N", "" keeps `dflt`).
 Attr parseColorPart(std::string_view part, Attr dflt);
 // Parses a whole colour string; empty parts keep the default colours.
-ColorSet parseColorString(std::string_view spec);
+ColorSet parseColorString(std::string_view colorText);
 
 class Screen {
 public:
@@ -80,7 +80,7 @@ public:
 
     // --- colours -----------------------------------------------------------------
     // `setcolor`: sets a colour string ("" restores the default) and returns the previous.
-    std::string setcolor(std::string_view spec);
+    std::string setcolor(std::string_view colorText);
     const std::string& colorString() const { return colorString_; }
     const ColorSet& colors() const { return colors_; }
 

@@ -68,7 +68,7 @@ int setcursor(Runtime& rt, int shape);
 // setcolor: the current colour string; with a string sets it ("" = the default colours) and
 // returns the previous one; a number (the program passes -1) selects the default colours.
 std::string setcolor(Runtime& rt);
-std::string setcolor(Runtime& rt, std::string_view spec);
+std::string setcolor(Runtime& rt, std::string_view colorText);
 std::string setcolor(Runtime& rt, int);
 // iscolor: whether the terminal shows colours.
 bool iscolor(Runtime& rt);

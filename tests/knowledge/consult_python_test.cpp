@@ -9,14 +9,14 @@ namespace {
 
 // The field list of a knowledge base in python3-dbf's notation.
 std::string pythonSpec() {
-    std::string spec;
+    std::string layout;
     for (const auto& f : knowledge::kbFields()) {
-        if (!spec.empty()) spec += "; ";
-        spec += f.name + " " + f.type;
-        if (f.type == 'C') spec += "(" + std::to_string(f.len) + ")";
-        if (f.type == 'N') spec += "(" + std::to_string(f.len) + ",0)";
+        if (!layout.empty()) layout += "; ";
+        layout += f.name + " " + f.type;
+        if (f.type == 'C') layout += "(" + std::to_string(f.len) + ")";
+        if (f.type == 'N') layout += "(" + std::to_string(f.len) + ",0)";
     }
-    return spec;
+    return layout;
 }
 
 TEST_F(Consultation, BaseWrittenByPythonDbf) {

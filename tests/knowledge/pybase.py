@@ -8,8 +8,8 @@ import sys
 
 import dbf
 
-name, spec = sys.argv[1], sys.argv[2]
-table = dbf.Table(name + '.dbf', spec, dbf_type='db3', codepage='cp850')
+name, layout = sys.argv[1], sys.argv[2]
+table = dbf.Table(name + '.dbf', layout, dbf_type='db3', codepage='cp850')
 table.open(dbf.READ_WRITE)
 table.append({'frage': 'Ist es groß?', 'verzja': True, 'nvja': 2, 'verznein': True,
               'nvnein': 3, 'antwja': 'Gut, dann weiter.'})

@@ -16,7 +16,7 @@ using tervan_test::rowText;
 namespace {
 
 struct ColorCase {
-    const char* spec;
+    const char* colors;
     const char* standard;
     const char* enhanced;
     const char* unselected;
@@ -47,10 +47,10 @@ const ColorCase kColorTable[] = {
 
 TEST(ScreenColor, ColourTableRendersAsItsLettersSay) {
     for (const auto& c : kColorTable) {
-        ColorSet set = parseColorString(c.spec);
-        EXPECT_EQ(colorName(set.standard), c.standard) << c.spec;
-        EXPECT_EQ(colorName(set.enhanced), c.enhanced) << c.spec;
-        EXPECT_EQ(colorName(set.unselected), c.unselected) << c.spec;
+        ColorSet set = parseColorString(c.colors);
+        EXPECT_EQ(colorName(set.standard), c.standard) << c.colors;
+        EXPECT_EQ(colorName(set.enhanced), c.enhanced) << c.colors;
+        EXPECT_EQ(colorName(set.unselected), c.unselected) << c.colors;
     }
 }
 

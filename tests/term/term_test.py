@@ -34,8 +34,8 @@ COLOURS = ["W+/B,N/W,B", "N/W", "G+/B,N/W,B", "W+/B,,,,W+/B", "N/G,W+/R,,,B+/G",
            "N/N", "W+/N", "N/BG,BG/N,,,N/BG", "GR+/RB,RB/GR+,,,GR+/RB", "N/RB,RB/N,,,N/RB"]
 
 
-def expected_sgr(spec):
-    fg, bg = spec.split(",")[0].strip().split("/")
+def expected_sgr(colors):
+    fg, bg = colors.split(",")[0].strip().split("/")
     f = SGR_FG[fg.rstrip("+")] + (60 if fg.endswith("+") else 0)
     b = SGR_FG[bg.rstrip("+")] + 10 + (60 if bg.endswith("+") else 0)
     return f, b
@@ -119,10 +119,10 @@ def main():
                 if text not in screen:
                     failures.append("pane lacks %r" % text)
             grid = colours(pane.capture(escapes=True))
-            for i, spec in enumerate(COLOURS):
+            for i, colors in enumerate(COLOURS):
                 got = grid[6 + i][4]
-                if got != expected_sgr(spec):
-                    failures.append("colour %s shows as %s" % (spec, got))
+                if got != expected_sgr(colors):
+                    failures.append("colour %s shows as %s" % (colors, got))
             count = 1
             sends = [(k, [c], False) for k, c in KEYS] + [(t, c, True) for t, c in TEXT]
             for keys, codes, literal in sends:
