@@ -1,0 +1,24 @@
+// editor — the question-tree editor of the current knowledge base (area 1).
+//
+// Owns: `f_neu`, `f_bearb`, `f_maske` and the entry from the file menu, `bearbeiten`.
+// Its look-back and jump-target keys live in editor_keys.
+#pragma once
+
+#include "frame/program.h"
+
+namespace knowledge {
+
+using frame::Program;
+
+// `f_neu`: appends a question as the child of `mrecno` on the branch `mverzja`, opens the form.
+void f_neu(Program& p);
+// `f_bearb`: the child of `mrecno` on the branch `mverzja` (created when missing), or with
+// `mrecno` 0 the current question, in the question form.
+void f_bearb(Program& p);
+// `f_maske`: the question form on the current record; always false.
+bool f_maske(Program& p);
+// The file menu's item "Bearbeiten": edits the tree of the current base from its root
+// (a new root question when the base is empty), walking down the branches the user chooses.
+void bearbeiten(Program& p);
+
+}  // namespace knowledge
