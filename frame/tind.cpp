@@ -31,7 +31,10 @@ double sizeOf(Program& p, const std::string& file) {
 }
 
 // Renames whichever TEMP file is still there onto the base's files, the memo file first.
-// A rename that fails is raised (retry allowed); the marker stays until both are done.
+// A rename that fails is raised with retry as the only way on: skipping it could leave the
+// new memo file beside the old table, whose memo references then point at the wrong texts.
+// Ending the program there is safe, as the marker stays until both renames are done and
+// the next start completes them.
 void completeRenames(Program& p, const std::string& base, const TindStep& step) {
     auto& rt = p.rt;
     for (const char* ext : {".DBT", ".DBF"}) {
@@ -40,8 +43,8 @@ void completeRenames(Program& p, const std::string& base, const TindStep& step) 
         while (platform::file(rt, from) && platform::frename(rt, from, base + ext) != 0) {
             auto e = platform::makeError(platform::eg::Write, 0,
                                          "rename failed: " + from, base + ext, "frename");
-            e.canretry = e.candefault = true;
-            if (rt.err.raise(e) == platform::Outcome::Default) return;
+            e.canretry = true;
+            rt.err.raise(e);
         }
     }
     at(step, "unmark");

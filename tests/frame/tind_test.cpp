@@ -172,6 +172,45 @@ TEST_F(Tind, DiskFailingAtEachWriteLosesNothing) {
     }
 }
 
+// The table's rename failing after the memo file's: the handler may retry, but skipping is
+// refused, so the run never goes on with the new memo file beside the old table.
+TEST_F(Tind, FailedRenameOffersRetryOnlyAndTheNextStartCompletes) {
+    for (bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "retry" : "skip asked");
+        freshData();
+        setUpDeleted();
+        auto expected = baseTexts("terv");
+        {
+            Process pr;
+            prepare(pr);
+            auto& files = pr.rt->files;
+            std::vector<bool> offered;
+            pr.rt->err.errorblock([&](ErrorInfo& e) {
+                offered.push_back(e.candefault);
+                files.failAfter(-1);
+                return Value(retry);
+            });
+            auto failNextRename = [&](std::string_view s) {
+                if (s == "dbf") files.failAfter(files.mutations());
+            };
+            if (retry) {
+                frame::tind(pr.p, failNextRename);
+                EXPECT_EQ(reccount(*pr.rt), 13);
+            } else {
+                EXPECT_THROW(frame::tind(pr.p, failNextRename), ErrorException);
+                EXPECT_TRUE(fs::exists("temp.ok")) << "the marker stays for the next start";
+            }
+            EXPECT_EQ(offered, std::vector<bool>{false});
+        }
+        datadir::setMem("udat.mem", "MFOK", Value(false));
+        Process next;
+        ASSERT_EQ(next.start().end, End::ScriptEmpty);
+        dbcloseall(*next.rt);
+        EXPECT_EQ(baseTexts("terv"), expected);
+        EXPECT_FALSE(leftovers());
+    }
+}
+
 TEST_F(Tind, RecoveryWithoutMarkerDiscardsTempAndWithMarkerCompletes) {
     auto original = baseTexts("terv");
     fs::copy("terv.dbf", "temp.dbf");
