@@ -5,6 +5,9 @@
 #                    holds one keeps its files, so knowledge bases and settings carry over.
 # Further arguments go to the program ("/C" colour, "/M" monochrome).
 set -euo pipefail
+# DIR is taken relative to the directory run.sh was called from.
+dir="$(realpath -m -- "${1:-$(dirname "$0")/demo}")"
+shift || true
 cd "$(dirname "$0")"
 . ./scripts/deps.sh
 need_packages cmake g++ make libncurses-dev libgtest-dev libcrypt-dev
@@ -12,8 +15,6 @@ need_packages cmake g++ make libncurses-dev libgtest-dev libcrypt-dev
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" --target tervan tervan_data
 
-dir="${1:-demo}"
-shift || true
 mkdir -p "$dir"
 if [ ! -f "$dir/udat.mem" ]; then
     cp build/data/* "$dir/"

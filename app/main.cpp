@@ -2,29 +2,60 @@
 // first two command-line arguments to `start`, and turns the way the program ends into the
 // exit code.
 //
-// Owns: the process's exit code and the terminal's lifetime (the runtime owns the terminal;
-// destroying it restores the terminal before anything is printed).
+// Owns: the process's exit code, the terminal's lifetime (the runtime owns the terminal;
+// destroying it restores the terminal before anything is printed), and what stays in the
+// terminal after the end: the text of the program's last screen.
 // Does not own: anything the program does (frame::start).
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "frame/tsh.h"
+#include "platform/cp850.h"
 #include "platform/runtime.h"
 
 namespace {
 
 std::string arg(int argc, char** argv, int i) { return i < argc ? argv[i] : ""; }
 
-// Runs the program; returns the exit code, or -1 with `message` filled on a run-time error
-// that no handler took.
-int run(int argc, char** argv, std::string& message) {
-    platform::Runtime rt(std::make_unique<platform::SystemClock>(),
-                         platform::makeCursesTerminal());
+// One screen row in UTF-8 without trailing blanks; code 255 (a blank glyph) as a blank.
+std::string rowText(const platform::Screen& s, int row) {
+    std::string bytes;
+    for (int c = 0; c < platform::Screen::Cols; ++c) {
+        unsigned char ch = s.at(row, c).ch;
+        bytes.push_back(ch == 255 ? ' ' : char(ch));
+    }
+    bytes.erase(bytes.find_last_not_of(' ') + 1);
+    return platform::cp850ToUtf8(bytes);
+}
+
+// The rows of the last screen from the first to the last that is not blank. The curses
+// terminal shows the program on a screen of its own, which the terminal takes away at the
+// end; printing these rows afterwards keeps what the program left for the user to read at
+// its end (the backup reminder of the exit dialog, the error handler's message).
+std::string lastScreen(const platform::Screen& s) {
+    std::string text, blankRows;
+    for (int r = 0; r < platform::Screen::Rows; ++r) {
+        std::string row = rowText(s, r);
+        if (row.empty()) {
+            if (!text.empty()) blankRows += "\n";
+            continue;
+        }
+        text += blankRows + row + "\n";
+        blankRows.clear();
+    }
+    return text;
+}
+
+// Runs the program; returns the exit code with `screen` holding the last screen's text, or
+// -1 with `message` filled on a run-time error that no handler took.
+int run(int argc, char** argv, std::string& screen, std::string& message) {
+    platform::Runtime rt(std::make_unique<platform::SystemClock>(), platform::makeCursesTerminal());
     frame::Program p(rt);
     try {
         frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2));
     } catch (const platform::QuitException& q) {
+        screen = lastScreen(rt.screen);
         return q.code;
     } catch (const platform::ErrorException& e) {
         message = e.info().descriptio + " " + e.info().filename;
@@ -35,9 +66,13 @@ int run(int argc, char** argv, std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string message;
-    int code = run(argc, argv, message);  // the runtime, and with it the terminal, is gone here
-    if (code >= 0) return code;
+    std::string screen, message;
+    // the runtime, and with it the terminal, is gone when run returns
+    int code = run(argc, argv, screen, message);
+    if (code >= 0) {
+        std::fputs(screen.c_str(), stdout);
+        return code;
+    }
     std::fprintf(stderr, "tervan: %s\n", message.c_str());
     return 1;
 }

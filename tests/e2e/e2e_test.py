@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs build/tervan in a copy of the delivered data under tmux at 80 x 25: checks the head,
 the main menu and the usage box as text (umlauts, box lines) and the colours 1 and 4; Esc
-then J ends with exit code 0 and udat.mem holding mfok true; a process killed in the main
-menu makes the next start show the reorganisation frame.
+then J ends with exit code 0, the backup reminder left in the terminal and udat.mem holding
+mfok true; a process killed in the main menu makes the next start show the reorganisation
+frame.
 Exits 77 (skipped) only when tmux is not installed."""
 import os
 import re
@@ -162,6 +163,8 @@ def run_and_exit(program, workdir, failures):
         code = s.wait_file("exit.code")
         if code != "0":
             failures.append("exit code %r" % code)
+        if not s.wait_for("Datensicherung aus ?", timeout=2.0):
+            failures.append("the backup reminder does not stay after the end: %r" % s.screen())
         if mem_logical(os.path.join(workdir, "udat.mem"), "MFOK") is not True:
             failures.append("udat.mem does not hold mfok true after the exit dialog")
     finally:
