@@ -221,6 +221,25 @@ void datei_s(Program& p, std::string memopriv) {
     finish(p, mrow, mcol);
 }
 
+std::vector<std::string> fileNames(Program& p, const std::string& pattern) {
+    int count = platform::adir(p.rt, pattern);
+    Value names = Value::array(size_t(std::max(count, 0)));
+    platform::adir(p.rt, pattern, names);
+    std::vector<std::string> out;
+    for (const Value& n : names.arr()) out.push_back(n.isChar() ? n.str() : "");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int pickFile(Program& p, const std::vector<std::string>& names) {
+    w_schat(p, 7, 61, 16, 75, true);
+    syscolor(p, 5);
+    int choice = platform::achoice(p.rt, 8, 62, 15, 74, names, true, muFuncCallback(p));
+    syscolor(p, 1);
+    w_schat(p, 7, 61, 16, 75, false);
+    return choice;
+}
+
 // The picker lists every file of the current directory: the pattern is "*", since "*.*"
 // would skip names without a dot here.
 void dat_list(Program& p) {
@@ -229,18 +248,9 @@ void dat_list(Program& p) {
     bindPicker(p, false);
     int mrow2 = platform::row(rt), mcol2 = platform::col(rt);
     platform::setcursor(rt, 0);
-    int mcount = platform::adir(rt, "*");
-    if (mcount > 0) {
-        Value names = Value::array(size_t(mcount));
-        platform::adir(rt, "*", names);
-        std::vector<std::string> dbf_list;
-        for (const Value& n : names.arr()) dbf_list.push_back(n.isChar() ? n.str() : "");
-        std::sort(dbf_list.begin(), dbf_list.end());
-        w_schat(p, 7, 61, 16, 75, true);
-        syscolor(p, 5);
-        int mchoice = platform::achoice(rt, 8, 62, 15, 74, dbf_list, true, muFuncCallback(p));
-        syscolor(p, 1);
-        w_schat(p, 7, 61, 16, 75, false);
+    std::vector<std::string> dbf_list = fileNames(p, "*");
+    if (!dbf_list.empty()) {
+        int mchoice = pickFile(p, dbf_list);
         if (mchoice != 0) p.v.mdatei.set(pad(dbf_list[size_t(mchoice) - 1], kNameWidth));
     } else {
         report(p, 10, "Keine Datei(en) vorhanden!");

@@ -2,7 +2,8 @@
 //
 // Owns: `datei_l` (read a text file into `memofile`), `datei_s` (write the memo text into a
 // file), their file-name prompt on row 0, the 65,535-byte limit of a text, and `dat_list`
-// (the pick list of the files of the current directory, on F7/F8 in the prompt).
+// (the pick list of the files of the current directory, on F7/F8 in the prompt) with its
+// listing and pick-list window, which the knowledge-base picker uses too.
 // Does not own: the memo window and its requests (memo.cpp, memo_func.cpp), file-name rules
 // and whole-file reads and writes (platform filename, files).
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/program.h"
 
@@ -27,5 +29,13 @@ void datei_s(Program& p, std::string memopriv);
 // `dat_list`: key procedure of F7/F8 in the prompt; puts the chosen file name, padded to 40,
 // into `mdatei`.
 void dat_list(Program& p);
+
+// --- the pick list of file names, shared with the knowledge-base picker -------------------
+
+// The names of the files matching `pattern` in the current directory, sorted ascending.
+std::vector<std::string> fileNames(Program& p, const std::string& pattern);
+// The pick list of `names` in its shadowed window (rows 7-16, columns 61-75, colour 5); the
+// screen under it is restored. Returns the index chosen from 1, or 0 after Esc.
+int pickFile(Program& p, const std::vector<std::string>& names);
 
 }  // namespace frame

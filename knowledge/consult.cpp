@@ -58,12 +58,6 @@ long field(Program& p, const char* name) { return num(fieldget(p.rt, name)); }
 bool flag(Program& p, const char* name) { return logic(fieldget(p.rt, name)); }
 std::string chars(Program& p, const char* name) { return text(fieldget(p.rt, name)); }
 
-// Status message 10 with `msg`, then message 0 clearing the row.
-void failure(Program& p, std::u8string_view msg) {
-    frame::meldung(p, 10, cp850(msg));
-    frame::meldung(p, 0, "");
-}
-
 // --- the steps of one question --------------------------------------------------------
 
 // Appends the protocol record of the question area 1 stands on.
@@ -259,6 +253,11 @@ void resetRecord(Runtime& rt) {
 }
 
 }  // namespace
+
+void failure(Program& p, std::u8string_view msg) {
+    frame::meldung(p, 10, cp850(msg));
+    frame::meldung(p, 0, "");
+}
 
 std::string currentBase(Program& p) {
     return text((num(p.v.mt_nr.get()) == 1 ? p.v.mfdatei : p.v.mtdatei).get());

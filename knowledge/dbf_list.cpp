@@ -1,14 +1,11 @@
 // dbf_list — the F7 picker of knowledge-base names (see dbf_list.h).
 #include "knowledge/dbf_list.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "frame/keys.h"
+#include "frame/import_export.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/windows.h"
-#include "platform/achoice.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -17,33 +14,6 @@
 namespace knowledge {
 
 using namespace platform;
-
-namespace {
-
-// The names of the tables of the current directory, sorted ascending.
-std::vector<std::string> tableNames(Runtime& rt) {
-    Value names = Value::array(0);
-    int count = adir(rt, "*.DBF");
-    names.arr().resize(size_t(count));
-    adir(rt, "*.DBF", names);
-    std::vector<std::string> out;
-    for (const Value& v : names.arr())
-        if (v.isChar()) out.push_back(v.str());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The pick list in its shadowed window; the name chosen, or "" on Esc.
-std::string pick(Program& p, const std::vector<std::string>& names) {
-    frame::w_schat(p, 7, 61, 16, 75, true);
-    frame::syscolor(p, 5);
-    int choice = achoice(p.rt, 8, 62, 15, 74, names, true, frame::muFuncCallback(p));
-    frame::syscolor(p, 1);
-    frame::w_schat(p, 7, 61, 16, 75, false);
-    return choice > 0 ? names[size_t(choice - 1)] : std::string();
-}
-
-}  // namespace
 
 std::string baseNameOf(const std::string& fileName) {
     size_t dot = fileName.rfind('.');
@@ -61,10 +31,10 @@ void dbf_list(Program& p) {
     setkey(rt, key::F7, {});
     int mrow2 = row(rt), mcol2 = col(rt);
     setcursor(rt, 0);
-    std::vector<std::string> names = tableNames(rt);
+    std::vector<std::string> names = frame::fileNames(p, "*.DBF");
     if (!names.empty()) {
-        std::string chosen = pick(p, names);
-        if (!chosen.empty()) p.v.mdatei.set(Value(baseNameOf(chosen)));
+        int choice = frame::pickFile(p, names);
+        if (choice > 0) p.v.mdatei.set(Value(baseNameOf(names[size_t(choice - 1)])));
     } else {
         frame::meldung(p, 10, cp850(u8"Keine Datei(en) vorhanden!"));
         frame::meldung(p, 0, "");

@@ -2,13 +2,13 @@
 // the current directory that puts the chosen name into `mdatei`, the variable of the name
 // entry being read.
 //
-// Owns: listing, sorting and picking the table names, and turning a file name into a base
-// name of 7 characters.
+// Owns: choosing a table from the pick list and turning its file name into a base name of
+// 7 characters.
 // Does not own: the name entries that bind it (stack: dbf_la2; the knowledge-base file
-// procedures), the pick-list window and menu callback (frame/windows, frame/keys).
+// procedures), the pick-list window and its listing (frame/import_export: fileNames,
+// pickFile, shared with the text picker).
 // Public variables: writes mdatei.
-// Calls: frame (w_schat, syscolor, meldung, mu_func, pad), platform (files: ADIR, achoice,
-// keyboard, screen_ops).
+// Calls: frame (fileNames, pickFile, meldung, pad), platform (keyboard, screen_ops).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "frame/messages.h"
 #include "frame/state.h"
+#include "knowledge/consult.h"
 #include "knowledge/consult_keys.h"
 #include "knowledge/dbf_list.h"
 #include "knowledge/heads.h"
@@ -40,12 +41,6 @@ void enterLevel(Program& p) {
     p.v.mt_nr.set(Value(d + 1));
     p.v.mtdatei.set(p.v.mdatei.get());
     openInArea1(p, text(p.v.mdatei.get()));
-}
-
-// Status message 10 with `msg`, then message 0 clearing the row.
-void failure(Program& p, std::u8string_view msg) {
-    frame::meldung(p, 10, cp850(msg));
-    frame::meldung(p, 0, "");
 }
 
 // One read of the base name on row 0 (F7 picks from the directory). Returns the name typed,

@@ -10,55 +10,11 @@ Kontextbaumes ist erreicht worden."). Back in the main menu the program is left 
 question shown, and TERV.DBF holds the remark.
 Usage: consult_e2e.py TERVAN DATA_DIR. Exits 77 (skipped) only when tmux is not installed."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
 import dbfread
 
-END = "Das Ende des Kontextbaumes ist erreicht worden."
-PROMPT = "Antwort <J/N> ?"
-
-
-class Pane:
-    def __init__(self, program, cwd):
-        self.sock = "tervan-consult-%d" % os.getpid()
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-c", cwd,
-                  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm %s; echo TERVAN-EXIT=$?; sleep 60"
-                  % program)
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.sock] + list(args), check=True,
-                              capture_output=True, text=True).stdout
-
-    def screen(self):
-        return self.tmux("capture-pane", "-p")
-
-    def wait_for(self, text, row=None):
-        """Waits until `text` is on the screen (on `row` when given); fails after 20 s."""
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            lines = self.screen().split("\n")
-            if any(text in l for l in (lines if row is None else lines[row:row + 1])):
-                return
-            time.sleep(0.05)
-        sys.exit("timed out waiting for %r; screen:\n%s" % (text, self.screen()))
-
-    def keys(self, *keys):
-        self.tmux("send-keys", *keys)
-
-    def type(self, text):
-        self.tmux("send-keys", "-l", text)
-
-    def question(self, text):
-        """Waits for the answer entry of the question that begins with `text`."""
-        self.wait_for(text, 7)
-        self.wait_for(PROMPT, 16)
-
-    def close(self):
-        subprocess.run(["tmux", "-L", self.sock, "kill-server"], capture_output=True)
+from tmuxdrive import run
 
 
 def consult(pane):
@@ -80,24 +36,12 @@ def consult(pane):
     pane.keys("Escape")
     pane.question("Steckt der Netzstecker fest")
     pane.wait_for("│ TERV->STROM │", 3)
-    for answer, nxt in (("J", "Funktioniert ein anderes"), ("J", "Ist der Netzschalter")):
-        pane.type(answer)
-        pane.question(nxt)
-    pane.type("J")
-    pane.wait_for("[ANTWORT_JA]")
-    pane.keys("Escape")
-    pane.wait_for(END, 23)                 # STROM ends: back to TERV
-    pane.keys("Escape")
+    # STROM ends with the end message: back to TERV
+    pane.answer_to_end((("J", "Funktioniert ein anderes"), ("J", "Ist der Netzschalter")))
     pane.question("Ist der Drucker eingeschaltet")
-    for answer, nxt in (("J", "Druckt der Drucker seine"), ("J", "Kommt bei einem"),
-                        ("J", "Werden Umlaute"), ("J", "Ist am Drucker der Zeichensatz")):
-        pane.type(answer)
-        pane.question(nxt)
-    pane.type("J")
-    pane.wait_for("[ANTWORT_JA]")
-    pane.keys("Escape")
-    pane.wait_for(END, 23)                 # TERV ends: the consultation is over
-    pane.keys("Escape")
+    # TERV ends with the end message: the consultation is over
+    pane.answer_to_end((("J", "Druckt der Drucker seine"), ("J", "Kommt bei einem"),
+                        ("J", "Werden Umlaute"), ("J", "Ist am Drucker der Zeichensatz")))
     pane.wait_for("H A U P T M E N")
     pane.keys("Escape")
     pane.wait_for("E N D E")
@@ -131,20 +75,10 @@ def check(workdir):
 
 
 def main():
-    if shutil.which("tmux") is None:
-        return 77
-    program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with tempfile.TemporaryDirectory() as workdir:
-        shutil.copytree(data, workdir, dirs_exist_ok=True)
-        pane = Pane(program, workdir)
-        try:
-            consult(pane)
-            pane.wait_for("TERVAN-EXIT=0")
-        finally:
-            pane.close()
-        check(workdir)
-    print("consultation end to end: ok")
-    return 0
+    code = run("consult", consult, check)
+    if code == 0:
+        print("consultation end to end: ok")
+    return code
 
 
 if __name__ == "__main__":

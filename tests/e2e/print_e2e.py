@@ -12,16 +12,11 @@ computed here from TPROTO.OMB and the two bases (read with dbfread, an independe
 ending with one form feed.
 Usage: print_e2e.py TERVAN DATA_DIR. Exits 77 (skipped) only when tmux is not installed."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
 import dbfread
 
-END = "Das Ende des Kontextbaumes ist erreicht worden."
-PROMPT = "Antwort <J/N> ?"
+from tmuxdrive import run
 
 # The control sequences of printer-setup record 1 (an ESC/P printer).
 ESC = b"\x1b"
@@ -29,59 +24,6 @@ INIT = ESC + b"@" + ESC + b"l\x05" + ESC + b"N\x06" + ESC + b"2" + ESC + b"C\x48
 WIDE_ON, WIDE_OFF = ESC + b"W\x01", ESC + b"W\x00"
 BOLD_ON, BOLD_OFF = ESC + b"E", ESC + b"F"
 ITALIC_ON, ITALIC_OFF = ESC + b"4", ESC + b"5"
-
-
-class Pane:
-    def __init__(self, program, cwd):
-        self.sock = "tervan-print-%d" % os.getpid()
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-c", cwd,
-                  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm %s; echo TERVAN-EXIT=$?; sleep 60"
-                  % program)
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.sock] + list(args), check=True,
-                              capture_output=True, text=True).stdout
-
-    def screen(self):
-        return self.tmux("capture-pane", "-p")
-
-    def wait_for(self, text, row=None, present=True):
-        """Waits until `text` is on the screen (on `row` when given), or gone when not
-        `present`; fails after 20 s."""
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            lines = self.screen().split("\n")
-            seen = any(text in l for l in (lines if row is None else lines[row:row + 1]))
-            if seen == present:
-                return
-            time.sleep(0.05)
-        sys.exit("timed out waiting for %r; screen:\n%s" % (text, self.screen()))
-
-    def keys(self, *keys):
-        self.tmux("send-keys", *keys)
-
-    def type(self, text):
-        self.tmux("send-keys", "-l", text)
-
-    def question(self, text):
-        self.wait_for(text, 7)
-        self.wait_for(PROMPT, 16)
-
-    def close(self):
-        subprocess.run(["tmux", "-L", self.sock, "kill-server"], capture_output=True)
-
-
-def answer_to_end(pane, answers):
-    """Answers each (answer, next question) pair, then "J" at the last question and Esc at
-    its answer text and at the end message."""
-    for answer, nxt in answers:
-        pane.type(answer)
-        pane.question(nxt)
-    pane.type("J")
-    pane.wait_for("[ANTWORT_JA]")
-    pane.keys("Escape")
-    pane.wait_for(END, 23)
-    pane.keys("Escape")
 
 
 def consult(pane):
@@ -92,10 +34,10 @@ def consult(pane):
     pane.wait_for("[ANTWORT_NEIN]")
     pane.keys("Escape")
     pane.question("Steckt der Netzstecker fest")
-    answer_to_end(pane, (("J", "Funktioniert ein anderes"), ("J", "Ist der Netzschalter")))
+    pane.answer_to_end((("J", "Funktioniert ein anderes"), ("J", "Ist der Netzschalter")))
     pane.question("Ist der Drucker eingeschaltet")
-    answer_to_end(pane, (("J", "Druckt der Drucker seine"), ("J", "Kommt bei einem"),
-                         ("J", "Werden Umlaute"), ("J", "Ist am Drucker der Zeichensatz")))
+    pane.answer_to_end((("J", "Druckt der Drucker seine"), ("J", "Kommt bei einem"),
+                        ("J", "Werden Umlaute"), ("J", "Ist am Drucker der Zeichensatz")))
     pane.wait_for("H A U P T M E N")
 
 
@@ -198,21 +140,10 @@ def check(workdir):
 
 
 def main():
-    if shutil.which("tmux") is None:
-        return 77
-    program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with tempfile.TemporaryDirectory() as workdir:
-        shutil.copytree(data, workdir, dirs_exist_ok=True)
-        pane = Pane(program, workdir)
-        try:
-            consult(pane)
-            print_report(pane)
-            pane.wait_for("TERVAN-EXIT=0")
-        finally:
-            pane.close()
-        check(workdir)
-    print("report end to end: ok")
-    return 0
+    code = run("print", lambda pane: (consult(pane), print_report(pane)), check)
+    if code == 0:
+        print("report end to end: ok")
+    return code
 
 
 if __name__ == "__main__":

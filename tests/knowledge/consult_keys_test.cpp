@@ -153,6 +153,21 @@ TEST_F(Keys, F7EntersATreeByNameAndEscReturns) {
     EXPECT_EQ(fieldOf("ZWEI", 1, "AJA"), Value(false));  // reset on entry
 }
 
+TEST_F(Keys, F7WithTheOpenBaseEntersItAgainAndReturnsToTheSameRecord) {
+    makeBase(rt, "TERV", {{{"VERZJA", true}, {"NVJA", 2}}, {}});
+    keys({J, key::F7});  // F7 at question 2
+    text("terv");
+    keys({Enter, Esc, Esc});  // leaves the second TERV, then question 2 of the first
+    consult();
+    EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false},
+                                            {"TERV", 1, 2, false, false},
+                                            {"TERV", 2, 1, false, false},
+                                            {"TERV", 1, 2, false, false}}));
+    ASSERT_EQ(term().stops.size(), 4u);
+    EXPECT_NE(term().stops[2].rows[3].find("│ TERV->TERV │"), std::string::npos);
+    EXPECT_EQ(fieldOf("TERV", 1, "AJA"), Value(false));  // reset on entry
+}
+
 TEST_F(Keys, F7RefusesUnknownNamesAndNamesWithAPath) {
     std::filesystem::create_directory("sub");
     makeBase(rt, "sub/ZW", {{}});

@@ -79,4 +79,24 @@ TEST_F(Setup, StaleIndexIsRebuiltBeforeTheSearch) {
     EXPECT_EQ(platform::alias(*rt), "DRUART");
 }
 
+TEST_F(Setup, SeveralRecordsOfOneKindGiveTheFirstInIndexOrder) {
+    platform::dbcloseall(*rt);
+    makeSetup(print_test::tokenControls(), 0);  // port 0: the lookup without the dialog
+    select(7);
+    platform::dbclosearea(*rt);
+    platform::dbusearea(*rt, false, "DRUART.OMB");
+    const int kinds[] = {5, 2, 2};  // records 2 and 3 both of kind 2
+    for (int rec = 1; rec <= 3; ++rec) {
+        platform::dbgoto(*rt, rec);
+        platform::fieldput(*rt, "P_NR", Value(kinds[rec - 1]));
+    }
+    platform::dbcreateindex(*rt, "P_NR", "P_NR");
+    select(2);
+    EXPECT_FALSE(printing::dm(*p, 2));
+    EXPECT_EQ(p->v.mp_fmt.get(), Value("GBFMT"));
+    EXPECT_EQ(platform::select(*rt), 2);
+    select(7);
+    EXPECT_EQ(platform::recno(*rt), 2);
+}
+
 }  // namespace
