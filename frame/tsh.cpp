@@ -7,6 +7,7 @@
 #include "frame/passwords.h"
 #include "frame/state.h"
 #include "frame/tind.h"
+#include "frame/tinst.h"
 #include "frame/windows.h"
 #include "knowledge/consult.h"
 #include "knowledge/heads.h"
@@ -182,6 +183,7 @@ MainItems defaultMainItems() {
     MainItems items;
     items.abfragen = knowledge::abfragen;
     items.treport = printing::treport;
+    items.tinst = tinst;
     return items;
 }
 

@@ -1,0 +1,268 @@
+// tinst — the installation menu and `pruefday`. See tinst.h for what this unit owns.
+//
+// Every form is drawn in colour 1 and read with the cursor on; Enter goes to the next field,
+// F10 ends the read, Esc abandons the field being edited. Fields already left keep what was
+// typed, and items 4 and 5 save their memory file however the read ended.
+//
+// Passwords are never kept in the clear, so item 4 cannot show the current ones: a set
+// password's field shows a mask of ten middle dots (code 250, which is no data character and
+// so never part of a typed password), a password not set shows ten blanks. Leaving the mask
+// untouched keeps the password; any other entry, with what is left of the mask read as
+// blanks, is stored through passwordStore, so a field left blank removes the password and
+// typing "neu" over the mask sets the password "neu".
+// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble), keys
+// (the menu callback), passwords (passwordSet, passwordStore), tind, knowledge kbtable
+// (createBase) and heads (kopf1); platform achoice, get, screen_ops, workarea, files,
+// memfile, dates, funcs.
+#include "frame/tinst.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/keys.h"
+#include "frame/messages.h"
+#include "frame/out.h"
+#include "frame/passwords.h"
+#include "frame/state.h"
+#include "frame/tind.h"
+#include "frame/windows.h"
+#include "knowledge/heads.h"
+#include "knowledge/kbtable.h"
+#include "platform/achoice.h"
+#include "platform/cp850.h"
+#include "platform/dates.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/memfile.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace frame {
+
+namespace {
+
+constexpr int kPassLength = 10;
+constexpr int kLineLength = 70;
+const char* const kDefaultHead = ">>>  Z V - T E R V A N - S H E L L  <<<";
+constexpr char kMaskByte = '\xFA';  // middle dot
+const std::string kPassMask(kPassLength, kMaskByte);
+
+// --- form helpers ----------------------------------------------------------------------
+
+platform::Accessor onVar(const Var& var) {
+    return {[var] { return var.get(); }, [var](const Value& v) { var.set(v); }};
+}
+
+// Adds an entry field without picture at (row, col).
+void field(Program& p, platform::GetList& form, int row, int col, platform::Accessor acc,
+           const std::string& name) {
+    form.aadd(platform::qrget(p.rt, row, col, std::move(acc), name));
+}
+
+// Reads the form with the cursor on, and switches it off again.
+void readForm(Program& p, platform::GetList& form) {
+    platform::setcursor(p.rt, 1);
+    platform::readmodal(p.rt, form);
+    platform::setcursor(p.rt, 0);
+}
+
+// Rows 6 to 21 cleared, with a double frame around them.
+void formFrame(Program& p) {
+    platform::scroll(p.rt, 6, 0, 21, 79);
+    platform::setpos(p.rt, 6, 0);
+    platform::dispbox(p.rt, 6, 0, 21, 79, 2);
+}
+
+void sayCentred(Program& p, int row, const std::string& text) { say(p, row, center(text), text); }
+
+// --- item 1: Programminitialisierung ----------------------------------------------------
+
+// The confirmation form; true when the entry, upper-cased and without trailing blanks,
+// begins with "WEITER" (the `=` comparison of texts only looks at the length of the right
+// side, so "WEITERXY" passes and " WEITER" does not).
+bool confirmed(Program& p) {
+    formFrame(p);
+    p.v.mfrage.set(Value(platform::space(kPassLength)));
+    sayCentred(p, 8, "WOLLEN SIE WIRKLICH DAS PROGRAMM NEU INITIALISIEREN ?");
+    sayCentred(p, 9, "Wenn JA, dann tippen Sie bitte das Wort");
+    sayCentred(p, 11, "\"WEITER\"");
+    sayCentred(p, 13, "in das Eingabefeld ein.");
+    sayCentred(p, 14, "Andernfalls beenden Sie diese Funktion mit <ESC>.");
+    winmit(p, "ueditieren4", 21);
+    platform::GetList form;
+    field(p, form, 17, 35, onVar(p.v.mfrage), "mfrage");
+    readForm(p, form);
+    return platform::upper(platform::trim(textOf(p.v.mfrage))).starts_with("WEITER");
+}
+
+// Steps 6.2 to 6.5: the default base "TERV" (created when missing) open and empty in the
+// current area.
+void emptyDefaultBase(Program& p) {
+    auto& rt = p.rt;
+    platform::dbclosearea(rt);
+    p.v.mfdatei.set(Value("TERV"));
+    if (!platform::file(rt, "TERV.DBF")) knowledge::createBase(p, "TERV");
+    platform::dbusearea(rt, false, "TERV");
+    platform::dbzap(rt);
+}
+
+// Steps 6.6 to 6.9: the base's head, both passwords removed, the head lines blank.
+void resetMemoryFiles(Program& p) {
+    auto& rt = p.rt;
+    p.v.d1kopf.set(Value(kDefaultHead));
+    p.v.d1autor.set(Value(""));
+    p.v.d1autoradr.set(Value(""));
+    platform::msave(rt, "TERV", "d1*");
+    platform::msave(rt, "udat", "mf*");
+    p.v.m2pass1.set(Value(passwordStore(platform::space(kPassLength))));
+    p.v.m2pass2.set(Value(passwordStore(platform::space(kPassLength))));
+    platform::msave(rt, "upass", "m2*");
+    for (int n = 1; n <= 6; ++n) p.v.mfzeile[n].set(Value(platform::space(kLineLength)));
+    platform::msave(rt, "udat", "mf*");
+}
+
+void initialise(Program& p) {
+    if (!confirmed(p)) return;
+    meldung(p, 1);
+    emptyDefaultBase(p);
+    resetMemoryFiles(p);
+    meldung(p, 0, "");
+    knowledge::kopf1(p);
+}
+
+// --- item 2: Dateienreorganisation --------------------------------------------------------
+
+void reorganise(Program& p) {
+    meldung(p, 1);
+    tind(p);
+    meldung(p, 0, "");
+}
+
+// --- item 3: Programmdatum ändern ----------------------------------------------------------
+
+platform::Date dayOf(Program& p) {
+    const Value& d = p.v.day.get();
+    return d.isDate() ? d.date() : platform::Date{};
+}
+
+void changeDate(Program& p) {
+    formFrame(p);
+    say(p, 11, 20, "AKTUELLES DATUM :");
+    say(p, 11, 45, platform::dtoc(p.rt, dayOf(p)));
+    say(p, 13, 20, "NEUES DATUM :");
+    winmit(p, "ueditieren", 21);
+    platform::GetList form;
+    field(p, form, 13, 45, onVar(p.v.day), "day");
+    readForm(p, form);
+    p.v.day.set(Value(pruefday(p, dayOf(p))));
+    knowledge::kopf1(p);
+}
+
+// --- item 4: Passwörter ändern ---------------------------------------------------------------
+
+// What a password field starts with (see the file header).
+Value shownEntry(const Var& stored) {
+    return Value(passwordSet(stored.get()) ? kPassMask : platform::space(kPassLength));
+}
+
+// Stores a field's entry unless it is the untouched mask; mask bytes left in it count as
+// blanks.
+void storeEntry(const Var& stored, const Value& entry) {
+    std::string text = entry.isChar() ? entry.str() : std::string();
+    if (text == kPassMask) return;
+    std::replace(text.begin(), text.end(), kMaskByte, ' ');
+    stored.set(Value(passwordStore(text)));
+}
+
+void changePasswords(Program& p) {
+    formFrame(p);
+    Value entry1 = shownEntry(p.v.m2pass1), entry2 = shownEntry(p.v.m2pass2);
+    platform::GetList form;
+    say(p, 11, 25, "PASSWORT 1 :");
+    field(p, form, 11, 40, platform::Accessor::of(entry1), "m2pass1");
+    say(p, 13, 25, "PASSWORT 2 :");
+    field(p, form, 13, 40, platform::Accessor::of(entry2), "m2pass2");
+    winmit(p, "ueditieren", 21);
+    readForm(p, form);
+    storeEntry(p.v.m2pass1, entry1);
+    storeEntry(p.v.m2pass2, entry2);
+    platform::msave(p.rt, "upass", "m2*");
+}
+
+// --- item 5: Persönliche Daten ----------------------------------------------------------------
+
+void personalForm(Program& p, platform::GetList& form) {
+    knowledge::clearScreen(p);
+    platform::dispbox(p.rt, 1, 1, 23, 78, 2);
+    say(p, 2, 14, platform::cp850(u8"Geben Sie bitte hier Ihre gewünschten persönlichen"));
+    say(p, 3, 14, platform::cp850(u8"      Daten ein oder übernehmen Sie diese :       "));
+    say(p, 4, 2, platform::replicate("-", 76));
+    for (int n = 1; n <= 6; ++n) {
+        int row = 5 + 3 * (n - 1);
+        say(p, row, 5, "Kopfzeile " + std::to_string(n) + " :");
+        field(p, form, row + 1, 5, onVar(p.v.mfzeile[n]), "mfzeile" + std::to_string(n));
+    }
+    winmit(p, "ueditieren", 23);
+}
+
+void personalData(Program& p) {
+    std::string screen = platform::savescreen(p.rt, 0, 0, 24, 79);
+    platform::GetList form;
+    personalForm(p, form);
+    readForm(p, form);
+    platform::msave(p.rt, "udat", "mf*");
+    platform::restscreen(p.rt, 0, 0, 24, 79, screen);
+}
+
+// --- the menu ---------------------------------------------------------------------------------
+
+// Draws the menu screen and returns the chosen item (0 after Esc).
+int choose(Program& p) {
+    mainw(p);
+    winmit(p, "oinst", 6, 46);
+    syscolor(p, 4);
+    int choice = platform::achoice(p.rt, 10, 10, 14, 36, p.menus.ainst, true, muFuncCallback(p));
+    syscolor(p, 1);
+    p.v.mzunter.set(Value(choice));
+    return choice;
+}
+
+}  // namespace
+
+void tinst(Program& p) {
+    preamble(p);
+    for (;;) {
+        switch (choose(p)) {
+            case 1:
+                initialise(p);
+                break;
+            case 2:
+                reorganise(p);
+                break;
+            case 3:
+                changeDate(p);
+                break;
+            case 4:
+                changePasswords(p);
+                break;
+            case 5:
+                personalData(p);
+                break;
+            default:
+                return;
+        }
+    }
+}
+
+platform::Date pruefday(Program& p, platform::Date pDay) {
+    preamble(p);
+    int d = platform::day(pDay), m = platform::month(pDay), j = platform::year(pDay);
+    if (j < 2000) j += 100;
+    std::string text = platform::ltrim(platform::str(d, 2)) + "." +
+                       platform::ltrim(platform::str(m, 2)) + "." +
+                       platform::ltrim(platform::str(j, 4));
+    return platform::ctod(p.rt, text);
+}
+
+}  // namespace frame
