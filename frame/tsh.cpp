@@ -9,6 +9,7 @@
 #include "frame/tind.h"
 #include "frame/windows.h"
 #include "knowledge/consult.h"
+#include "knowledge/ddat.h"
 #include "knowledge/heads.h"
 #include "knowledge/kbtable.h"
 #include "platform/achoice.h"
@@ -41,7 +42,7 @@ void fillMenus(Program& p) {
         {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext", "C-Gutachten ?  Hilfetext"},
         {"Fragen", "Hilfe", "Bemerkung", "Antwort JA", "Antwort Nein"},
         {"Neu", "Bearbeiten"},
-        {"Laden", "Scriptliste"},
+        {"Laden", "Scriptliste", "Bearbeiten"},
         {"Druckereinrichtung", "Druckformate", "Druckertreiber"},
         {"A-Gutachtenkopf", "B-Gutachtenkopf", "C-Gutachtenkopf"},
         {"Importieren aus < V3.01", "Importieren aus >=V3.01"},
@@ -182,6 +183,7 @@ MainItems defaultMainItems() {
     MainItems items;
     items.abfragen = knowledge::abfragen;
     items.treport = printing::treport;
+    items.ddat = knowledge::ddat;
     return items;
 }
 
