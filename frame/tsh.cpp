@@ -10,6 +10,7 @@
 #include "frame/tinst.h"
 #include "frame/windows.h"
 #include "knowledge/consult.h"
+#include "knowledge/ddat.h"
 #include "knowledge/heads.h"
 #include "knowledge/kbtable.h"
 #include "platform/achoice.h"
@@ -42,7 +43,7 @@ void fillMenus(Program& p) {
         {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext", "C-Gutachten ?  Hilfetext"},
         {"Fragen", "Hilfe", "Bemerkung", "Antwort JA", "Antwort Nein"},
         {"Neu", "Bearbeiten"},
-        {"Laden", "Scriptliste"},
+        {"Laden", "Scriptliste", "Bearbeiten"},
         {"Druckereinrichtung", "Druckformate", "Druckertreiber"},
         {"A-Gutachtenkopf", "B-Gutachtenkopf", "C-Gutachtenkopf"},
         {"Importieren aus < V3.01", "Importieren aus >=V3.01"},
@@ -183,6 +184,7 @@ MainItems defaultMainItems() {
     MainItems items;
     items.abfragen = knowledge::abfragen;
     items.treport = printing::treport;
+    items.ddat = knowledge::ddat;
     items.tinst = tinst;
     return items;
 }

@@ -1,0 +1,135 @@
+// ddat — the file menu and the script catalogue (see ddat.h).
+#include "knowledge/ddat.h"
+
+#include <string>
+#include <vector>
+
+#include "frame/keys.h"
+#include "frame/messages.h"
+#include "frame/out.h"
+#include "frame/state.h"
+#include "frame/windows.h"
+#include "knowledge/editor.h"
+#include "knowledge/heads.h"
+#include "knowledge/kbfiles.h"
+#include "platform/achoice.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace knowledge {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kCatalogueArea = 8;
+
+// Status message 10 with `msg`, then message 0 clearing the row.
+void failure(Program& p, std::u8string_view msg) {
+    frame::meldung(p, 10, cp850(msg));
+    frame::meldung(p, 0, "");
+}
+
+// The descriptions of the catalogue's records 1 .. count, by record number, so that line n
+// always stands for record n.
+std::vector<std::string> descriptions(Runtime& rt, long count) {
+    std::vector<std::string> lines;
+    for (long r = 1; r <= count; ++r) {
+        dbgoto(rt, r);
+        Value v = fieldget(rt, "KBBEZ");
+        lines.push_back(v.isChar() ? v.str() : std::string());
+    }
+    return lines;
+}
+
+// One pass of the pick list in its shadowed window: the line chosen, 0 on Esc.
+int pickLine(Program& p, const std::vector<std::string>& lines) {
+    frame::w_schat(p, 14, 14, 21, 75, true);
+    frame::syscolor(p, 5);
+    int choice = achoice(p.rt, 15, 15, 20, 74, lines, true, frame::muFuncCallback(p));
+    frame::syscolor(p, 1);
+    frame::w_schat(p, 14, 14, 21, 75, false);
+    return choice;
+}
+
+// Shows the list until a base was switched to or the user left it with Esc.
+void pickBase(Program& p, const std::vector<std::string>& lines) {
+    for (;;) {
+        int line = pickLine(p, lines);
+        if (line == 0) return;
+        dbgoto(p.rt, line);
+        Value kbnam = fieldget(p.rt, "KBNAM");
+        std::string name = upper(trim(kbnam.isChar() ? kbnam.str() : std::string()));
+        p.v.mdatei.set(Value(name));
+        if (isCurrentBase(p, name)) {
+            failure(p, u8"Zur Zeit in Bearbeitung!");
+        } else if (name.empty()) {
+            failure(p, u8"Soril-Script-Fehler: Kontextbaumname fehlt!");
+        } else if (baseExists(p, name)) {
+            switchBase(p, name);
+            return;
+        } else {
+            frame::meldung(p, 11, name);
+            frame::meldung(p, 0, "");
+        }
+    }
+}
+
+// The catalogue open in area 8: its lines offered, then the area closed and area 1 selected.
+void offerCatalogue(Program& p) {
+    Runtime& rt = p.rt;
+    dbselectarea(rt, kCatalogueArea);
+    dbusearea(rt, false, "soril.omb");
+    long count = lastrec(rt);
+    if (count == 0)
+        failure(p, u8"Keine Kontextbaumbeschreibung vorhanden!");
+    else
+        pickBase(p, descriptions(rt, count));
+    dbselectarea(rt, kCatalogueArea);
+    dbclosearea(rt);
+    dbselectarea(rt, 1);
+}
+
+}  // namespace
+
+void s_list(Program& p) {
+    Runtime& rt = p.rt;
+    int mrow2 = row(rt), mcol2 = col(rt);
+    if (file(rt, "SORIL.OMB"))
+        offerCatalogue(p);
+    else
+        failure(p, u8"Keine Scriptdatei vorhanden!");
+    frame::say(p, mrow2, mcol2, "");
+}
+
+void ddat(Program& p) {
+    const std::vector<std::string>& items = p.menus.addat;
+    for (;;) {
+        frame::mainw(p);
+        frame::winmit(p, " > DATEIWECHSEL < ", 6, 46);
+        frame::syscolor(p, 4);
+        int bottom = 10 + int(items.size()) - 1;  // one row per item
+        int choice = achoice(p.rt, 10, 10, bottom, 36, items, true, frame::muFuncCallback(p));
+        frame::syscolor(p, 1);
+        p.v.munter.set(Value(choice));
+        switch (choice) {
+            case 1:
+                dbf_la(p);
+                break;
+            case 2:
+                s_list(p);
+                break;
+            case 3:
+                bearbeiten(p);
+                break;
+            default:
+                return;
+        }
+        kopf1(p);
+    }
+}
+
+}  // namespace knowledge

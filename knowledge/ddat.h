@@ -1,0 +1,33 @@
+// ddat — the file menu `ddat` (main-menu item "Dateien") and the script catalogue `s_list`.
+//
+// Owns: the file menu loop with its items ("Laden", "Scriptliste", "Bearbeiten", in the
+// array `addat` that start fills), and the pick list of the context trees that the catalogue
+// "SORIL.OMB" describes.
+// Does not own: the name entry and the switch of bases (kbfiles), the question-tree editor
+// (editor: bearbeiten), the screen head (heads: kopf1), the menu callback (frame/keys).
+// Catalogue: a table with the fields KBBEZ (the line shown) and KBNAM (the base name); line
+// n of the list stands for record n. It is never written.
+// Work areas: 8 = the catalogue, open only inside s_list; 1 = the current base, selected
+// when s_list returns.
+// Public variables: writes munter, mdatei; mfdatei, d1kopf, d1autor, d1autoradr through the
+// switch of bases.
+// Calls: frame (mainw, winmit, syscolor, w_schat, meldung, mu_func), kbfiles, editor, heads,
+// platform (achoice, workarea, files, screen_ops).
+#pragma once
+
+#include "frame/program.h"
+
+namespace knowledge {
+
+using frame::Program;
+
+// `ddat`: the file menu, shown again after each item until Esc; each item ends with the
+// screen head redrawn (kopf1), which shows a newly chosen base.
+void ddat(Program& p);
+
+// `s_list`: the context trees of the catalogue in a pick list; a chosen base becomes the
+// current one. Refuses the open base, an empty base name and a base without its table, and
+// shows the list again after each refusal; Esc leaves.
+void s_list(Program& p);
+
+}  // namespace knowledge

@@ -1,0 +1,235 @@
+// kbfiles — the knowledge-base file procedures (see kbfiles.h).
+#include "knowledge/kbfiles.h"
+
+#include <functional>
+
+#include "frame/messages.h"
+#include "frame/out.h"
+#include "frame/state.h"
+#include "frame/tind.h"
+#include "knowledge/dbf_list.h"
+#include "knowledge/stack.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/get.h"
+#include "platform/keyboard.h"
+#include "platform/memfile.h"
+#include "platform/screen_ops.h"
+#include "platform/workarea.h"
+
+namespace knowledge {
+
+using namespace platform;
+
+namespace {
+
+// What a procedure's own step asks of the name entry.
+enum class Next { Done, AskAgain };
+using OwnStep = std::function<Next(Program&, const std::string&)>;
+
+// One member of the name entry: prompt on row 0, entry field column and width, the name the
+// read hands to key procedures, and whether the F7 hint is shown once rather than per pass.
+struct NameEntry {
+    const char* prompt;
+    int col, width;
+    const char* caller;
+    bool hintOnce;
+};
+
+constexpr NameEntry kLa{"Dateiname:", 11, 7, "DBF_LA", false};
+constexpr NameEntry kNe{"Dateiname:", 11, 7, "DBF_NE", false};
+constexpr NameEntry kLo{"Dateiname:", 11, 7, "DBF_LO", false};
+constexpr NameEntry kLdbf{"Laden aus Datei:", 17, 40, "LDBF", true};
+
+// A name that stays in the current directory and carries no extension of its own: no path
+// separator, drive colon, wildcard or dot.
+bool plainName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\:*?.") == std::string::npos;
+}
+
+bool answeredYes(Program& p) { return frame::textOf(p.v.mfrage).starts_with("J"); }
+
+// The title line and author fields of a new base.
+void newBaseHead(Program& p) {
+    p.v.d1kopf.set(Value(">>>    Z  V  -  T  E  R  V  A  N    <<<"));
+    p.v.d1autor.set(Value(""));
+    p.v.d1autoradr.set(Value(""));
+}
+
+// Message 11 ("N ist nicht vorhanden!") with the cursor off while it waits.
+void notThere(Program& p, const std::string& name) {
+    setcursor(p.rt, 0);
+    frame::meldung(p, 11, name);
+    setcursor(p.rt, 1);
+}
+
+// One read of the name into mdatei. Returns the name upper-cased without trailing blanks,
+// or "" when the read was abandoned with Esc or left empty.
+std::string readName(Program& p, const NameEntry& e) {
+    Runtime& rt = p.rt;
+    frame::syscolor(p, 3);
+    p.v.mdatei.set(Value(space(e.width)));
+    if (!e.hintOnce) frame::meldung(p, 7);
+    GetList form;
+    Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
+    form.aadd(qrget(rt, 0, e.col, acc, "mdatei"));
+    bindDbfList(p);
+    setcursor(rt, 1);
+    readmodal(rt, form, e.caller);
+    setcursor(rt, 0);
+    setkey(rt, key::F7, {});
+    frame::syscolor(p, 1);
+    if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
+    return upper(trim(frame::textOf(p.v.mdatei)));
+}
+
+// The name entry: asks for names until the own step is done or the user gives up, refusing
+// the open base; then clears row 0 and the message row and puts the cursor back.
+void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
+    Runtime& rt = p.rt;
+    int mrow = row(rt), mcol = col(rt);
+    frame::syscolor(p, 3);
+    frame::say(p, 0, 0, e.prompt);
+    frame::syscolor(p, 1);
+    if (e.hintOnce) frame::meldung(p, 7);
+    for (;;) {
+        std::string name = readName(p, e);
+        if (name.empty()) {
+            keyboard(rt);  // keys typed ahead are dropped
+            break;
+        }
+        if (isCurrentBase(p, name))
+            frame::meldung(p, 10, cp850(u8"Zur Zeit in Bearbeitung!"));
+        else if (own(p, name) == Next::Done)
+            break;
+    }
+    frame::say(p, 0, 0, space(80));
+    frame::meldung(p, 0, "");
+    frame::say(p, mrow, mcol, "");
+}
+
+// dbf_la: switch to N, or create N empty and switch to it.
+Next switchOrCreate(Program& p, const std::string& name) {
+    dbselectarea(p.rt, 1);
+    if (baseExists(p, name)) {
+        switchBase(p, name);
+        return Next::Done;
+    }
+    if (!plainName(name)) {  // never created: it would lie outside the current directory
+        notThere(p, name);
+        return Next::AskAgain;
+    }
+    frame::meldung(p, 13, name);
+    frame::meldung(p, 0, "");
+    if (!answeredYes(p)) return Next::AskAgain;
+    dbcopyst(p.rt, name);
+    newBaseHead(p);
+    msave(p.rt, name, "d1*");
+    switchBase(p, name);
+    return Next::Done;
+}
+
+// dbf_ne: copy the current base to N (after "J" when N exists) and switch to it.
+Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
+    dbselectarea(p.rt, 1);
+    if (!plainName(name)) {
+        notThere(p, name);
+        return Next::AskAgain;
+    }
+    if (baseExists(p, name)) {
+        frame::meldung(p, 12, name);
+        frame::meldung(p, 0, "");
+        if (!answeredYes(p)) return Next::AskAgain;
+    }
+    frame::meldung(p, 1);
+    if (mneu) {
+        dbcopyst(p.rt, name);
+        newBaseHead(p);
+    } else {
+        dbcopy(p.rt, name);
+    }
+    msave(p.rt, name, "d1*");
+    switchBase(p, name);
+    return Next::Done;
+}
+
+// The J/N question of dbf_lo on row 23, answered into mfrage ("!": upper case).
+void askDelete(Program& p) {
+    Runtime& rt = p.rt;
+    p.v.mfrage.set(Value("N"));
+    frame::syscolor(p, 3);
+    frame::say(p, 23, 3, cp850(u8"LÖSCHEN  <J/N> ?"));
+    GetList form;
+    Accessor acc{[&p] { return p.v.mfrage.get(); }, [&p](const Value& v) { p.v.mfrage.set(v); }};
+    form.aadd(qrget(rt, 23, 20, acc, "mfrage", "!"));
+    setcursor(rt, 1);
+    readmodal(rt, form, "DBF_LO");
+    setcursor(rt, 0);
+    frame::syscolor(p, 1);
+}
+
+// dbf_lo: delete N's files after "J"; the table first, then the side, memo and memory files.
+Next deleteBase(Program& p, const std::string& name) {
+    if (!baseExists(p, name)) {
+        notThere(p, name);
+        return Next::AskAgain;
+    }
+    frame::meldung(p, 0, "");
+    askDelete(p);
+    if (answeredYes(p)) {
+        ferase(p.rt, name + ".DBF");
+        for (const char* ext : {".TBK", ".DBT", ".MEM"})
+            if (file(p.rt, name + ext)) ferase(p.rt, name + ext);
+    }
+    frame::meldung(p, 0, "");
+    return Next::Done;
+}
+
+// ldbf: append N's records behind the last record, then reorganise. The appended records
+// keep their links as stored in N.
+Next appendBase(Program& p, const std::string& name) {
+    if (!baseExists(p, name)) {
+        notThere(p, name);
+        return Next::AskAgain;
+    }
+    frame::meldung(p, 0, "");
+    frame::meldung(p, 1);
+    dbgobottom(p.rt);
+    dbapp(p.rt, name);
+    frame::tind(p);
+    return Next::Done;
+}
+
+}  // namespace
+
+bool isCurrentBase(Program& p, const std::string& name) {
+    return name == upper(alltrim(frame::textOf(p.v.mfdatei)));
+}
+
+bool baseExists(Program& p, const std::string& name) {
+    return plainName(name) && baseFileExists(p, name);
+}
+
+void switchBase(Program& p, const std::string& name) {
+    Runtime& rt = p.rt;
+    dbselectarea(rt, 1);
+    dbclosearea(rt);
+    dbusearea(rt, false, name);
+    mrestore(rt, name, true);
+    p.v.mfdatei.set(Value(name));
+    msave(rt, "udat", "mf*");
+}
+
+void dbf_la(Program& p) { nameEntry(p, kLa, switchOrCreate); }
+
+void dbf_ne(Program& p, bool mneu) {
+    nameEntry(p, kNe,
+              [mneu](Program& q, const std::string& n) { return copyAndSwitch(q, n, mneu); });
+}
+
+void dbf_lo(Program& p) { nameEntry(p, kLo, deleteBase); }
+
+void ldbf(Program& p) { nameEntry(p, kLdbf, appendBase); }
+
+}  // namespace knowledge

@@ -1,0 +1,145 @@
+// Tests of ddat: the script catalogue s_list and the file menu, in a copy of the delivered
+// data (catalogue lines: 1 = TERV, the open base; 2 = STROM).
+#include "knowledge/ddat.h"
+
+#include "tests/knowledge/kbfiles_fixture.h"
+
+namespace kbfiles_test {
+namespace {
+
+class Ddat : public InData {
+  protected:
+    // Replaces the catalogue by one holding a record per base name.
+    void catalogue(const std::vector<std::string>& kbnam) {
+        datadir::fs::remove(dir_ / "soril.omb");
+        dbcreate(*rt, "SORIL.OMB",
+                 std::vector<dbf::FieldDef>{{"KBBEZ", 'C', 60, 0}, {"KBNAM", 'C', 8, 0}});
+        dbselectarea(*rt, 9);
+        dbusearea(*rt, false, "SORIL.OMB");
+        for (const auto& n : kbnam) {
+            dbappend(*rt);
+            fieldput(*rt, "KBBEZ", Value("Baum " + n));
+            fieldput(*rt, "KBNAM", Value(n));
+        }
+        dbclosearea(*rt);
+        dbselectarea(*rt, 1);
+    }
+    // After s_list: the catalogue is closed and area 1 selected.
+    void expectCatalogueClosed() {
+        EXPECT_EQ(select(*rt), 1);
+        dbselectarea(*rt, 8);
+        EXPECT_FALSE(used(*rt));
+        dbselectarea(*rt, 1);
+    }
+};
+
+TEST_F(Ddat, ScriptlistePicksABaseAndSwitchesToIt) {
+    keys({key::Down, key::Enter});
+    knowledge::s_list(p);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(alias(*rt), "STROM");
+    EXPECT_EQ(cp850ToUtf8(p.v.d1kopf.get().str()), "Stromversorgung des Druckers");
+    EXPECT_EQ(memText("udat.mem", "MFDATEI"), "STROM");
+    expectCatalogueClosed();
+}
+
+TEST_F(Ddat, ScriptlisteShowsTheDescriptionsInRecordOrder) {
+    std::vector<std::string> list;
+    term().onWait = [&] { list = {row(15, 15, 60), row(16, 15, 60)}; };
+    keys({key::Esc});
+    knowledge::s_list(p);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].starts_with("Drucker-Störungssuche: warum")) << list[0];
+    EXPECT_TRUE(list[1].starts_with("Stromversorgung des Druckers prüfen")) << list[1];
+    EXPECT_EQ(mfdatei(), "TERV");
+    expectCatalogueClosed();
+}
+
+// A chosen line that cannot be switched to: its message, then the list again (left with Esc).
+TEST_F(Ddat, ScriptlisteRefusals) {
+    struct Case {
+        std::string kbnam, message;
+    };
+    const Case cases[] = {
+        {"TERV", "Zur Zeit in Bearbeitung!"},
+        {"terv  ", "Zur Zeit in Bearbeitung!"},
+        {"", "Soril-Script-Fehler: Kontextbaumname fehlt!"},
+        {" STROM", " STROM ist nicht vorhanden!"},
+        {"NIX", "NIX ist nicht vorhanden!"},
+        {"../STROM", "../STROM ist nicht vorhanden!"},
+        {"STR*", "STR* ist nicht vorhanden!"},
+    };
+    for (const Case& c : cases) {
+        catalogue({c.kbnam});
+        messages.clear();
+        keys({key::Enter, key::Esc, key::Esc});
+        knowledge::s_list(p);
+        EXPECT_TRUE(shown(c.message + " Weiter mit <ESC>.")) << "'" << c.kbnam << "'";
+        EXPECT_EQ(mfdatei(), "TERV") << c.kbnam;
+        EXPECT_EQ(alias(*rt), "TERV") << c.kbnam;
+        expectCatalogueClosed();
+    }
+}
+
+TEST_F(Ddat, ScriptlisteTakesTheNameUpperCasedAndTrimmed) {
+    catalogue({"NIX", "strom   "});
+    keys({key::Down, key::Enter});
+    knowledge::s_list(p);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(alias(*rt), "STROM");
+}
+
+TEST_F(Ddat, ScriptlisteWithoutACatalogueOrWithAnEmptyOne) {
+    catalogue({});
+    keys({key::Esc});
+    knowledge::s_list(p);
+    EXPECT_TRUE(shown("Keine Kontextbaumbeschreibung vorhanden! Weiter mit <ESC>."));
+    expectCatalogueClosed();
+
+    datadir::fs::remove(dir_ / "soril.omb");
+    keys({key::Esc});
+    knowledge::s_list(p);
+    EXPECT_TRUE(shown("Keine Scriptdatei vorhanden! Weiter mit <ESC>."));
+    EXPECT_EQ(select(*rt), 1);
+    EXPECT_EQ(alias(*rt), "TERV");
+    EXPECT_EQ(row(23), frame_test::blanks(80));
+}
+
+TEST_F(Ddat, MenuLadenSwitchesRedrawsTheHeadAndShowsTheMenuAgain) {
+    std::vector<std::vector<std::string>> menus;  // rows 6 and 10-12 at every key read
+    term().onWait = [&] {
+        menus.push_back({row(6), row(10, 10, 27), row(11, 10, 27), row(12, 10, 27)});
+    };
+    keys({key::Enter});
+    text("strom");
+    keys({key::Enter, key::Esc});
+    knowledge::ddat(p);
+    ASSERT_FALSE(menus.empty());
+    EXPECT_NE(menus.front()[0].find(" > DATEIWECHSEL < "), std::string::npos);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(menus.back()[1].substr(0, 5), "Laden");
+    EXPECT_EQ(menus.back()[2].substr(0, 11), "Scriptliste");
+    EXPECT_EQ(menus.back()[3].substr(0, 10), "Bearbeiten");
+    EXPECT_NE(row(1).find("STROM"), std::string::npos);  // the head names the new base
+    EXPECT_EQ(p.v.munter.get().number(), 0);
+}
+
+TEST_F(Ddat, MenuScriptlisteRunsTheCatalogue) {
+    keys({key::Down, key::Enter, key::Down, key::Enter, key::Esc});
+    knowledge::ddat(p);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_NE(row(1).find("STROM"), std::string::npos);
+}
+
+// The main menu's item "Dateien" opens the file menu with its three items.
+TEST_F(Ddat, StartOffersTheFileMenu) {
+    datadir::Process pr;
+    pr.start({key::Down, key::Down, key::Enter});
+    EXPECT_NE(pr.row(6).find("DATEIWECHSEL"), std::string::npos);
+    EXPECT_EQ(pr.row(10, 10, 5), "Laden");
+    EXPECT_EQ(pr.row(11, 10, 11), "Scriptliste");
+    EXPECT_EQ(pr.row(12, 10, 10), "Bearbeiten");
+}
+
+}  // namespace
+}  // namespace kbfiles_test

@@ -1,0 +1,238 @@
+// Tests of kbfiles: dbf_la, dbf_ne, dbf_lo and ldbf in a copy of the delivered data, with
+// TERV as the open base and STROM as a second base.
+#include "knowledge/kbfiles.h"
+
+#include <functional>
+
+#include "tests/knowledge/kbfiles_fixture.h"
+
+namespace kbfiles_test {
+namespace {
+
+using Proc = std::function<void(frame::Program&)>;
+
+struct Named {
+    const char* name;
+    Proc proc;
+};
+
+const std::vector<Named> kProcedures = {
+    {"dbf_la", knowledge::dbf_la},
+    {"dbf_ne", [](frame::Program& p) { knowledge::dbf_ne(p, true); }},
+    {"dbf_lo", knowledge::dbf_lo},
+    {"ldbf", knowledge::ldbf},
+};
+
+class KbFiles : public InData {};
+
+const std::string kNewHead = ">>>    Z  V  -  T  E  R  V  A  N    <<<";
+
+TEST_F(KbFiles, LadenSwitchesRestoringTheMemoryFileAndSavingUdat) {
+    long strom = records("STROM");
+    text("strom");
+    keys({key::Enter});
+    knowledge::dbf_la(p);
+    EXPECT_EQ(select(*rt), 1);
+    EXPECT_EQ(alias(*rt), "STROM");
+    EXPECT_EQ(lastrec(*rt), strom);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(cp850ToUtf8(p.v.d1kopf.get().str()), "Stromversorgung des Druckers");
+    EXPECT_EQ(memText("udat.mem", "MFDATEI"), "STROM");
+    EXPECT_EQ(alltrim(memText("udat.mem", "MFZEILE1")), "TERVAN-Beispielbüro");
+    EXPECT_EQ(row(0), frame_test::blanks(80));
+    EXPECT_EQ(row(23), frame_test::blanks(80));
+    EXPECT_TRUE(shown("<F7>=Dateiliste"));
+}
+
+TEST_F(KbFiles, LadenPicksTheBaseWithF7) {
+    keys({key::F7, key::Enter, key::Enter});  // the first table listed is strom.dbf
+    knowledge::dbf_la(p);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(alias(*rt), "STROM");
+}
+
+TEST_F(KbFiles, LadenCreatesAMissingBaseOnlyAfterJ) {
+    int tervFields = fcount(*rt);
+    text("neu");
+    keys({key::Enter, 'N', key::Esc});
+    knowledge::dbf_la(p);
+    EXPECT_TRUE(shown("NEU ist nicht vorhanden! Erstellen [JN] ?"));
+    EXPECT_FALSE(exists("neu.dbf"));
+    EXPECT_EQ(mfdatei(), "TERV");
+
+    text("neu");
+    keys({key::Enter, 'j'});
+    knowledge::dbf_la(p);
+    EXPECT_EQ(mfdatei(), "NEU");
+    EXPECT_EQ(alias(*rt), "NEU");
+    EXPECT_EQ(lastrec(*rt), 0);
+    EXPECT_EQ(fcount(*rt), tervFields);
+    EXPECT_TRUE(exists("neu.dbt"));
+    EXPECT_EQ(memText("neu.mem", "D1KOPF"), kNewHead);
+    EXPECT_EQ(memText("neu.mem", "D1AUTOR"), "");
+    EXPECT_EQ(memText("udat.mem", "MFDATEI"), "NEU");
+}
+
+TEST_F(KbFiles, LadenWithoutTheMemoryFileRaisesTheOpenError) {
+    datadir::fs::remove(dir_ / "strom.mem");
+    text("strom");
+    keys({key::Enter});
+    try {
+        knowledge::dbf_la(p);
+        FAIL() << "no error raised";
+    } catch (const ErrorException& e) {
+        EXPECT_EQ(e.info().gencode, eg::Io);
+    }
+    EXPECT_EQ(memText("udat.mem", "MFDATEI"), "TERV");
+}
+
+TEST_F(KbFiles, EscOrAnEmptyNameChangesNothingAndDropsTypedAheadKeys) {
+    auto before = files();
+    for (int first : {int(key::Esc), int(key::Enter)})
+        for (const auto& [name, proc] : kProcedures) {
+            messages.clear();
+            rt->kbd.stuff(std::vector<int>{first, 'x', 'y'});
+            proc(p);
+            EXPECT_FALSE(rt->kbd.hasTypeahead()) << name;
+            EXPECT_EQ(row(0), frame_test::blanks(80)) << name;
+            EXPECT_EQ(row(23), frame_test::blanks(80)) << name;
+            EXPECT_EQ(mfdatei(), "TERV") << name;
+        }
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(KbFiles, TheOpenBaseIsRefusedInAnyCase) {
+    long terv = records("TERV");
+    auto before = files();
+    for (const auto& [name, proc] : kProcedures) {
+        messages.clear();
+        text("terv");
+        keys({key::Enter, key::Esc, key::Esc});
+        proc(p);
+        EXPECT_TRUE(shown("Zur Zeit in Bearbeitung! Weiter mit <ESC>.")) << name;
+        EXPECT_EQ(mfdatei(), "TERV") << name;
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(records("TERV"), terv);
+}
+
+// Names that would reach files outside the current directory, or several files, name no
+// base: "not there" in every procedure, and nothing is created, copied or deleted.
+TEST_F(KbFiles, NamesWithAPathWildcardOrDotNameNoBase) {
+    auto before = files();
+    for (const char* typed : {"./STROM", "C:STROM", "STRO?", "*", ".\\STROM", "STROM.X"})
+        for (const auto& [name, proc] : kProcedures) {
+            messages.clear();
+            text(typed);
+            keys({key::Enter, key::Esc, key::Esc});
+            proc(p);
+            EXPECT_TRUE(shown(std::string(typed) + " ist nicht vorhanden! Weiter mit <ESC>."))
+                << name << " " << typed;
+            EXPECT_EQ(mfdatei(), "TERV") << name << " " << typed;
+        }
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(KbFiles, AMissingBaseIsNotThereForDeleteAndAppend) {
+    for (const auto& [name, proc] : {kProcedures[2], kProcedures[3]}) {
+        messages.clear();
+        text("nix");
+        keys({key::Enter, key::Esc, key::Esc});
+        proc(p);
+        EXPECT_TRUE(shown("NIX ist nicht vorhanden! Weiter mit <ESC>.")) << name;
+    }
+}
+
+TEST_F(KbFiles, NeuCopiesStructureOrRecordsAndSwitches) {
+    struct Case {
+        bool mneu;
+        long records;
+        std::string head;
+    };
+    long terv = records("TERV");
+    std::string tervHead = cp850ToUtf8(p.v.d1kopf.get().str());
+    for (const Case& c : {Case{true, 0, kNewHead}, Case{false, terv, tervHead}}) {
+        knowledge::switchBase(p, "TERV");
+        text("kopie");
+        keys({key::Enter});
+        knowledge::dbf_ne(p, c.mneu);
+        EXPECT_EQ(mfdatei(), "KOPIE") << c.mneu;
+        EXPECT_EQ(alias(*rt), "KOPIE") << c.mneu;
+        EXPECT_EQ(lastrec(*rt), c.records) << c.mneu;
+        EXPECT_EQ(memText("kopie.mem", "D1KOPF"), c.head) << c.mneu;
+        EXPECT_EQ(memText("udat.mem", "MFDATEI"), "KOPIE") << c.mneu;
+        datadir::fs::remove(dir_ / "kopie.dbf");
+    }
+}
+
+TEST_F(KbFiles, NeuOverwritesAnExistingBaseOnlyAfterJ) {
+    long strom = records("STROM"), terv = records("TERV");
+    text("strom");
+    keys({key::Enter, 'n', key::Esc});
+    knowledge::dbf_ne(p, false);
+    EXPECT_TRUE(shown("STROM ist bereits vorhanden! Überschreiben [JN] ?"));
+    EXPECT_EQ(records("STROM"), strom);
+    EXPECT_EQ(mfdatei(), "TERV");
+
+    text("strom");
+    keys({key::Enter, 'J'});
+    knowledge::dbf_ne(p, false);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(lastrec(*rt), terv);
+}
+
+TEST_F(KbFiles, LoeschenDeletesAllFilesOfTheBaseOnlyAfterJ) {
+    std::ofstream(dir_ / "strom.tbk") << "x";
+    const std::vector<std::string> strom = {"strom.dbf", "strom.dbt", "strom.mem", "strom.tbk"};
+    for (int answer : {int('n'), int(key::Esc)}) {
+        text("strom");
+        keys({key::Enter, answer});  // one character fills the field and ends the read
+        knowledge::dbf_lo(p);
+        for (const auto& f : strom) EXPECT_TRUE(exists(f)) << f;
+    }
+    EXPECT_TRUE(shown("LÖSCHEN  <J/N> ?"));
+    text("strom");
+    keys({key::Enter, 'j'});
+    knowledge::dbf_lo(p);
+    for (const auto& f : strom) EXPECT_FALSE(exists(f)) << f;
+    EXPECT_TRUE(exists("terv.dbf"));
+    EXPECT_EQ(row(23), frame_test::blanks(80));
+}
+
+TEST_F(KbFiles, LoeschenOfATableWithoutSideMemoOrMemoryFile) {
+    dbcreate(*rt, "NUR", std::vector<dbf::FieldDef>{{"A", 'C', 5, 0}});
+    ASSERT_TRUE(exists("nur.dbf"));
+    ASSERT_FALSE(exists("nur.dbt"));
+    text("nur");
+    keys({key::Enter, 'J'});
+    knowledge::dbf_lo(p);
+    EXPECT_FALSE(exists("nur.dbf"));
+}
+
+TEST_F(KbFiles, LdbfAppendsTheRecordsWithTheirLinksAndReorganises) {
+    long terv = records("TERV"), strom = records("STROM");
+    std::vector<double> links;
+    dbselectarea(*rt, 9);
+    dbusearea(*rt, false, "STROM");
+    for (dbgotop(*rt); !eof(*rt); dbskip(*rt)) links.push_back(fieldget(*rt, "NVJA").number());
+    dbclosearea(*rt);
+    dbselectarea(*rt, 1);
+
+    text("strom");
+    keys({key::Enter});
+    knowledge::ldbf(p);
+    EXPECT_EQ(select(*rt), 1);
+    EXPECT_EQ(alias(*rt), "TERV");
+    ASSERT_EQ(lastrec(*rt), terv + strom);
+    for (long i = 0; i < strom; ++i) {
+        dbgoto(*rt, terv + 1 + i);
+        EXPECT_EQ(fieldget(*rt, "NVJA").number(), links[size_t(i)]) << i;
+    }
+    dbselectarea(*rt, 7);
+    EXPECT_TRUE(used(*rt));  // the reorganisation left the printer setup open
+    EXPECT_EQ(records("STROM"), strom);
+    EXPECT_EQ(mfdatei(), "TERV");
+}
+
+}  // namespace
+}  // namespace kbfiles_test
