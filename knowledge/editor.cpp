@@ -122,11 +122,12 @@ struct Branch {
     const char* flag;     // VERZJA / VERZNEIN
     const char* caption;  // the box's caption
     int captionCol, flagCol;
-    int color;            // colour number of the box
-    const char* mark;     // page mark
+    int color;         // colour number of the box
+    const char* mark;  // page mark
 };
 const Branch kYes{"JA", "ANTWJA", 3, "VERZJA", "Verzweigung_JA <J/N> ?", 27, 51, 10, "< 2/3 >"};
-const Branch kNo{"NEIN", "ANTWNEIN", 4, "VERZNEIN", "Verzweigung_NEIN <J/N> ?", 26, 52, 11, "< 3/3 >"};
+const Branch kNo{"NEIN", "ANTWNEIN", 4,  "VERZNEIN", "Verzweigung_NEIN <J/N> ?",
+                 26,     52,         11, "< 3/3 >"};
 
 void pageMark(Program& p, const char* mark) { frame::say(p, 4, 69, mark); }
 

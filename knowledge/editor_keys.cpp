@@ -29,8 +29,8 @@ struct Binding {
     int key;
     Proc proc;
 };
-const Binding kFormKeys[] = {{key::CtrlF10, frame::pgup}, {key::AltF10, frame::pgdn},
-                             {key::F3, vfrage2}};
+const Binding kFormKeys[] = {
+    {key::CtrlF10, frame::pgup}, {key::AltF10, frame::pgdn}, {key::F3, vfrage2}};
 
 void bind(Program& p, int k, Proc proc) {
     setkey(p.rt, k, [&p, proc](Runtime&, const std::string&, int, const std::string&) { proc(p); });

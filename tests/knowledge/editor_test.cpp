@@ -17,8 +17,8 @@ using namespace platform;
 using consult_test::Fields;
 using consult_test::makeBase;
 
-constexpr int F3 = key::F3, F9 = key::F9, F10 = key::F10, PgUp = key::CtrlF10,
-              PgDn = key::AltF10, Esc = key::Esc, Enter = key::Enter;
+constexpr int F3 = key::F3, F9 = key::F9, F10 = key::F10, PgUp = key::CtrlF10, PgDn = key::AltF10,
+              Esc = key::Esc, Enter = key::Enter;
 
 // What the screen, the colour, the cursor and area 1 showed at one key read.
 struct Shot {
@@ -40,7 +40,8 @@ class ShotTerminal : public HeadlessTerminal {
   private:
     void take(frame::Program& p) {
         Shot s;
-        for (int r = 0; r < Screen::Rows; ++r) s.rows.push_back(tervan_test::rowText(p.rt.screen, r));
+        for (int r = 0; r < Screen::Rows; ++r)
+            s.rows.push_back(tervan_test::rowText(p.rt.screen, r));
         s.color = setcolor(p.rt);
         s.row = p.rt.screen.row();
         s.col = p.rt.screen.col();
@@ -54,7 +55,8 @@ struct Keys {
     std::vector<int> codes;
     Keys(std::initializer_list<std::variant<int, const char*>> parts) {
         for (const auto& part : parts) {
-            if (std::holds_alternative<int>(part)) codes.push_back(std::get<int>(part));
+            if (std::holds_alternative<int>(part))
+                codes.push_back(std::get<int>(part));
             else
                 for (const char* c = std::get<const char*>(part); *c; ++c) codes.push_back(*c);
         }
@@ -279,6 +281,7 @@ void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 // Typed text overwrites (the insert mode is off), so a letter typed on returning to a step
 // replaces the first letter of the stored text.
+// clang-format off
 const std::vector<FormCase> kFormCases = {
     {"F10ThroughAllSteps", {"q", F10, "h", F10, "a", F10, 'N', "n", F10, 'J'},
      "q", "h", "a", "n", false, true, false},
@@ -305,6 +308,7 @@ const std::vector<FormCase> kFormCases = {
     {"LeaveQuestionSKeepsAndEnds", {"q", Esc, "s"}, "q", "", "", "", true, false, false},
     {"LeaveQuestionNGoesOn", {"q", Esc, "n", F10, PgDn}, "q", "", "", "", true, false, false},
 };
+// clang-format on
 
 class Form : public Editor, public ::testing::WithParamInterface<FormCase> {};
 
@@ -441,10 +445,10 @@ TEST_P(Jump, FormKeysRestWhileTheEntryIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, Jump,
-    ::testing::Values(JumpCase{"YesPage", {F9, F10, F10, F10}, "Bei Antwort <JA> Sprung nach: ",
-                               "NSJA", 31},
-                      JumpCase{"NoPage", {F10, F10, F10, 'N', F10}, "Bei Antwort <NEIN> Sprung nach: ",
-                               "NSNEIN", 33}),
+    ::testing::Values(
+        JumpCase{"YesPage", {F9, F10, F10, F10}, "Bei Antwort <JA> Sprung nach: ", "NSJA", 31},
+        JumpCase{
+            "NoPage", {F10, F10, F10, 'N', F10}, "Bei Antwort <NEIN> Sprung nach: ", "NSNEIN", 33}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- F3: the parent question --------------------------------------------------------------
@@ -461,7 +465,7 @@ TEST_F(Editor, LookBackOnTheRootSaysStartpunkt) {
 struct LookBackCase {
     const char* name;
     bool mverzja;
-    Fields child;   // record 2
+    Fields child;  // record 2
     const char* message;
 };
 void PrintTo(const LookBackCase& c, std::ostream* os) { *os << c.name; }
