@@ -1,0 +1,572 @@
+// Tests of the question-tree editor: the links and invariants of f_neu and f_bearb, the
+// form's steps with the page keys, the branch questions with the jump entry (F9) and the
+// parent look-back (F3), abandoning and keeping a text, and the walk of bearbeiten.
+#include "knowledge/editor.h"
+
+#include <variant>
+
+#include "consult_fixture.h"
+#include "frame/memo.h"
+#include "frame/scramble.h"
+#include "knowledge/editor_keys.h"
+
+namespace editor_test {
+namespace {
+
+using namespace platform;
+using consult_test::Fields;
+using consult_test::makeBase;
+
+constexpr int F3 = key::F3, F9 = key::F9, F10 = key::F10, PgUp = key::CtrlF10, PgDn = key::AltF10,
+              Esc = key::Esc, Enter = key::Enter;
+
+// What the screen, the colour, the cursor and area 1 showed at one key read.
+struct Shot {
+    std::vector<std::string> rows;  // UTF-8
+    std::string color;
+    int row, col;
+    long rec;
+};
+
+class ShotTerminal : public HeadlessTerminal {
+  public:
+    frame::Program* program = nullptr;
+    std::vector<Shot> shots;
+    int readKey(int timeoutMs) override {
+        if (program) take(*program);
+        return HeadlessTerminal::readKey(timeoutMs);
+    }
+
+  private:
+    void take(frame::Program& p) {
+        Shot s;
+        for (int r = 0; r < Screen::Rows; ++r)
+            s.rows.push_back(tervan_test::rowText(p.rt.screen, r));
+        s.color = setcolor(p.rt);
+        s.row = p.rt.screen.row();
+        s.col = p.rt.screen.col();
+        s.rec = recno(p.rt);
+        shots.push_back(std::move(s));
+    }
+};
+
+// A key script: key codes and texts, in order.
+struct Keys {
+    std::vector<int> codes;
+    Keys(std::initializer_list<std::variant<int, const char*>> parts) {
+        for (const auto& part : parts) {
+            if (std::holds_alternative<int>(part))
+                codes.push_back(std::get<int>(part));
+            else
+                for (const char* c = std::get<const char*>(part); *c; ++c) codes.push_back(*c);
+        }
+    }
+};
+
+// The keys that run the form through all six steps with F10, the yes branch `yes` and the
+// no branch `no` ('J' or 'N').
+Keys throughForm(char yes, char no) { return {F10, F10, F10, int(yes), F10, int(no)}; }
+
+class Editor : public tabletest::InTempDir {
+  protected:
+    Runtime rt{std::make_unique<FixedClock>(), std::make_unique<ShotTerminal>()};
+    frame::Program p{rt};
+    ShotTerminal& term() { return *static_cast<ShotTerminal*>(rt.headless()); }
+
+    void SetUp() override {
+        InTempDir::SetUp();
+        frame::init(p, "", "");
+        frame::declarePublics(p, 2);
+        rt.set.deletedHidden = true;
+        p.v.mfdatei.set(Value("TERV"));
+        term().program = &p;
+    }
+    void TearDown() override {
+        EXPECT_EQ(term().pending(), 0u) << "keys left unread";
+        InTempDir::TearDown();
+    }
+
+    // The base TERV with `records`, open in area 1.
+    void open(const std::vector<Fields>& records) {
+        makeBase(rt, "TERV", records);
+        dbselectarea(rt, 1);
+        dbusearea(rt, false, "TERV");
+    }
+    void keys(const Keys& k) { term().pushKeys(k.codes); }
+    // The parent and branch for f_neu / f_bearb.
+    void parent(long rec, bool yes, double level) {
+        p.v.mrecno.set(Value(rec));
+        p.v.mverzja.set(Value(yes));
+        p.v.mebene.set(Value(level));
+        if (rec > 0) dbgoto(rt, rec);
+    }
+    // A field of record `rec` (the pointer is restored).
+    Value at(long rec, const char* f) {
+        long keep = recno(rt);
+        dbgoto(rt, rec);
+        Value v = fieldget(rt, f);
+        dbgoto(rt, keep);
+        return v;
+    }
+    long n(long rec, const char* f) { return long(at(rec, f).number()); }
+    bool b(long rec, const char* f) { return at(rec, f).logical(); }
+    std::string s(long rec, const char* f) { return at(rec, f).str(); }
+    // The index of the first / last shot with `text` on `row`; -1 when none.
+    long firstShot(int row, const std::string& text) {
+        for (size_t i = 0; i < term().shots.size(); ++i)
+            if (term().shots[i].rows[size_t(row)].find(text) != std::string::npos) return long(i);
+        return -1;
+    }
+    long lastShot(int row, const std::string& text) {
+        for (size_t i = term().shots.size(); i-- > 0;)
+            if (term().shots[i].rows[size_t(row)].find(text) != std::string::npos) return long(i);
+        return -1;
+    }
+    std::string screenRow(int row) { return tervan_test::rowText(rt.screen, row); }
+};
+
+// --- f_neu and f_bearb: links and invariants --------------------------------------------
+
+TEST_F(Editor, NewRootOnAnEmptyTableHasNoParentAndBothBranchesSettled) {
+    open({});
+    p.v.mnrecno.set(Value(99));
+    parent(0, true, 3);
+    keys(throughForm('N', 'N'));
+    knowledge::f_neu(p);
+    ASSERT_EQ(reccount(rt), 1);
+    EXPECT_EQ(n(1, "AUSVJA"), 0);
+    EXPECT_EQ(n(1, "AUSVNEIN"), 0);
+    EXPECT_EQ(n(1, "EBENE"), 4);
+    EXPECT_EQ(p.v.mebene.get().number(), 4);
+    EXPECT_EQ(p.v.mnrecno.get().number(), 99);  // no parent linked
+    EXPECT_TRUE(b(1, "JAOK"));
+    EXPECT_TRUE(b(1, "NEINOK"));
+}
+
+TEST_F(Editor, NewRecordDrawsFourSeparateScrambleCounts) {
+    open({});
+    parent(0, true, 0);
+    keys({PgDn});
+    knowledge::f_neu(p);
+    // The same clock gives the same sequence: the counts are four draws in order.
+    Runtime other{std::make_unique<FixedClock>(), std::make_unique<HeadlessTerminal>()};
+    frame::Program q{other};
+    for (const char* f : {"PSF", "PSH", "PSJ", "PSN"}) {
+        long count = n(1, f);
+        EXPECT_EQ(count, frame::zufall(q, 1, 99999)) << f;
+        EXPECT_GE(count, 1) << f;
+        EXPECT_LE(count, 99999) << f;
+    }
+    EXPECT_NE(n(1, "PSF"), n(1, "PSH"));
+}
+
+TEST_F(Editor, EscInTheFormStillSettlesANewLeaf) {
+    open({});
+    parent(0, true, 0);
+    keys({Esc});
+    knowledge::f_neu(p);
+    EXPECT_EQ(p.v.ret_val.get().number(), 27);
+    EXPECT_TRUE(b(1, "JAOK"));
+    EXPECT_TRUE(b(1, "NEINOK"));
+}
+
+// f_neu on a parent that has children on both branches: the new question takes the branch.
+class NewChild : public Editor, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewChild, IsAppendedAndLinkedOnItsBranchWhileTheOldChildKeepsItsBackLink) {
+    bool yes = GetParam();
+    open({{{"VERZJA", true}, {"VERZNEIN", true}, {"NVJA", 2}, {"NVNEIN", 3}, {"EBENE", 1}},
+          {{"AUSVJA", 1}, {"EBENE", 2}},
+          {{"AUSVNEIN", 1}, {"EBENE", 2}}});
+    parent(1, yes, 1);
+    keys({"neu", PgDn});
+    knowledge::f_neu(p);
+    ASSERT_EQ(reccount(rt), 4);
+    EXPECT_EQ(s(4, "FRAGE"), "neu");
+    EXPECT_EQ(n(4, "AUSVJA"), yes ? 1 : 0);
+    EXPECT_EQ(n(4, "AUSVNEIN"), yes ? 0 : 1);
+    EXPECT_EQ(n(4, "EBENE"), 2);
+    for (const char* f : {"NVJA", "NVNEIN"}) EXPECT_EQ(n(4, f), 0) << f;
+    for (const char* f : {"VERZJA", "VERZNEIN", "SPJA", "SPNEIN", "CRYPTED"})
+        EXPECT_FALSE(b(4, f)) << f;
+    EXPECT_TRUE(b(4, "JAOK"));  // both branches off after the form
+    EXPECT_TRUE(b(4, "NEINOK"));
+    EXPECT_EQ(n(1, "NVJA"), yes ? 4 : 2);
+    EXPECT_EQ(n(1, "NVNEIN"), yes ? 3 : 4);
+    EXPECT_EQ(b(1, "JAOK"), yes);
+    EXPECT_EQ(b(1, "NEINOK"), !yes);
+    EXPECT_EQ(n(2, "AUSVJA"), 1);
+    EXPECT_EQ(n(3, "AUSVNEIN"), 1);
+    EXPECT_EQ(p.v.mnrecno.get().number(), 4);
+    EXPECT_EQ(p.v.mebene.get().number(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, NewChild, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Yes" : "No"; });
+
+TEST_F(Editor, BearbOnAnExistingChildEditsItAndWritesItsLinksAgain) {
+    open({{{"VERZJA", true}, {"NVJA", 2}, {"EBENE", 1}},
+          {{"AUSVJA", 1}, {"AUSVNEIN", 7}, {"EBENE", 2}, {"FRAGE", ""}}});
+    parent(1, true, 1);
+    keys({"c", PgDn});
+    knowledge::f_bearb(p);
+    ASSERT_EQ(reccount(rt), 2);
+    EXPECT_EQ(s(2, "FRAGE"), "c");
+    EXPECT_EQ(n(2, "AUSVJA"), 1);
+    EXPECT_EQ(n(2, "AUSVNEIN"), 0);
+    EXPECT_EQ(n(1, "NVJA"), 2);
+    EXPECT_TRUE(b(1, "JAOK"));
+    EXPECT_EQ(p.v.mebene.get().number(), 1);
+    EXPECT_EQ(p.v.mnrecno.get().number(), 2);
+}
+
+// f_bearb where the branch has no child: none yet, or a link outside the table.
+struct MissingChild {
+    const char* name;
+    Fields parentFields;
+    bool yes;
+};
+void PrintTo(const MissingChild& c, std::ostream* os) { *os << c.name; }
+
+class BearbMissing : public Editor, public ::testing::WithParamInterface<MissingChild> {};
+
+TEST_P(BearbMissing, AppendsAndLinksANewChild) {
+    const MissingChild& c = GetParam();
+    open({c.parentFields});
+    parent(1, c.yes, 1);
+    keys({PgDn});
+    knowledge::f_bearb(p);
+    ASSERT_EQ(reccount(rt), 2);
+    EXPECT_EQ(n(2, c.yes ? "AUSVJA" : "AUSVNEIN"), 1);
+    EXPECT_EQ(n(2, c.yes ? "AUSVNEIN" : "AUSVJA"), 0);
+    EXPECT_EQ(n(2, "EBENE"), 2);
+    EXPECT_EQ(n(1, c.yes ? "NVJA" : "NVNEIN"), 2);
+    EXPECT_TRUE(b(1, c.yes ? "JAOK" : "NEINOK"));
+    EXPECT_EQ(p.v.mebene.get().number(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, BearbMissing,
+    ::testing::Values(MissingChild{"NoBranchYet", {{"VERZNEIN", true}}, false},
+                      MissingChild{"LinkOutsideTable", {{"VERZJA", true}, {"NVJA", 99}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Editor, BearbSwitchingABranchOffUnlinksItsChild) {
+    open({{{"VERZJA", true}, {"VERZNEIN", true}, {"NVJA", 2}, {"NVNEIN", 3}},
+          {{"AUSVJA", 1}},
+          {{"AUSVNEIN", 1}}});
+    parent(0, true, 0);
+    dbgoto(rt, 1);
+    keys({F10, F10, F10, 'N', PgDn});
+    knowledge::f_bearb(p);
+    ASSERT_EQ(reccount(rt), 3);
+    EXPECT_FALSE(b(1, "VERZJA"));
+    EXPECT_EQ(n(1, "NVJA"), 0);
+    EXPECT_EQ(n(1, "NVNEIN"), 3);
+    EXPECT_FALSE(b(1, "JAOK"));  // one branch still goes on
+    EXPECT_EQ(n(2, "AUSVJA"), 1);
+}
+
+// --- the form's steps and page keys ------------------------------------------------------
+
+// The form on a question with empty texts, VERZJA on and VERZNEIN off.
+struct FormCase {
+    const char* name;
+    Keys keys;
+    const char *frage, *hilfef, *antwja, *antwnein;
+    bool verzja, verznein;
+    bool abandoned;  // ret_val 27 at the end
+};
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+// Typed text overwrites (the insert mode is off), so a letter typed on returning to a step
+// replaces the first letter of the stored text.
+// clang-format off
+const std::vector<FormCase> kFormCases = {
+    {"F10ThroughAllSteps", {"q", F10, "h", F10, "a", F10, 'N', "n", F10, 'J'},
+     "q", "h", "a", "n", false, true, false},
+    {"PgUpOnQuestionDoesNothing", {"q", PgUp, F10, PgDn}, "q", "", "", "", true, false, false},
+    {"PgUpOnHelpStoresAndReturns", {"q", F10, "h", PgUp, "Z", PgDn},
+     "Z", "h", "", "", true, false, false},
+    {"PgDnOnQuestion", {"q", PgDn}, "q", "", "", "", true, false, false},
+    {"PgDnOnHelp", {"q", F10, "h", PgDn}, "q", "h", "", "", true, false, false},
+    {"PgUpOnYesAnswer", {F10, "h", F10, "a", PgUp, "Z", PgDn},
+     "", "Z", "a", "", true, false, false},
+    {"PgDnOnYesAnswer", {F10, F10, "a", PgDn}, "", "", "a", "", true, false, false},
+    {"PgUpOnYesBranch", {F10, F10, "a", F10, PgUp, "Z", PgDn},
+     "", "", "Z", "", true, false, false},
+    {"PgDnOnYesBranch", {F10, F10, F10, PgDn}, "", "", "", "", true, false, false},
+    {"PgUpOnNoAnswerAsksYesBranchAgain", {F10, F10, F10, 'J', "n", PgUp, 'N', PgDn},
+     "", "", "", "n", false, false, false},
+    {"PgDnOnNoAnswer", {F10, F10, F10, F10, "n", PgDn}, "", "", "", "n", true, false, false},
+    {"PgUpOnNoBranch", {F10, F10, F10, F10, "n", F10, PgUp, "Z", PgDn},
+     "", "", "", "Z", true, false, false},
+    {"F10OnNoBranchEndsTheForm", {F10, F10, F10, F10, F10, F10}, "", "", "", "", true, false, false},
+    {"EscAtYesBranchKeepsTheFlag", {"q", F10, F10, F10, Esc}, "q", "", "", "", true, false, true},
+    {"EscOnUnchangedText", {Esc}, "", "", "", "", true, false, true},
+    {"LeaveQuestionJAbandons", {"q", Esc, "x", "J"}, "", "", "", "", true, false, true},
+    {"LeaveQuestionSKeepsAndEnds", {"q", Esc, "s"}, "q", "", "", "", true, false, false},
+    {"LeaveQuestionNGoesOn", {"q", Esc, "n", F10, PgDn}, "q", "", "", "", true, false, false},
+};
+// clang-format on
+
+class Form : public Editor, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(Form, StoresEachStepAndFollowsThePageKeys) {
+    const FormCase& c = GetParam();
+    open({{{"FRAGE", ""}, {"VERZJA", true}}});
+    dbgoto(rt, 1);
+    keys(c.keys);
+    EXPECT_FALSE(knowledge::f_maske(p));
+    EXPECT_EQ(s(1, "FRAGE"), c.frage);
+    EXPECT_EQ(s(1, "HILFEF"), c.hilfef);
+    EXPECT_EQ(s(1, "ANTWJA"), c.antwja);
+    EXPECT_EQ(s(1, "ANTWNEIN"), c.antwnein);
+    EXPECT_EQ(b(1, "VERZJA"), c.verzja);
+    EXPECT_EQ(b(1, "VERZNEIN"), c.verznein);
+    EXPECT_EQ(p.v.ret_val.get().number() == 27, c.abandoned);
+    EXPECT_EQ(setkey(rt, PgUp), nullptr);  // the form's keys are unbound when it ends
+    EXPECT_EQ(setkey(rt, F3), nullptr);
+    EXPECT_EQ(setkey(rt, F9), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, Form, ::testing::ValuesIn(kFormCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Editor, PgUpDrawsTheEarlierPageAgain) {
+    open({{{"FRAGE", "Frage"}, {"HILFEF", "Hilfe"}, {"ANTWJA", "Ja-Text"}}});
+    dbgoto(rt, 1);
+    keys({F10, F10, PgUp, PgDn});  // from the yes answer back to the help text
+    knowledge::f_maske(p);
+    EXPECT_EQ(tervan_test::rowText(rt.screen, 4, 69, 7), "< 1/3 >");
+    EXPECT_NE(screenRow(7).find("Frage"), std::string::npos);
+    EXPECT_NE(screenRow(15).find("Hilfe"), std::string::npos);
+    EXPECT_EQ(screenRow(16).find("Verzweigung"), std::string::npos);
+}
+
+TEST_F(Editor, BranchPageShowsItsBoxAndTheStoredFlag) {
+    open({{{"VERZJA", true}}});
+    dbgoto(rt, 1);
+    keys({F10, F10, F10, PgDn});
+    knowledge::f_maske(p);
+    long at = firstShot(21, "<F9>=Sprung");
+    ASSERT_GE(at, 0);
+    const Shot& shot = term().shots[size_t(at)];
+    // rows are UTF-8, so the box lines before the texts take more than one byte each
+    EXPECT_NE(shot.rows[4].find("< 2/3 >"), std::string::npos);
+    EXPECT_NE(shot.rows[16].find("Verzweigung_JA <J/N> ?  J"), std::string::npos);
+    EXPECT_EQ(shot.row, 16);
+    EXPECT_EQ(shot.col, 51);
+    EXPECT_NE(screenRow(21).find("<F3>=Vorher"), std::string::npos);  // ueditieren3 after it
+}
+
+TEST_F(Editor, FormTextsOfAScrambledRecordAreStoredAsTyped) {
+    std::string scrambled = frame::encrypt("Geheim", 6);
+    open({{{"CRYPTED", true}, {"PSF", 6}, {"FRAGE", scrambled}}});
+    dbgoto(rt, 1);
+    keys({PgDn});
+    knowledge::f_maske(p);
+    EXPECT_EQ(s(1, "FRAGE"), scrambled);
+    EXPECT_TRUE(b(1, "CRYPTED"));
+}
+
+// --- F9: the jump target of a branch question -------------------------------------------
+
+struct JumpCase {
+    const char* name;
+    Keys toBranch;  // from the form's start to the branch question
+    const char* prompt;
+    const char* field;
+    int col;
+};
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
+
+class Jump : public Editor, public ::testing::WithParamInterface<JumpCase> {
+  protected:
+    // Ten questions; the first is edited.
+    void openTen() {
+        std::vector<Fields> records(10);
+        records[0] = {{"NSJA", 5}, {"NSNEIN", 5}};
+        open(records);
+        dbgoto(rt, 1);
+    }
+};
+
+TEST_P(Jump, AcceptsRecordNumbersUpToTheCountAndAsksTheBranchAgain) {
+    const JumpCase& c = GetParam();
+    openTen();
+    keys(c.toBranch);
+    keys({F9, "11", Enter, Esc, "10", Enter, PgDn});
+    knowledge::f_maske(p);
+    EXPECT_EQ(n(1, c.field), 10);
+    EXPECT_EQ(s(1, "FRAGE"), "Frage 1");  // still on the edited question
+    long prompt = firstShot(0, c.prompt);
+    ASSERT_GE(prompt, 0);
+    EXPECT_EQ(term().shots[size_t(prompt)].rows[0].find(c.prompt), 0u);
+    EXPECT_EQ(term().shots[size_t(prompt)].row, 0);
+    EXPECT_GE(term().shots[size_t(prompt)].col, c.col);
+    long refused = firstShot(23, "Diese Frage wurde noch nicht erstellt.");
+    ASSERT_GT(refused, prompt);
+    long after = lastShot(0, c.prompt) + 1;
+    ASSERT_LT(size_t(after), term().shots.size());
+    const Shot& again = term().shots[size_t(after)];  // the branch question asked again
+    EXPECT_EQ(again.rows[0].find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(again.row, 16);
+}
+
+TEST_P(Jump, EscKeepsTheStoredTarget) {
+    const JumpCase& c = GetParam();
+    openTen();
+    keys(c.toBranch);
+    keys({F9, "7", Esc, PgDn});
+    knowledge::f_maske(p);
+    EXPECT_EQ(n(1, c.field), 5);
+    EXPECT_EQ(firstShot(23, "Diese Frage"), -1);
+}
+
+TEST_P(Jump, ZeroClearsTheJump) {
+    const JumpCase& c = GetParam();
+    openTen();
+    keys(c.toBranch);
+    keys({F9, "0", Enter, PgDn});
+    knowledge::f_maske(p);
+    EXPECT_EQ(n(1, c.field), 0);
+}
+
+TEST_P(Jump, FormKeysRestWhileTheEntryIsShown) {
+    const JumpCase& c = GetParam();
+    openTen();
+    keys(c.toBranch);
+    keys({F9, F3, PgUp, PgDn, "3", Enter, PgDn});
+    knowledge::f_maske(p);
+    EXPECT_EQ(n(1, c.field), 3);
+    EXPECT_EQ(firstShot(23, "Startpunkt"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, Jump,
+    ::testing::Values(
+        JumpCase{"YesPage", {F9, F10, F10, F10}, "Bei Antwort <JA> Sprung nach: ", "NSJA", 31},
+        JumpCase{
+            "NoPage", {F10, F10, F10, 'N', F10}, "Bei Antwort <NEIN> Sprung nach: ", "NSNEIN", 33}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- F3: the parent question --------------------------------------------------------------
+
+TEST_F(Editor, LookBackOnTheRootSaysStartpunkt) {
+    open({{{"FRAGE", ""}}});
+    dbgoto(rt, 1);
+    keys({"x", F3, Esc, "y", PgDn});
+    knowledge::f_maske(p);
+    EXPECT_GE(firstShot(23, "Startpunkt erreicht."), 0);
+    EXPECT_EQ(s(1, "FRAGE"), "xy");
+}
+
+struct LookBackCase {
+    const char* name;
+    bool mverzja;
+    Fields child;  // record 2
+    const char* message;
+};
+void PrintTo(const LookBackCase& c, std::ostream* os) { *os << c.name; }
+
+class LookBack : public Editor, public ::testing::WithParamInterface<LookBackCase> {};
+
+TEST_P(LookBack, ShowsTheParentAndReturnsToTheEditAsItWas) {
+    const LookBackCase& c = GetParam();
+    std::string parentText = "Elternfrage";
+    Fields child = c.child;
+    child.push_back({"FRAGE", ""});
+    open({{{"CRYPTED", true},
+           {"PSF", 11},
+           {"FRAGE", frame::encrypt(parentText, 11)},
+           {"NVJA", 2},
+           {"NVNEIN", 2}},
+          child});
+    p.v.mverzja.set(Value(c.mverzja));
+    dbgoto(rt, 2);
+    keys({"x", F3, Esc, "y", PgDn});
+    knowledge::f_maske(p);
+    EXPECT_EQ(s(2, "FRAGE"), "xy");
+    EXPECT_EQ(s(1, "FRAGE"), frame::encrypt(parentText, 11));
+    long first = firstShot(23, c.message), last = lastShot(23, c.message);
+    ASSERT_GT(first, 0);
+    const Shot& shown = term().shots[size_t(first)];
+    EXPECT_NE(shown.rows[7].find(parentText), std::string::npos);
+    EXPECT_NE(shown.rows[6].find("[VORHERIGE FRAGE 1]"), std::string::npos);
+    ASSERT_LT(size_t(last + 1), term().shots.size());
+    const Shot &before = term().shots[size_t(first - 1)], &after = term().shots[size_t(last + 1)];
+    EXPECT_EQ(before.rows, after.rows);
+    EXPECT_EQ(before.color, after.color);
+    EXPECT_EQ(before.row, after.row);
+    EXPECT_EQ(before.col, after.col);
+    EXPECT_EQ(after.rec, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, LookBack,
+    ::testing::Values(
+        LookBackCase{"YesBranch", true, {{"AUSVJA", 1}}, "Vorherige Frage zum JA-Zweig."},
+        LookBackCase{"NoBranch", false, {{"AUSVNEIN", 1}}, "Vorherige Frage zum NEIN-Zweig."},
+        // The question hangs on the no branch while mverzja names the yes branch.
+        LookBackCase{"OtherBranch", true, {{"AUSVNEIN", 1}}, "Vorherige Frage zum JA-Zweig."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- bearbeiten -----------------------------------------------------------------------------
+
+TEST_F(Editor, BearbeitenOnAnEmptyBaseCreatesTheRoot) {
+    open({});
+    setpos(rt, 10, 10);
+    devout(rt, Value("Menue"));
+    std::vector<std::string> before;
+    for (int r = 0; r < Screen::Rows; ++r) before.push_back(screenRow(r));
+    keys({"Wurzel", F10, F10, F10, 'N', F10, 'N'});
+    knowledge::bearbeiten(p);
+    ASSERT_EQ(reccount(rt), 1);
+    EXPECT_EQ(s(1, "FRAGE"), "Wurzel");
+    EXPECT_EQ(n(1, "EBENE"), 1);
+    EXPECT_TRUE(b(1, "JAOK"));
+    EXPECT_TRUE(b(1, "NEINOK"));
+    EXPECT_EQ(firstShot(23, "-Zweig bearbeiten"), -1);
+    for (int r = 0; r < Screen::Rows; ++r) EXPECT_EQ(screenRow(r), before[size_t(r)]) << r;
+}
+
+// A root whose yes branch has a child and whose no branch goes on without one yet.
+const std::vector<Fields> kTwoBranches = {
+    {{"VERZJA", true}, {"VERZNEIN", true}, {"NVJA", 2}, {"EBENE", 1}},
+    {{"AUSVJA", 1}, {"EBENE", 2}, {"FRAGE", ""}}};
+
+TEST_F(Editor, BearbeitenWalksDownTheBranchesTheUserChooses) {
+    open(kTwoBranches);
+    keys({PgDn, 'J', "k", PgDn, 'J', "neu", PgDn});
+    knowledge::bearbeiten(p);
+    ASSERT_EQ(reccount(rt), 3);
+    EXPECT_EQ(s(2, "FRAGE"), "k");
+    EXPECT_EQ(s(3, "FRAGE"), "neu");
+    EXPECT_EQ(n(3, "AUSVNEIN"), 1);
+    EXPECT_EQ(n(3, "EBENE"), 2);
+    EXPECT_EQ(n(1, "NVNEIN"), 3);
+    EXPECT_TRUE(b(1, "NEINOK"));
+    EXPECT_GE(firstShot(23, "JA-Zweig bearbeiten <J/N> ?"), 0);
+    EXPECT_GE(firstShot(23, "NEIN-Zweig bearbeiten <J/N> ?"), 0);
+}
+
+TEST_F(Editor, BearbeitenStaysOnTheRootWhenTheUserSaysNo) {
+    open(kTwoBranches);
+    keys({"W", PgDn, 'N', 'N'});
+    knowledge::bearbeiten(p);
+    ASSERT_EQ(reccount(rt), 2);
+    EXPECT_EQ(s(1, "FRAGE").substr(0, 1), "W");
+    EXPECT_EQ(s(2, "FRAGE"), "");
+}
+
+TEST_F(Editor, BearbeitenEndsWhenAFormIsLeftWithEsc) {
+    open(kTwoBranches);
+    keys({Esc});
+    knowledge::bearbeiten(p);
+    EXPECT_EQ(reccount(rt), 2);
+    EXPECT_EQ(firstShot(23, "-Zweig bearbeiten"), -1);
+}
+
+}  // namespace
+}  // namespace editor_test
