@@ -18,6 +18,7 @@
 #include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
+#include "printing/drudat.h"
 #include "printing/report.h"
 
 namespace frame {
@@ -182,6 +183,7 @@ MainItems defaultMainItems() {
     MainItems items;
     items.abfragen = knowledge::abfragen;
     items.treport = printing::treport;
+    items.drudat = printing::drudat;
     return items;
 }
 

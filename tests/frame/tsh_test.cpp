@@ -169,8 +169,9 @@ TEST_F(Start, PasswordGating) {
         ASSERT_EQ(pr.start().end, End::ScriptEmpty);
         bool asked = pr.row(23).find("PASSWORT") != std::string::npos;
         EXPECT_EQ(asked, c.asks) << c.pass1 << c.pass2 << " item " << c.item;
-        if (!c.asks) {  // "Gutachten" shows the report menu
-            EXPECT_EQ(pr.row(10, 10, 8), c.item == 2 ? "A-Gutach" : "Abfragen");
+        if (!c.asks) {  // "Gutachten" shows the report menu, "Druckmanager" its own
+            const char* menu = c.item == 2 ? "A-Gutach" : c.item == 4 ? "Druckere" : "Abfragen";
+            EXPECT_EQ(pr.row(10, 10, 8), menu);
         }
     }
 }
