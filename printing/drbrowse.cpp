@@ -32,19 +32,32 @@ struct Column {
 
 // The 26 columns the printer setup and the driver library have in common, after P_ZEILEN.
 constexpr std::array<Column, 26> kControlColumns{{
-    {u8"SCHÖNSCHRIFT AN", "P_LQ_AN"},     {u8"SCHÖNSCHRIFT AUS", "P_LQ_AUS"},
-    {u8"FETTDRUCK AN", "P_FE_AN"},        {u8"FETTDRUCK AUS", "P_FE_AUS"},
-    {u8"KURSIVDRUCK AN", "P_KU_AN"},      {u8"KURSIVDRUCK AUS", "P_KU_AUS"},
-    {u8"UNTERSTREICHEN AN", "P_UN_AN"},   {u8"UNTERSTREICHEN AUS", "P_UN_AUS"},
-    {u8"SCHMALDRUCK AN", "P_SM_AN"},      {u8"SCHMALDRUCK AUS", "P_SM_AUS"},
-    {u8"SCHATTIG AN", "P_SH_AN"},         {u8"SCHATTIG AUS", "P_SH_AUS"},
-    {u8"HOCHSCHRIFT AN", "P_HO_AN"},      {u8"HOCHSCHRIFT AUS", "P_HO_AUS"},
-    {u8"BREITSCHRIFT AN", "P_BR_AN"},     {u8"BREITSCHRIFT AUS", "P_BR_AUS"},
-    {u8"INDIZES OBEN AN", "P_IN_AN"},     {u8"INDIZES OBEN AUS", "P_IN_AUS"},
-    {u8"INDIZES UNTEN AN", "P_TI_AN"},    {u8"INDIZES UNTEN AUS", "P_TI_AUS"},
-    {u8"SCHWARZ", "P_SCHWAR"},            {u8"GRÜN", "P_GRUEN"},
-    {u8"ROT", "P_ROT"},                   {u8"BLAU", "P_BLAU"},
-    {u8"MAGENTA", "P_MAGENT"},            {u8"CYAN", "P_CYAN"},
+    {u8"SCHÖNSCHRIFT AN", "P_LQ_AN"},
+    {u8"SCHÖNSCHRIFT AUS", "P_LQ_AUS"},
+    {u8"FETTDRUCK AN", "P_FE_AN"},
+    {u8"FETTDRUCK AUS", "P_FE_AUS"},
+    {u8"KURSIVDRUCK AN", "P_KU_AN"},
+    {u8"KURSIVDRUCK AUS", "P_KU_AUS"},
+    {u8"UNTERSTREICHEN AN", "P_UN_AN"},
+    {u8"UNTERSTREICHEN AUS", "P_UN_AUS"},
+    {u8"SCHMALDRUCK AN", "P_SM_AN"},
+    {u8"SCHMALDRUCK AUS", "P_SM_AUS"},
+    {u8"SCHATTIG AN", "P_SH_AN"},
+    {u8"SCHATTIG AUS", "P_SH_AUS"},
+    {u8"HOCHSCHRIFT AN", "P_HO_AN"},
+    {u8"HOCHSCHRIFT AUS", "P_HO_AUS"},
+    {u8"BREITSCHRIFT AN", "P_BR_AN"},
+    {u8"BREITSCHRIFT AUS", "P_BR_AUS"},
+    {u8"INDIZES OBEN AN", "P_IN_AN"},
+    {u8"INDIZES OBEN AUS", "P_IN_AUS"},
+    {u8"INDIZES UNTEN AN", "P_TI_AN"},
+    {u8"INDIZES UNTEN AUS", "P_TI_AUS"},
+    {u8"SCHWARZ", "P_SCHWAR"},
+    {u8"GRÜN", "P_GRUEN"},
+    {u8"ROT", "P_ROT"},
+    {u8"BLAU", "P_BLAU"},
+    {u8"MAGENTA", "P_MAGENT"},
+    {u8"CYAN", "P_CYAN"},
 }};
 
 constexpr std::array<Column, 5> kFormatColumns{{
@@ -61,7 +74,7 @@ void add(BrowseColumns& c, const char8_t* heading, const char* field) {
 }
 
 // Title of the browse on row 6 and key bar (a table name of winmit) on row 21.
-struct Screen {
+struct KindScreen {
     std::string title;
     const char* keyBar;
 };
@@ -78,7 +91,7 @@ std::string formatTitle(Program& p) {
     return {};
 }
 
-Screen screenOf(Program& p, int foart) {
+KindScreen screenOf(Program& p, int foart) {
     switch (foart) {
         case browse_kind::Setup:
             return {" > D R U C K E R E I N R I C H T U N G < ", "ubrowsedr"};
@@ -114,8 +127,10 @@ bool isMemo(Program& p, const std::string& field) {
 void entryEdit(Program& p, const std::string& e_field) {
     auto& rt = p.rt;
     Value get_data = platform::fieldget(rt, e_field);
-    platform::setkey(rt, key::F3, [&p](platform::Runtime&, const std::string&, int,
-                                       const std::string&) { frame::dtsystem(p); });
+    platform::setkey(rt, key::F3,
+                     [&p](platform::Runtime&, const std::string&, int, const std::string&) {
+                         frame::dtsystem(p);
+                     });
     platform::GetList form;
     form.aadd(platform::qrget(rt, platform::row(rt), platform::col(rt),
                               platform::Accessor::of(get_data), "get_data"));
@@ -229,7 +244,7 @@ void drbrowse(Program& p, int foart) {
     BrowseState s;
     s.foart = foart;
     s.columns = browseColumns(foart);
-    Screen screen = screenOf(p, foart);
+    KindScreen screen = screenOf(p, foart);
     platform::scroll(rt, 7, 1, 20, 78);
     say(p, 6, 1, platform::replicate(platform::chr(205), 78));
     frame::winmit(p, screen.title, 6);
@@ -259,10 +274,18 @@ int dxbrowse(Program& p, BrowseState& s, int xstatus, int xfld_ptr) {
         case platform::dbedit_mode::Idle:
             if (movedByKey(s, k) || s.force_rec) drstatus(p, s);
             break;
-        case platform::dbedit_mode::Top: edge(p, s, "Anfang"); break;
-        case platform::dbedit_mode::Bottom: edge(p, s, "Ende  "); break;
-        case platform::dbedit_mode::Empty: drstatus(p, s); break;
-        case platform::dbedit_mode::Key: r = keyAction(p, s, e_field, k); break;
+        case platform::dbedit_mode::Top:
+            edge(p, s, "Anfang");
+            break;
+        case platform::dbedit_mode::Bottom:
+            edge(p, s, "Ende  ");
+            break;
+        case platform::dbedit_mode::Empty:
+            drstatus(p, s);
+            break;
+        case platform::dbedit_mode::Key:
+            r = keyAction(p, s, e_field, k);
+            break;
     }
     return r;
 }
@@ -275,7 +298,8 @@ int drstatus(Program& p, BrowseState& s) {
         say(p, 7, 18, platform::space(26) + "Ende ");
     } else {
         say(p, 7, 18, frame::pad(recordText(p), 31));
-        say(p, 7, 58, platform::deleted(p.rt) ? platform::cp850(u8"<gelöscht>") : platform::space(10));
+        say(p, 7, 58,
+            platform::deleted(p.rt) ? platform::cp850(u8"<gelöscht>") : platform::space(10));
     }
     s.force_rec = false;
     return 0;

@@ -44,7 +44,8 @@ struct BrowseState {
     BrowseColumns columns;
     bool force_rec = true;  // the status line is redrawn at the next idle call
     long prev_rec = 0;      // the record number at the previous call of dxbrowse
-    std::string move_chrs{'\x18', '\x05', '\x03', '\x12', '\x1f', '\x1e'};  // Down Up PgDn PgUp ^PgUp ^PgDn
+    // The movement keys Down, Up, PgDn, PgUp, Ctrl+PgUp, Ctrl+PgDn as characters.
+    std::string move_chrs{'\x18', '\x05', '\x03', '\x12', '\x1f', '\x1e'};
 };
 
 // `drbrowse`: browses the table of the current area as kind `foart` (1 printer setup,

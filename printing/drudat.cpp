@@ -58,10 +58,17 @@ void drudat(Program& p) {
         int choice = menu(p);
         p.v.munter.set(Value(choice));
         switch (choice) {
-            case 1: browseSetup(p); break;
-            case 2: drdat(p); break;
-            case 3: browseDrivers(p); break;
-            default: return;
+            case 1:
+                browseSetup(p);
+                break;
+            case 2:
+                drdat(p);
+                break;
+            case 3:
+                browseDrivers(p);
+                break;
+            default:
+                return;
         }
         platform::dbselectarea(p.rt, kBaseArea);
     }

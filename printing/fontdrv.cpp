@@ -18,10 +18,10 @@ namespace printing {
 using platform::Value;
 
 const std::array<const char*, 31> kDriverFields{
-    "P_NAME",   "P_INIT",   "P_LINKS",  "P_PERFO",  "P_ZEILEN", "P_LQ_AN",  "P_LQ_AUS", "P_FE_AN",
-    "P_FE_AUS", "P_KU_AN",  "P_KU_AUS", "P_UN_AN",  "P_UN_AUS", "P_SM_AN",  "P_SM_AUS", "P_SH_AN",
-    "P_SH_AUS", "P_HO_AN",  "P_HO_AUS", "P_BR_AN",  "P_BR_AUS", "P_IN_AN",  "P_IN_AUS", "P_TI_AN",
-    "P_TI_AUS", "P_SCHWAR", "P_GRUEN",  "P_ROT",    "P_BLAU",   "P_MAGENT", "P_CYAN"};
+    "P_NAME",   "P_INIT",   "P_LINKS",  "P_PERFO", "P_ZEILEN", "P_LQ_AN",  "P_LQ_AUS", "P_FE_AN",
+    "P_FE_AUS", "P_KU_AN",  "P_KU_AUS", "P_UN_AN", "P_UN_AUS", "P_SM_AN",  "P_SM_AUS", "P_SH_AN",
+    "P_SH_AUS", "P_HO_AN",  "P_HO_AUS", "P_BR_AN", "P_BR_AUS", "P_IN_AN",  "P_IN_AUS", "P_TI_AN",
+    "P_TI_AUS", "P_SCHWAR", "P_GRUEN",  "P_ROT",   "P_BLAU",   "P_MAGENT", "P_CYAN"};
 
 static_assert(kFontLabels.size() == kFontFlags.size());
 
@@ -101,8 +101,8 @@ void fonts(Program& p) {
     frame::w_schat(p, 3, 54, 20, 75, true);
     for (int mchoice = 1;;) {
         frame::syscolor(p, 5);
-        mchoice = platform::achoice(p.rt, 4, 55, 19, 74, fnt_list, true,
-                                    frame::muFuncCallback(p), mchoice);
+        mchoice = platform::achoice(p.rt, 4, 55, 19, 74, fnt_list, true, frame::muFuncCallback(p),
+                                    mchoice);
         frame::syscolor(p, 1);
         if (mchoice == 0) break;
         size_t i = size_t(mchoice - 1);

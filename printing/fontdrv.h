@@ -29,9 +29,9 @@ using frame::Program;
 // ORDER: kFontFlags — the label of each flag's menu line, 16 characters, in CP850.
 inline constexpr std::array<std::string_view, 16> kFontLabels{
     "Sch\x94nschrift    ", "Fettdruck       ", "Kursivdruck     ", "Unterstreichen  ",
-    "Schmaldruck     ",   "Schattig        ", "Hochschrift     ", "Breitschrift    ",
-    "Indizes oben    ",   "Indizes unten   ", "Schwarz         ", "Gr\x81n            ",
-    "Rot             ",   "Blau            ", "Magenta         ", "Cyan            "};
+    "Schmaldruck     ",    "Schattig        ", "Hochschrift     ", "Breitschrift    ",
+    "Indizes oben    ",    "Indizes unten   ", "Schwarz         ", "Gr\x81n            ",
+    "Rot             ",    "Blau            ", "Magenta         ", "Cyan            "};
 
 // The fields a driver copy takes from TREIBER.OMB into DRUART.OMB, in copying order.
 extern const std::array<const char*, 31> kDriverFields;

@@ -7,8 +7,8 @@
 #include "platform/dbedit.h"
 #include "platform/funcs.h"
 #include "platform/screen_ops.h"
-#include "prman_fixture.h"
 #include "printing/fontdrv.h"
+#include "prman_fixture.h"
 
 namespace {
 
@@ -145,27 +145,44 @@ TEST_F(Browse, EditingCells) {
         std::vector<int> keys;
         std::vector<Expect> expect;
     } cases[] = {
-        {"number typed, Enter", kind::Setup, {'2', key::Enter, key::Esc},
+        {"number typed, Enter",
+         kind::Setup,
+         {'2', key::Enter, key::Esc},
          {{"DRUART.OMB", 1, "P_PORT", Value(2)}}},
-        {"Enter opens the entry", kind::Setup, {key::Enter, '3', key::Enter, key::Esc},
+        {"Enter opens the entry",
+         kind::Setup,
+         {key::Enter, '3', key::Enter, key::Esc},
          {{"DRUART.OMB", 1, "P_PORT", Value(3)}}},
-        {"Esc keeps the value", kind::Setup, {'2', key::Esc, key::Esc},
+        {"Esc keeps the value",
+         kind::Setup,
+         {'2', key::Esc, key::Esc},
          {{"DRUART.OMB", 1, "P_PORT", Value(1)}}},
-        {"Enter moves right", kind::Setup, {'2', key::Enter, 'X', key::Enter, key::Esc},
+        {"Enter moves right",
+         kind::Setup,
+         {'2', key::Enter, 'X', key::Enter, key::Esc},
          {{"DRUART.OMB", 1, "P_PORT", Value(2)},
           {"DRUART.OMB", 1, "P_NAME", Value("X4-Nadel ESC/P (Epson LQ)")}}},
-        {"PgDn writes and moves one row", kind::Setup, {'2', key::PgDn, '3', key::Up, '4', key::Enter, key::Esc},
-         {{"DRUART.OMB", 1, "P_PORT", Value(4)}, {"DRUART.OMB", 2, "P_PORT", Value(3)},
+        {"PgDn writes and moves one row",
+         kind::Setup,
+         {'2', key::PgDn, '3', key::Up, '4', key::Enter, key::Esc},
+         {{"DRUART.OMB", 1, "P_PORT", Value(4)},
+          {"DRUART.OMB", 2, "P_PORT", Value(3)},
           {"DRUART.OMB", 3, "P_PORT", Value(1)}}},
-        {"format numbers", kind::Format, {'5', key::Enter, key::Right, '4', '2', key::Enter, key::Esc},
-         {{"GAFMT.OMB", 1, "STATUS", Value(5)}, {"GAFMT.OMB", 1, "SPALTE", Value(42)},
+        {"format numbers",
+         kind::Format,
+         {'5', key::Enter, key::Right, '4', '2', key::Enter, key::Esc},
+         {{"GAFMT.OMB", 1, "STATUS", Value(5)},
+          {"GAFMT.OMB", 1, "SPALTE", Value(42)},
           {"GAFMT.OMB", 1, "ZEILE", Value(0)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        if (c.foart == kind::Setup) openSetup(); else openFormat("GAFMT");
+        if (c.foart == kind::Setup)
+            openSetup();
+        else
+            openFormat("GAFMT");
         term().pushKeys(c.keys);
         browse(c.foart, {});
         EXPECT_EQ(term().pending(), 0u);
@@ -217,8 +234,11 @@ TEST_F(Browse, StatusLineRedrawnOnAnotherRecordOnly) {
         int lastkey;
         long recno;
         bool redrawn;
-    } cases[] = {{key::Right, 1, false}, {key::Left, 1, false}, {key::Down, 1, true},
-                 {key::PgUp, 1, true},   {key::Right, 2, true}};
+    } cases[] = {{key::Right, 1, false},
+                 {key::Left, 1, false},
+                 {key::Down, 1, true},
+                 {key::PgUp, 1, true},
+                 {key::Right, 2, true}};
     openSetup();
     for (const auto& c : cases) {
         BrowseState s = state(kind::Setup);

@@ -8,8 +8,8 @@
 
 #include "platform/files.h"
 #include "platform/funcs.h"
-#include "prman_fixture.h"
 #include "printing/drdat.h"
+#include "prman_fixture.h"
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST_F(Menus, MissingFormatTableGivesItsMessage) {
 TEST_F(Menus, FormatTableResortedAfterItsBrowse) {
     // STATUS 1 -> 0 on the first line (ABSENDERFORMAT at ZEILE 0): it moves among the lines
     // that are not printed, before the one at ZEILE 14.
-    run(printing::drudat, {key::Down, key::Enter, key::Down, key::Enter, '0', key::Enter,
-                           key::Esc, key::Esc, key::Esc});
+    run(printing::drudat, {key::Down, key::Enter, key::Down, key::Enter, '0', key::Enter, key::Esc,
+                           key::Esc, key::Esc});
     EXPECT_EQ(p->v.mp_fmt.get(), Value("GBFMT"));
     EXPECT_TRUE(printingOrder("GBFMT.OMB"));
     std::vector<Value> feldtext = column("GBFMT.OMB", "FELDTEXT");

@@ -5,8 +5,8 @@
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/screen_ops.h"
-#include "prman_fixture.h"
 #include "printing/controls.h"
+#include "prman_fixture.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ TEST(FontLine, LabelThenState) {
         bool on;
         const char8_t* line;
     } cases[] = {
-        {0, true, u8"Schönschrift    an  "}, {1, false, u8"Fettdruck       aus "},
-        {1, true, u8"Fettdruck       an  "}, {11, false, u8"Grün            aus "},
+        {0, true, u8"Schönschrift    an  "},  {1, false, u8"Fettdruck       aus "},
+        {1, true, u8"Fettdruck       an  "},  {11, false, u8"Grün            aus "},
         {15, true, u8"Cyan            an  "},
     };
     for (const auto& c : cases) {
@@ -114,7 +114,8 @@ class TList : public prman_test::PrmanTest {
         std::vector<Value> out;
         for (const char* f : {"P_NR", "P_ART", "P_PORT", "P_FMT"})
             out.push_back(fieldOf("DRUART.OMB", recno, f));
-        for (const char* f : printing::kDriverFields) out.push_back(fieldOf("DRUART.OMB", recno, f));
+        for (const char* f : printing::kDriverFields)
+            out.push_back(fieldOf("DRUART.OMB", recno, f));
         return out;
     }
     void expectAreaClosedAndSetupSelected() {

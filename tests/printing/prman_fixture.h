@@ -34,7 +34,8 @@ class PrmanTest : public ::testing::Test {
         dir_ = mkdtemp(tmpl);
         fs::current_path(dir_);
         for (const auto& e : fs::directory_iterator(TERVAN_DATA_DIR))
-            if (e.path().filename().string()[0] != '.') fs::copy(e.path(), dir_ / e.path().filename());
+            if (e.path().filename().string()[0] != '.')
+                fs::copy(e.path(), dir_ / e.path().filename());
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
