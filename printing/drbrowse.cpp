@@ -183,13 +183,11 @@ void cellEdit(Program& p, const std::string& e_field, int k) {
     auto& rt = p.rt;
     if (k != key::Enter) rt.kbd.stuff(std::vector<int>{k});
     platform::setcursor(rt, 1);
-    bool memo = isMemo(p, e_field);
-    if (memo)
-        memoEdit(p, e_field);
+    if (isMemo(p, e_field))
+        memoEdit(p, e_field);  // leaves keypress 0: no key follows
     else
         entryEdit(p, e_field);
     platform::setcursor(rt, 0);
-    if (memo) return;
     int next = followKey(int(p.v.keypress.get().number()));
     if (next != 0) rt.kbd.stuff(std::vector<int>{next});
 }
