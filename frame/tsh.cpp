@@ -20,6 +20,7 @@
 #include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
+#include "printing/drudat.h"
 #include "printing/report.h"
 
 namespace frame {
@@ -185,6 +186,7 @@ MainItems defaultMainItems() {
     items.abfragen = knowledge::abfragen;
     items.treport = printing::treport;
     items.ddat = knowledge::ddat;
+    items.drudat = printing::drudat;
     items.tinst = tinst;
     return items;
 }

@@ -169,8 +169,11 @@ TEST_F(Start, PasswordGating) {
         ASSERT_EQ(pr.start().end, End::ScriptEmpty);
         bool asked = pr.row(23).find("PASSWORT") != std::string::npos;
         EXPECT_EQ(asked, c.asks) << c.pass1 << c.pass2 << " item " << c.item;
-        if (!c.asks) {  // "Gutachten" shows the report menu, "Installation" its own menu
-            const char* shown = c.item == 2 ? "A-Gutach" : c.item == 5 ? "Programm" : "Abfragen";
+        if (!c.asks) {  // items 2, 4 and 5 show their own menus
+            const char* shown = c.item == 2   ? "A-Gutach"
+                                : c.item == 4 ? "Druckere"
+                                : c.item == 5 ? "Programm"
+                                              : "Abfragen";
             EXPECT_EQ(pr.row(10, 10, 8), shown);
         }
     }

@@ -1,0 +1,77 @@
+// drdat — the format menu and the re-sort of a format table.
+#include "printing/drdat.h"
+
+#include "frame/keys.h"
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "frame/windows.h"
+#include "platform/achoice.h"
+#include "platform/files.h"
+#include "platform/funcs.h"
+#include "platform/workarea.h"
+#include "printing/drbrowse.h"
+
+namespace printing {
+
+using platform::Value;
+
+namespace {
+
+constexpr int kFormatArea = 6, kSetupArea = 7;
+
+// The menu screen and the choice (0 after Esc).
+int menu(Program& p) {
+    frame::mainw(p);
+    frame::winmit(p, " > DRUCKFORMATE < ", 6, 46);
+    frame::syscolor(p, 4);
+    int choice =
+        platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adrdat, true, frame::muFuncCallback(p));
+    frame::syscolor(p, 1);
+    return choice;
+}
+
+// `mp_fmt` from P_FMT of record number `n` of the printer setup; area 6 selected after.
+void chooseFormat(Program& p, int n) {
+    platform::dbselectarea(p.rt, kSetupArea);
+    platform::dbgoto(p.rt, n);
+    Value fmt = platform::fieldget(p.rt, "P_FMT");
+    p.v.mp_fmt.set(Value(platform::upper(platform::trim(fmt.isChar() ? fmt.str() : ""))));
+    platform::dbselectarea(p.rt, kFormatArea);
+}
+
+// Browses and re-sorts the chosen format table, or says that it does not exist.
+void editFormat(Program& p) {
+    std::string file = p.v.mp_fmt.get().str() + ".OMB";
+    if (!platform::file(p.rt, file)) {
+        frame::meldung(p, 10, "Formatdatei noch nicht implementiert!");
+        return;
+    }
+    platform::dbusearea(p.rt, false, file);
+    drbrowse(p, browse_kind::Format);
+    resortFormat(p, file);
+}
+
+}  // namespace
+
+void resortFormat(Program& p, const std::string& file) {
+    auto& rt = p.rt;
+    platform::dbsort(rt, "temp", {"status /D", "zeile", "spalte"});
+    platform::dbclosearea(rt);
+    platform::dbusearea(rt, false, "temp");
+    platform::dbcopy(rt, file);
+    platform::dbclosearea(rt);
+    platform::ferase(rt, "temp.dbf");
+    if (platform::file(rt, "temp.dbt")) platform::ferase(rt, "temp.dbt");
+}
+
+void drdat(Program& p) {
+    for (;;) {
+        int choice = menu(p);
+        p.v.mzunter.set(Value(choice));
+        if (choice == 0) return;
+        chooseFormat(p, choice);
+        editFormat(p);
+    }
+}
+
+}  // namespace printing

@@ -1,0 +1,77 @@
+// drudat — the print-manager menu.
+#include "printing/drudat.h"
+
+#include "frame/keys.h"
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "frame/windows.h"
+#include "platform/achoice.h"
+#include "platform/workarea.h"
+#include "printing/drbrowse.h"
+#include "printing/drdat.h"
+
+namespace printing {
+
+using platform::Value;
+
+namespace {
+
+constexpr int kBaseArea = 1, kSetupArea = 7, kDriverArea = 8;
+
+// The menu screen and the choice (0 after Esc).
+int menu(Program& p) {
+    frame::mainw(p);
+    frame::winmit(p, " > DRUCKMANAGER < ", 6, 46);
+    frame::syscolor(p, 4);
+    int choice =
+        platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adrudat, true, frame::muFuncCallback(p));
+    frame::syscolor(p, 1);
+    return choice;
+}
+
+// Item 1: the printer setup in record-number order; its index is opened again afterwards,
+// and rebuilt when it no longer matches the table, so that the report printing finds the
+// kinds by P_NR.
+void browseSetup(Program& p) {
+    auto& rt = p.rt;
+    platform::dbselectarea(rt, kSetupArea);
+    platform::ordlistclear(rt);
+    drbrowse(p, browse_kind::Setup);
+    platform::dbsetindex(rt, "p_nr");
+    if (platform::used(rt) && platform::indexcheck(rt, 1) > 0)
+        platform::dbcreateindex(rt, "P_NR", "P_NR");
+}
+
+// Item 3: the driver library in area 8, open only while it is browsed.
+void browseDrivers(Program& p) {
+    auto& rt = p.rt;
+    platform::dbselectarea(rt, kDriverArea);
+    platform::dbusearea(rt, false, "TREIBER.OMB");
+    drbrowse(p, browse_kind::Drivers);
+    platform::dbclosearea(rt);
+}
+
+}  // namespace
+
+void drudat(Program& p) {
+    for (;;) {
+        int choice = menu(p);
+        p.v.munter.set(Value(choice));
+        switch (choice) {
+            case 1:
+                browseSetup(p);
+                break;
+            case 2:
+                drdat(p);
+                break;
+            case 3:
+                browseDrivers(p);
+                break;
+            default:
+                return;
+        }
+        platform::dbselectarea(p.rt, kBaseArea);
+    }
+}
+
+}  // namespace printing

@@ -1,0 +1,115 @@
+// prman_fixture — the print manager in a temporary copy of the delivered data set: a
+// headless program as `start` leaves it (printer setup in area 7 under `druart` with its
+// index P_NR, area 1 selected, the menu arrays filled), key scripts, and readers of the
+// tables on disk.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "frame/state.h"
+#include "platform/cp850.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/workarea.h"
+#include "tests/platform/screen_text.h"
+
+namespace prman_test {
+
+namespace fs = std::filesystem;
+using platform::Value;
+namespace key = platform::key;
+
+class PrmanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        char tmpl[] = "/tmp/tervan-prman-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        fs::current_path(dir_);
+        for (const auto& e : fs::directory_iterator(TERVAN_DATA_DIR))
+            if (e.path().filename().string()[0] != '.')
+                fs::copy(e.path(), dir_ / e.path().filename());
+        rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
+                                                 std::make_unique<platform::HeadlessTerminal>());
+        p = std::make_unique<frame::Program>(*rt);
+        frame::tsh_preamble(*p);
+        frame::init(*p, "", "");
+        frame::declarePublics(*p, 2);
+        rt->set.deletedHidden = true;
+        p->menus.adrudat = {"Druckereinrichtung", "Druckformate", "Druckertreiber"};
+        p->menus.adrdat = {"A-Gutachtenkopf", "B-Gutachtenkopf", "C-Gutachtenkopf"};
+        select(7);
+        platform::dbusearea(*rt, false, "druart.omb");
+        platform::dbsetindex(*rt, "p_nr");
+        select(1);
+    }
+    void TearDown() override {
+        p.reset();
+        rt.reset();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // Runs `proc` with the keys given; the test fails when the script runs out first.
+    template <class Proc>
+    void run(Proc proc, std::initializer_list<int> keys) {
+        term().pushKeys(keys);
+        try {
+            proc(*p);
+        } catch (const platform::ScriptExhausted&) {
+            ADD_FAILURE() << "the procedure waited for a key the script did not hold";
+        }
+    }
+
+    // Runs `proc` until it waits for a key the script does not hold, to look at the screen
+    // meanwhile; true when it did wait.
+    template <class Proc>
+    bool runUntilWait(Proc proc, std::initializer_list<int> keys) {
+        term().pushKeys(keys);
+        try {
+            proc(*p);
+        } catch (const platform::ScriptExhausted&) {
+            return true;
+        }
+        return false;
+    }
+    std::string color(int r, int c) const { return tervan_test::cellColor(rt->screen, r, c); }
+
+    // The values of field `field` of every record of table `file`, in physical order, read in
+    // a spare work area; the current area is selected again.
+    std::vector<Value> column(const std::string& file, const std::string& field) {
+        int sel = platform::select(*rt);
+        select(20);
+        platform::dbusearea(*rt, false, file, "peek");
+        std::vector<Value> out;
+        for (long r = 1; r <= platform::lastrec(*rt); ++r) {
+            platform::dbgoto(*rt, r);
+            out.push_back(platform::fieldget(*rt, field));
+        }
+        platform::dbclosearea(*rt);
+        select(sel);
+        return out;
+    }
+    Value fieldOf(const std::string& file, long recno, const std::string& field) {
+        return column(file, field).at(size_t(recno - 1));
+    }
+
+    platform::HeadlessTerminal& term() { return *rt->headless(); }
+    std::string row(int r, int col = 0, int len = 80) const {
+        return tervan_test::rowText(rt->screen, r, col, len);
+    }
+    void select(int area) { platform::dbselectarea(*rt, area); }
+
+    fs::path old_, dir_;
+    std::unique_ptr<platform::Runtime> rt;
+    std::unique_ptr<frame::Program> p;
+};
+
+}  // namespace prman_test
