@@ -1,6 +1,6 @@
-// table_bench — the table operations on a 100,000-record knowledge base (38 fields, four
-// memo texts of a few hundred bytes per record, every tenth record deleted), each beside
-// `cp` of the same files and dbfread reading them.
+// table_bench — the table operations on a 100,000-record knowledge base (the 38 fields of
+// knowledge/kbtable, four memo texts of a few hundred bytes per record, every tenth record
+// deleted), each beside `cp` of the same files and dbfread reading them.
 //
 //   table_bench [DIR] [RECORDS]     DIR defaults to a new directory under /tmp
 //
@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "knowledge/kbtable.h"
 #include "platform/dbf.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
@@ -24,29 +25,6 @@
 using namespace platform;
 
 namespace {
-
-struct NoTerminal : Terminal {
-    void flush(Screen&) override {}
-    int readKey(int) override { return kNoKey; }
-    bool isColor() const override { return false; }
-};
-
-// The knowledge-base structure: 38 fields in their order.
-std::vector<dbf::FieldDef> kbFields() {
-    return {{"VERZJA", 'L', 1, 0},   {"VERZNEIN", 'L', 1, 0},  {"KBVNEIN", 'C', 80, 0},
-            {"AUSVJA", 'N', 12, 0},  {"AUSVNEIN", 'N', 12, 0}, {"EBENE", 'N', 12, 0},
-            {"NVJA", 'N', 12, 0},    {"NVNEIN", 'N', 12, 0},   {"PSF", 'N', 12, 0},
-            {"PSH", 'N', 12, 0},     {"PSJ", 'N', 12, 0},      {"PSN", 'N', 12, 0},
-            {"JAOK", 'L', 1, 0},     {"NEINOK", 'L', 1, 0},    {"FRAGE", 'M', 10, 0},
-            {"HILFEF", 'M', 10, 0},  {"ANTWJA", 'M', 10, 0},   {"ANTWNEIN", 'M', 10, 0},
-            {"FBEMERK", 'M', 10, 0}, {"AJA", 'L', 1, 0},       {"ANEIN", 'L', 1, 0},
-            {"MARK", 'C', 100, 0},   {"SPJA", 'L', 1, 0},      {"SPNEIN", 'L', 1, 0},
-            {"NSJA", 'N', 12, 0},    {"NSNEIN", 'N', 12, 0},   {"KB_JA", 'C', 100, 0},
-            {"MA_JA", 'C', 100, 0},  {"KB_NEIN", 'C', 100, 0}, {"MA_NEIN", 'C', 100, 0},
-            {"AUSSKB", 'C', 100, 0}, {"AUSSJA", 'N', 12, 0},   {"AUSSNEIN", 'N', 12, 0},
-            {"SJAOK", 'L', 1, 0},    {"SNEINOK", 'L', 1, 0},   {"CRYPTED", 'L', 1, 0},
-            {"AUTOR", 'C', 40, 0},   {"AUTORADR", 'C', 100, 0}};
-}
 
 std::string memoText(long i, int field) {
     std::string s = "Frage " + std::to_string(i) + " Feld " + std::to_string(field) + ": ";
@@ -58,7 +36,7 @@ std::string memoText(long i, int field) {
 
 // Writes kb.dbf/kb.dbt directly (not timed).
 void build(FileSystem& fs, long n) {
-    dbf::Writer w(fs, "kb.dbf", "kb.dbt", kbFields(), CivilTime{2026, 12, 13, 0});
+    dbf::Writer w(fs, "kb.dbf", "kb.dbt", knowledge::kbFields(), CivilTime{2026, 12, 13, 0});
     std::vector<char> rec(w.recordLength(), ' ');
     for (long i = 1; i <= n; ++i) {
         rec[0] = i % 10 == 0 ? '*' : ' ';
@@ -107,7 +85,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
-    Runtime rt(std::make_unique<FixedClock>(), std::make_unique<NoTerminal>());
+    Runtime rt;  // fixed clock, headless terminal: the bench draws nothing
     rt.set.deletedHidden = true;
     build(rt.files, n);
     std::printf("%ld records: kb.dbf %.1f MB, kb.dbt %.1f MB in %s\n", n,

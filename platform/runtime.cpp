@@ -1,4 +1,5 @@
-// runtime — construction of the runtime with its injected clock and terminal.
+// runtime — construction of the runtime with its injected clock and terminal, and the
+// orderly end of the program (`__quit`).
 #include "platform/runtime.h"
 
 namespace platform {
@@ -12,5 +13,11 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Terminal> termina
 }
 
 Runtime::~Runtime() = default;
+
+// __quit
+void quit(Runtime& rt) {
+    dbcloseall(rt);
+    throw QuitException{rt.err.errorlevel()};
+}
 
 }  // namespace platform

@@ -58,4 +58,8 @@ private:
     std::unique_ptr<Terminal> terminal_;
 };
 
+// __quit: closes every table (writing what is pending) and ends the program with the exit
+// code set by `errorlevel`, by throwing QuitException, which unwinds to the program's main.
+[[noreturn]] void quit(Runtime& rt);
+
 }  // namespace platform

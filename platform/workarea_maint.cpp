@@ -127,21 +127,13 @@ void withSource(Runtime& rt, const std::string& path,
     fn(t);
 }
 
-template <class F>
-void withArea(Runtime& rt, F&& fn) {
-    detail::run(rt, 0, [&] {
-        fn(detail::openArea(rt));
-        return 0;
-    });
-}
-
 }  // namespace
 
 // --- pack and zap --------------------------------------------------------------------------
 
 // __dbpack
 void dbpack(Runtime& rt) {
-    withArea(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         dbf::Table& t = a.table();
         t.flush();
         std::vector<uint32_t> keep;
@@ -158,7 +150,7 @@ void dbpack(Runtime& rt) {
 
 // __dbzap
 void dbzap(Runtime& rt) {
-    withArea(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         dbf::Table& t = a.table();
         t.flush();
         writeNew(rt, t.path(), t.structure(), Memo::New, true, [](dbf::Writer&) {});
@@ -171,7 +163,7 @@ void dbzap(Runtime& rt) {
 
 // __dbcopy
 void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::string>& fields) {
-    withArea(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         std::string path = targetOf(rt, a, target);
         std::vector<int> cols = columns(a.table(), fields);
         std::vector<uint32_t> recs = visibleRecords(rt, a);
@@ -182,7 +174,7 @@ void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::strin
 
 // __dbcopyst
 void dbcopyst(Runtime& rt, const std::string& target, const std::vector<std::string>& fields) {
-    withArea(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         std::string path = targetOf(rt, a, target);
         writeNew(rt, path, defsOf(a.table(), columns(a.table(), fields)), Memo::New, false,
                  [](dbf::Writer&) {});
@@ -245,7 +237,7 @@ void dbcreate(Runtime& rt, const std::string& file, const std::vector<dbf::Field
 
 // __dbapp
 void dbapp(Runtime& rt, const std::string& source, const std::vector<std::string>& fields) {
-    withArea(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         withSource(rt, diskName(rt.set, source, "dbf"), [&](const dbf::Table& src) {
             std::vector<std::pair<int, int>> pairs;  // (source field, target field)
             for (int d : columns(a.table(), fields)) {
@@ -317,7 +309,7 @@ int compare(const Value& x, const Value& y, bool ignoreCase) {
 
 // __dbsort
 void dbsort(Runtime& rt, const std::string& target, const std::vector<std::string>& keys) {
-    withArea(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         const dbf::Table& t = a.table();
         std::string path = targetOf(rt, a, target);
         std::vector<SortKey> sk = parseKeys(t, keys);

@@ -75,15 +75,6 @@ void skipBackward(Runtime& rt, Area& a, long n) {
     }
 }
 
-// Runs a movement on the current area with faults raised.
-template <class F>
-void move(Runtime& rt, F&& fn) {
-    detail::run(rt, 0, [&] {
-        fn(detail::openArea(rt));
-        return 0;
-    });
-}
-
 }  // namespace
 
 namespace detail {
@@ -122,17 +113,18 @@ void forEachVisible(Runtime& rt, Area& a, const std::function<void(uint32_t)>& f
 
 // dbgotop
 void dbgotop(Runtime& rt) {
-    move(rt, [&](Area& a) { detail::gotoFirstVisible(rt, a); });
+    detail::onOpenArea(rt, [&](Area& a) { detail::gotoFirstVisible(rt, a); });
 }
 
 // dbgobottom
 void dbgobottom(Runtime& rt) {
-    move(rt, [&](Area& a) { landOrEmpty(a, scan(rt, a, long(orderSize(a)) - 1, -1)); });
+    detail::onOpenArea(rt,
+                       [&](Area& a) { landOrEmpty(a, scan(rt, a, long(orderSize(a)) - 1, -1)); });
 }
 
 // dbskip
 void dbskip(Runtime& rt, long n) {
-    move(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         if (n > 0) skipForward(rt, a, n);
         if (n < 0) skipBackward(rt, a, n);
     });
@@ -140,7 +132,7 @@ void dbskip(Runtime& rt, long n) {
 
 // dbgoto
 void dbgoto(Runtime& rt, long recno) {
-    move(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         if (recno >= 1 && recno <= long(a.table().count()))
             land(a, uint32_t(recno));
         else
@@ -150,7 +142,7 @@ void dbgoto(Runtime& rt, long recno) {
 
 // dbsetfilte
 void dbsetfilter(Runtime& rt, std::function<bool()> pred, std::string text) {
-    move(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         a.filter = std::move(pred);
         a.filterText = std::move(text);
     });
@@ -168,7 +160,7 @@ std::string dbfilter(Runtime& rt) { return detail::current(rt).filterText; }
 
 // __dblocate
 void dblocate(Runtime& rt, const std::function<bool()>& pred) {
-    move(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         for (uint32_t r : detail::recordOrder(a)) {
             if (!detail::visible(rt, a, r)) continue;
             land(a, r);
@@ -184,12 +176,13 @@ void dblocate(Runtime& rt, const std::function<bool()>& pred) {
 
 // dbeval
 void dbeval(Runtime& rt, const std::function<void()>& fn) {
-    move(rt, [&](Area& a) { detail::forEachVisible(rt, a, [&](uint32_t) { fn(); }); });
+    detail::onOpenArea(rt,
+                       [&](Area& a) { detail::forEachVisible(rt, a, [&](uint32_t) { fn(); }); });
 }
 
 // dbseek
 void dbseek(Runtime& rt, const Value& key) {
-    move(rt, [&](Area& a) {
+    detail::onOpenArea(rt, [&](Area& a) {
         const index::Index* ix = a.controlling();
         if (!ix) fault(eg::NoOrder, "seek without a usable index", a.table().path());
         for (size_t pos = ix->seek(key); pos < ix->size() && ix->matches(pos, key); ++pos) {

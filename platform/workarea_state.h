@@ -98,4 +98,13 @@ T run(Runtime& rt, T dflt, F&& fn) {
     return guard(rt.err, dflt, std::forward<F>(fn));
 }
 
+// Runs fn(area) on the current area, which must hold a table; a Fault goes to the error hook.
+template <class F>
+void onOpenArea(Runtime& rt, F&& fn) {
+    run(rt, 0, [&] {
+        fn(openArea(rt));
+        return 0;
+    });
+}
+
 }  // namespace platform::detail

@@ -4,19 +4,13 @@
 
 #include <memory>
 
-#include "platform/runtime.h"
+#include "quiet_runtime.h"
 
 namespace langtest {
 
-struct NoTerminal : platform::Terminal {
-    void flush(platform::Screen&) override {}
-    int readKey(int) override { return platform::kNoKey; }
-    bool isColor() const override { return false; }
-};
-
 inline std::unique_ptr<platform::Runtime> makeRuntime() {
     return std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                               std::make_unique<NoTerminal>());
+                                               std::make_unique<testrt::NoTerminal>());
 }
 
 }  // namespace langtest

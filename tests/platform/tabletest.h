@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "quiet_runtime.h"
 #include "platform/workarea.h"
 
 namespace tabletest {
@@ -40,19 +41,8 @@ inline void spit(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A terminal that is never used: table tests need no screen.
-struct NoTerminal : platform::Terminal {
-    void flush(platform::Screen&) override {}
-    int readKey(int) override { return platform::kNoKey; }
-    bool isColor() const override { return false; }
-};
-
 // A runtime for table tests: fixed clock, no terminal.
-struct TableRuntime : platform::Runtime {
-    TableRuntime()
-        : platform::Runtime(std::make_unique<platform::FixedClock>(),
-                            std::make_unique<NoTerminal>()) {}
-};
+using TableRuntime = testrt::QuietRuntime;
 
 // A runtime with the program's table settings.
 inline void programSettings(platform::Runtime& rt) {

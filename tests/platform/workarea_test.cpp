@@ -71,6 +71,33 @@ TEST_F(WorkArea, UnopenableTableLeavesAreaEmptyAndLaterOperationsFail) {
     ok();
 }
 
+TEST_F(WorkArea, TenAreasHoldTablesAtOnce) {
+    tabletest::makeKb(rt, 2);
+    for (int i = 1; i <= 10; ++i) dbusearea(rt, i > 1, "kb", "k" + std::to_string(i));
+    EXPECT_EQ(select(rt), 10);
+    EXPECT_EQ(select(rt, "k1"), 1);
+    EXPECT_EQ(alias_field(rt, "k7", "NAME").str(), "name1     ");
+    ok();
+}
+
+TEST_F(WorkArea, QuitClosesTablesAndEndsWithTheExitCode) {
+    tabletest::makeKb(rt, 2);
+    dbgoto(rt, 2);
+    fieldput(rt, "NAME", Value("changed"));  // pending, not yet committed
+    rt.err.errorlevel(3);
+    try {
+        quit(rt);
+        FAIL();
+    } catch (const QuitException& q) {
+        EXPECT_EQ(q.code, 3);
+    }
+    EXPECT_FALSE(used(rt));
+    dbusearea(rt, false, "kb");
+    dbgoto(rt, 2);
+    EXPECT_EQ(fieldget(rt, "NAME").str(), "changed   ");
+    ok();
+}
+
 TEST_F(WorkArea, ErrorCallbackDefaultSkipsTheOperation) {
     countErrors();
     dbskip(rt);
@@ -86,6 +113,7 @@ TEST_F(WorkArea, NavigationHidesDeletedRecordsAndCountsThem) {
     }
     EXPECT_EQ(walk(), (std::vector<long>{1, 3, 5}));
     EXPECT_EQ(reccount(rt), 5);
+    EXPECT_EQ(lastrec(rt), 5);
     EXPECT_EQ(recno(rt), 6);
     dbskip(rt, -1);
     EXPECT_EQ(recno(rt), 5);
@@ -406,6 +434,10 @@ TEST_F(WorkArea, IndexOrdersSeeksAndStaysCurrent) {
     dbsetindex(rt, "p_nr");
     EXPECT_EQ(indexcheck(rt, 1), 0);
     EXPECT_EQ(walk(), (std::vector<long>{4, 3, 1, 2}));
+    dbclearindex(rt);
+    EXPECT_EQ(indexcheck(rt, 1), 1);
+    EXPECT_EQ(walk(), (std::vector<long>{1, 2, 3, 4}));  // record order again
+    EXPECT_THROW(dbseek(rt, Value(10)), ErrorException);
     ok();
 }
 
