@@ -43,6 +43,7 @@ namespace frame {
 namespace {
 
 constexpr int kPassLength = 10;
+constexpr int kConfirmLength = 10;
 constexpr int kLineLength = 70;
 const char* const kDefaultHead = ">>>  Z V - T E R V A N - S H E L L  <<<";
 constexpr char kMaskByte = '\xFA';  // middle dot
@@ -83,7 +84,7 @@ void sayCentred(Program& p, int row, const std::string& text) { say(p, row, cent
 // side, so "WEITERXY" passes and " WEITER" does not).
 bool confirmed(Program& p) {
     formFrame(p);
-    p.v.mfrage.set(Value(platform::space(kPassLength)));
+    p.v.mfrage.set(Value(platform::space(kConfirmLength)));
     sayCentred(p, 8, "WOLLEN SIE WIRKLICH DAS PROGRAMM NEU INITIALISIEREN ?");
     sayCentred(p, 9, "Wenn JA, dann tippen Sie bitte das Wort");
     sayCentred(p, 11, "\"WEITER\"");
