@@ -11,6 +11,7 @@
 #include "frame/keys.h"
 
 #include "frame/messages.h"
+#include "frame/windows.h"
 #include "frame/out.h"
 #include "frame/state.h"
 #include "platform/cp850.h"
@@ -158,6 +159,16 @@ void loeschen(Program& p) {
     askDialog(p, platform::cp850(u8"LÖSCHEN  <J/N> ?"), 20);
     if (answeredYes(p)) platform::dbdelete(p.rt);
     meldung(p, 0, "");
+}
+
+int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
+               int bottom) {
+    mainw(p);
+    winmit(p, title, 6, 46);
+    syscolor(p, 4);
+    int choice = platform::achoice(p.rt, 10, 10, bottom, 36, items, true, muFuncCallback(p));
+    syscolor(p, 1);
+    return choice;
 }
 
 }  // namespace frame

@@ -4,6 +4,10 @@
 // `ende`, `loeschen`.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "frame/program.h"
 #include "platform/achoice.h"
 
@@ -18,6 +22,11 @@ bool istdata(int k);
 int mu_func(Program& p, int amod, int sel, int rel);
 // The callback as the choice list takes it, named "mu_func".
 platform::ChoiceCallback muFuncCallback(Program& p);
+// A menu screen: the main screen with `title` on row 6, the items in colour 4 from row 10
+// down to `bottom` in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
+// item, 0 when the menu was left (mtaste tells with which key).
+int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
+               int bottom);
 bool neu(Program& p);
 bool mehrneu(Program& p);
 bool ende(Program& p);

@@ -220,11 +220,7 @@ void personalData(Program& p) {
 
 // Draws the menu screen and returns the chosen item (0 after Esc).
 int choose(Program& p) {
-    mainw(p);
-    winmit(p, "oinst", 6, 46);
-    syscolor(p, 4);
-    int choice = platform::achoice(p.rt, 10, 10, 14, 36, p.menus.ainst, true, muFuncCallback(p));
-    syscolor(p, 1);
+    int choice = menuChoice(p, "oinst", p.menus.ainst, 14);
     p.v.mzunter.set(Value(choice));
     return choice;
 }

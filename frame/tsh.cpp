@@ -162,12 +162,8 @@ void leave(Program& p) {
 
 // One pass of the main loop: the main screen, the menu, the chosen item.
 void mainPass(Program& p, const MainItems& items) {
-    mainw(p);
-    winmit(p, "ohaupt", 6, 46);
     p.mlo = false;
-    syscolor(p, 4);
-    int choice = platform::achoice(p.rt, 10, 10, 14, 36, p.menus.ahaupt, true, muFuncCallback(p));
-    syscolor(p, 1);
+    int choice = menuChoice(p, "ohaupt", p.menus.ahaupt, 14);
     p.v.mhaupt.set(Value(choice));
     switch (choice) {
         case 1: consult(p, items); break;

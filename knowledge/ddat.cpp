@@ -108,12 +108,8 @@ void s_list(Program& p) {
 void ddat(Program& p) {
     const std::vector<std::string>& items = p.menus.addat;
     for (;;) {
-        frame::mainw(p);
-        frame::winmit(p, " > DATEIWECHSEL < ", 6, 46);
-        frame::syscolor(p, 4);
         int bottom = 10 + int(items.size()) - 1;  // one row per item
-        int choice = achoice(p.rt, 10, 10, bottom, 36, items, true, frame::muFuncCallback(p));
-        frame::syscolor(p, 1);
+        int choice = frame::menuChoice(p, " > DATEIWECHSEL < ", items, bottom);
         p.v.munter.set(Value(choice));
         switch (choice) {
             case 1:

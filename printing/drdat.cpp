@@ -21,13 +21,7 @@ constexpr int kFormatArea = 6, kSetupArea = 7;
 
 // The menu screen and the choice (0 after Esc).
 int menu(Program& p) {
-    frame::mainw(p);
-    frame::winmit(p, " > DRUCKFORMATE < ", 6, 46);
-    frame::syscolor(p, 4);
-    int choice =
-        platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adrdat, true, frame::muFuncCallback(p));
-    frame::syscolor(p, 1);
-    return choice;
+    return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat, 12);
 }
 
 // `mp_fmt` from P_FMT of record number `n` of the printer setup; area 6 selected after.

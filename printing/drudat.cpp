@@ -20,13 +20,7 @@ constexpr int kBaseArea = 1, kSetupArea = 7, kDriverArea = 8;
 
 // The menu screen and the choice (0 after Esc).
 int menu(Program& p) {
-    frame::mainw(p);
-    frame::winmit(p, " > DRUCKMANAGER < ", 6, 46);
-    frame::syscolor(p, 4);
-    int choice =
-        platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adrudat, true, frame::muFuncCallback(p));
-    frame::syscolor(p, 1);
-    return choice;
+    return frame::menuChoice(p, " > DRUCKMANAGER < ", p.menus.adrudat, 12);
 }
 
 // Item 1: the printer setup in record-number order; its index is opened again afterwards,

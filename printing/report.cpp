@@ -158,13 +158,8 @@ void treport(Program& p) {
     platform::dbselectarea(p.rt, kProtocolArea);
     platform::dbusearea(p.rt, false, "TPROTO.OMB", "tproto");
     for (;;) {
-        frame::mainw(p);
-        frame::winmit(p, " > GUTACHTEN < ", 6, 46);
-        frame::syscolor(p, 4);
-        int choice =
-            platform::achoice(p.rt, 10, 10, 12, 36, p.menus.adruck, true, frame::muFuncCallback(p));
+        int choice = frame::menuChoice(p, " > GUTACHTEN < ", p.menus.adruck, 12);
         p.v.mzunter.set(Value(choice));
-        frame::syscolor(p, 1);
         if (choice == 0) break;
         gdruck(p, choice);
     }
