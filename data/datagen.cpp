@@ -82,10 +82,15 @@ std::pair<std::string, std::string> assignment(const Source& s, const std::strin
 
 Value typed(const Source& s, char type, const std::string& text) {
     switch (type) {
-        case 'C': case 'M': return Value(enc(text));
-        case 'N': return Value(val(text));
-        case 'L': return Value(text == "T");
-        default: s.fail(std::string("unsupported type ") + type);
+        case 'C':
+        case 'M':
+            return Value(enc(text));
+        case 'N':
+            return Value(val(text));
+        case 'L':
+            return Value(text == "T");
+        default:
+            s.fail(std::string("unsupported type ") + type);
     }
 }
 
@@ -165,9 +170,12 @@ struct Question {
 void jump(Source& s, Question& q, int side, const std::string& words) {
     std::istringstream in(words);
     for (std::string word, arg; in >> word >> arg;) {
-        if (word == "basis") q.jumpBase[side] = arg;
-        else if (word == "marke") q.jumpMark[side] = arg;
-        else s.fail("expected basis or marke");
+        if (word == "basis")
+            q.jumpBase[side] = arg;
+        else if (word == "marke")
+            q.jumpMark[side] = arg;
+        else
+            s.fail("expected basis or marke");
     }
     q.jump[side] = true;
 }
@@ -176,20 +184,31 @@ std::vector<Question> questions(Source& s, std::string& base) {
     std::vector<Question> qs;
     std::string line, *textOf = nullptr;
     while (next(s, line)) {
-        if (line.rfind("  ", 0) == 0 && textOf) { *textOf += "\r\n" + line.substr(2); continue; }
+        if (line.rfind("  ", 0) == 0 && textOf) {
+            *textOf += "\r\n" + line.substr(2);
+            continue;
+        }
         textOf = nullptr;
         auto colon = line.find(':');
         std::string key = line.substr(0, std::min(colon, line.find(' ')));
         std::string rest = colon == std::string::npos ? "" : alltrim(line.substr(colon + 1));
-        if (key == "base") base = alltrim(line.substr(5));
+        if (key == "base")
+            base = alltrim(line.substr(5));
         else if (key == "q") {
             if (std::stol(line.substr(2)) != long(qs.size()) + 1) s.fail("questions out of order");
             qs.emplace_back();
-        } else if (qs.empty()) s.fail("q N expected first");
-        else if (key == "ja" || key == "nein") qs.back().branch[key == "nein"] = std::stol(rest);
-        else if (key == "sprung-ja" || key == "sprung-nein") jump(s, qs.back(), key == "sprung-nein", rest);
-        else if (key == "marke") qs.back().mark = rest;
-        else { textOf = &qs.back().text[key]; *textOf = rest; }
+        } else if (qs.empty())
+            s.fail("q N expected first");
+        else if (key == "ja" || key == "nein")
+            qs.back().branch[key == "nein"] = std::stol(rest);
+        else if (key == "sprung-ja" || key == "sprung-nein")
+            jump(s, qs.back(), key == "sprung-nein", rest);
+        else if (key == "marke")
+            qs.back().mark = rest;
+        else {
+            textOf = &qs.back().text[key];
+            *textOf = rest;
+        }
     }
     return qs;
 }
@@ -232,7 +251,10 @@ void knowledgeBase(Runtime& rt, Source& s) {
     for (size_t r = 1; r <= n; ++r)  // parents come before their children in the source
         for (int side = 0; side < 2; ++side) {
             long child = qs[r - 1].branch[side];
-            if (child <= long(r) || child > long(n)) { if (child) s.fail("bad branch"); continue; }
+            if (child <= long(r) || child > long(n)) {
+                if (child) s.fail("bad branch");
+                continue;
+            }
             parent[size_t(child)][size_t(side)] = long(r);
             level[size_t(child)] = level[r] + 1;
         }
@@ -264,9 +286,12 @@ int main(int argc, char** argv) {
         rt.set.lowerfiles = rt.set.pathlower = rt.set.translext = true;
         for (const auto& file : sources) {
             Source s = load(file);
-            if (file.ends_with(".kb")) knowledgeBase(rt, s);
-            else if (file.ends_with(".mem.txt")) memfile(s, ".");
-            else table(rt, s);
+            if (file.ends_with(".kb"))
+                knowledgeBase(rt, s);
+            else if (file.ends_with(".mem.txt"))
+                memfile(s, ".");
+            else
+                table(rt, s);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "datagen: %s\n", e.what());

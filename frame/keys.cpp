@@ -11,9 +11,9 @@
 #include "frame/keys.h"
 
 #include "frame/messages.h"
-#include "frame/windows.h"
 #include "frame/out.h"
 #include "frame/state.h"
+#include "frame/windows.h"
 #include "platform/cp850.h"
 #include "platform/get.h"
 #include "platform/keyboard.h"

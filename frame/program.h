@@ -29,13 +29,13 @@ struct Publics {
     Var mtaste, mhaupt, munter, mzunter, m2pass1, m2pass2, day, pday, mfok, mversion, mfrage,
         mdatei, mexempl, mreturn, com_line;
     Var color[13];  // color[1] .. color[12]; color[0] unused
-    Var eresume, altered, line_lengt, ufunc, ins_on, word_wrap, tabsize, line_num, col_num,
-        rel_row, rel_col, msg_len, deja_vu, memofile, scrl_on, init_count, ret_val, keypress,
-        mladen, mschreib, mart, mhelp, scr_buff, keystroke, bframe, local_func, local_sel,
-        prow, mfdatei, mp_fmt, mpdzeilen, mzeile, mseite, mvonz;
+    Var eresume, altered, line_lengt, ufunc, ins_on, word_wrap, tabsize, line_num, col_num, rel_row,
+        rel_col, msg_len, deja_vu, memofile, scrl_on, init_count, ret_val, keypress, mladen,
+        mschreib, mart, mhelp, scr_buff, keystroke, bframe, local_func, local_sel, prow, mfdatei,
+        mp_fmt, mpdzeilen, mzeile, mseite, mvonz;
     // declared by start, in this order
-    Var mrecno, mebene, mpgup, mnrecno, mverzja, mabfrage, mwin, mswin, mteil, mskb, mmaja,
-        mmanein, msrecno;
+    Var mrecno, mebene, mpgup, mnrecno, mverzja, mabfrage, mwin, mswin, mteil, mskb, mmaja, mmanein,
+        msrecno;
     Var mfzeile[7];  // mfzeile[1] .. mfzeile[6]
     Var d1kopf, d1autor, d1autoradr, mt_max, mt_nr, mtdatei, mt_help, syserrorbl;
 };

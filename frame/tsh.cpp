@@ -166,12 +166,24 @@ void mainPass(Program& p, const MainItems& items) {
     int choice = menuChoice(p, "ohaupt", p.menus.ahaupt, 14);
     p.v.mhaupt.set(Value(choice));
     switch (choice) {
-        case 1: consult(p, items); break;
-        case 2: guarded(p, p.v.m2pass1, 1, items.treport); break;
-        case 3: if (items.ddat) items.ddat(p); break;
-        case 4: guarded(p, p.v.m2pass2, 2, items.drudat); break;
-        case 5: guarded(p, p.v.m2pass2, 2, items.tinst); break;
-        default: leave(p); break;
+        case 1:
+            consult(p, items);
+            break;
+        case 2:
+            guarded(p, p.v.m2pass1, 1, items.treport);
+            break;
+        case 3:
+            if (items.ddat) items.ddat(p);
+            break;
+        case 4:
+            guarded(p, p.v.m2pass2, 2, items.drudat);
+            break;
+        case 5:
+            guarded(p, p.v.m2pass2, 2, items.tinst);
+            break;
+        default:
+            leave(p);
+            break;
     }
 }
 

@@ -41,7 +41,8 @@ void kopf1(Program& p) {
     std::string date = day.isDate() ? platform::dtoc(rt, day.date()) : std::string();
     frame::say(p, 1, 64, std::string(kBar) + " " + date + " " + kBar);
     frame::winmit(p, platform::alltrim(frame::textOf(p.v.d1kopf)), 2);
-    frame::winmit(p, "Eine Expertensystem-Anwendungs-Shell. Version " + frame::textOf(p.v.mversion) + ".", 3);
+    frame::winmit(
+        p, "Eine Expertensystem-Anwendungs-Shell. Version " + frame::textOf(p.v.mversion) + ".", 3);
     frame::winmit(p, rightsNotice(rt.clock().now().year), 4);
 }
 

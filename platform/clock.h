@@ -15,7 +15,7 @@ struct CivilTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual CivilTime now() = 0;
     // Lets a waiting caller pass time (the fixed clock advances; the system clock sleeps).
@@ -24,21 +24,21 @@ public:
 
 // The machine's local time.
 class SystemClock : public Clock {
-public:
+  public:
     CivilTime now() override;
     void sleep(double seconds) override;
 };
 
 // A clock for tests: stands still until set or advanced; sleep advances it.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(CivilTime t = {2026, 12, 13, 12 * 3600.0}) : t_(t) {}
     CivilTime now() override { return t_; }
     void sleep(double seconds) override { advance(seconds); }
     void set(CivilTime t) { t_ = t; }
     void advance(double seconds);
 
-private:
+  private:
     CivilTime t_;
 };
 

@@ -75,11 +75,16 @@ std::string dtoc(const Settings& s, Date d) {
         char c = char(std::tolower((unsigned char)f[i]));
         size_t run = 1;
         while (i + run < f.size() && std::tolower((unsigned char)f[i + run]) == c) ++run;
-        if (c == 'd') putDigits(out, ymd.day, 2, blank);
-        else if (c == 'm') putDigits(out, ymd.month, 2, blank);
-        else if (c == 'y' && s.century) putDigits(out, ymd.year, 4, blank);
-        else if (c == 'y') putDigits(out, ymd.year % 100, 2, blank);
-        else out.append(run, f[i]);
+        if (c == 'd')
+            putDigits(out, ymd.day, 2, blank);
+        else if (c == 'm')
+            putDigits(out, ymd.month, 2, blank);
+        else if (c == 'y' && s.century)
+            putDigits(out, ymd.year, 4, blank);
+        else if (c == 'y')
+            putDigits(out, ymd.year % 100, 2, blank);
+        else
+            out.append(run, f[i]);
         i += run;
     }
     return out;

@@ -33,13 +33,13 @@
 // older one, so a record that still refers to an old text keeps it until pack/copy.
 #include "platform/dbf.h"
 
-#include "platform/dates.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/dates.h"
 
 namespace platform::dbf {
 

@@ -5,12 +5,15 @@ namespace platform {
 
 static std::string describe(const ErrorInfo& e) {
     std::string s = e.descriptio;
-    if (!e.filename.empty()) s += ": " + e.filename;
-    else if (!e.operation.empty()) s += ": " + e.operation;
+    if (!e.filename.empty())
+        s += ": " + e.filename;
+    else if (!e.operation.empty())
+        s += ": " + e.operation;
     return s;
 }
 
-ErrorException::ErrorException(ErrorInfo e) : std::runtime_error(describe(e)), info_(std::move(e)) {}
+ErrorException::ErrorException(ErrorInfo e)
+    : std::runtime_error(describe(e)), info_(std::move(e)) {}
 
 ErrorHook::Block ErrorHook::errorblock(Block b) {
     Block old = std::move(block_);

@@ -23,22 +23,22 @@ namespace platform {
 
 // General error codes (`gencode`).
 namespace eg {
-constexpr int Arg = 1;           // wrong argument (type mismatch)
-constexpr int Bound = 2;         // index out of range
-constexpr int ZeroDiv = 5;       // division by zero
-constexpr int Syntax = 7;        // expression syntax error
-constexpr int NoFunc = 12;       // unknown function
-constexpr int NoVar = 14;        // unknown name
-constexpr int NoAlias = 15;      // unknown alias
-constexpr int Create = 20;       // file cannot be created
-constexpr int Open = 21;         // file cannot be opened
-constexpr int Write = 24;        // write failed
-constexpr int Print = 25;        // printer output failed
-constexpr int Corruption = 32;   // damaged table, memo, index or memory file
-constexpr int DataType = 33;     // wrong value type for a field
-constexpr int NoTable = 35;      // operation on an empty work area
-constexpr int NoOrder = 36;      // seek without an index
-constexpr int Io = 101;          // input/output error (missing memory file, printer)
+constexpr int Arg = 1;          // wrong argument (type mismatch)
+constexpr int Bound = 2;        // index out of range
+constexpr int ZeroDiv = 5;      // division by zero
+constexpr int Syntax = 7;       // expression syntax error
+constexpr int NoFunc = 12;      // unknown function
+constexpr int NoVar = 14;       // unknown name
+constexpr int NoAlias = 15;     // unknown alias
+constexpr int Create = 20;      // file cannot be created
+constexpr int Open = 21;        // file cannot be opened
+constexpr int Write = 24;       // write failed
+constexpr int Print = 25;       // printer output failed
+constexpr int Corruption = 32;  // damaged table, memo, index or memory file
+constexpr int DataType = 33;    // wrong value type for a field
+constexpr int NoTable = 35;     // operation on an empty work area
+constexpr int NoOrder = 36;     // seek without an index
+constexpr int Io = 101;         // input/output error (missing memory file, printer)
 }  // namespace eg
 
 // Severity of the runtime's own errors: far below 901, so they read "Warnung ".
@@ -63,11 +63,11 @@ struct ErrorInfo {
 
 // Thrown when an error cannot be handled by the callback (or none is installed).
 class ErrorException : public std::runtime_error {
-public:
+  public:
     explicit ErrorException(ErrorInfo e);
     const ErrorInfo& info() const { return info_; }
 
-private:
+  private:
     ErrorInfo info_;
 };
 
@@ -80,7 +80,7 @@ struct QuitException {
 enum class Outcome { Retry, Default };
 
 class ErrorHook {
-public:
+  public:
     using Block = std::function<Value(ErrorInfo&)>;
 
     // `errorblock`: installs a callback (an empty one removes it) and returns the old one.
@@ -99,7 +99,7 @@ public:
     int errorlevel() const { return exitCode_; }
     void errorlevel(int code) { exitCode_ = code; }
 
-private:
+  private:
     Block block_;
     bool neterr_ = false;
     int exitCode_ = 0;

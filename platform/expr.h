@@ -33,12 +33,12 @@ struct Node;
 // An expression parsed once, evaluated as often as needed (per record of a filter, a
 // browse column, a printer control field). An empty CompiledExpr evaluates to nil.
 class CompiledExpr {
-public:
+  public:
     CompiledExpr() = default;
     const std::string& text() const { return text_; }
     bool valid() const { return tree_ != nullptr; }
 
-private:
+  private:
     friend CompiledExpr exprCompile(Runtime& rt, std::string_view text);
     friend Value exprEval(Runtime& rt, const CompiledExpr& e);
     friend bool exprTest(Runtime& rt, const CompiledExpr& e);
@@ -49,7 +49,7 @@ private:
 // The parsed trees of the texts evaluated so far, keyed by the text. Bounded: when full it
 // starts again empty (trees in use stay alive through their shared pointers).
 class ExprCache {
-public:
+  public:
     ExprCache();
     ~ExprCache();
     ExprCache(const ExprCache&) = delete;
@@ -62,7 +62,7 @@ public:
     static constexpr size_t kCapacity = 1024;
     int typeDepth = 0;  // TYPE() calls in progress (a text may name a variable holding TYPE())
 
-private:
+  private:
     std::unordered_map<std::string, std::shared_ptr<const expr::Node>> trees_;
 };
 

@@ -32,8 +32,9 @@ const char* kOpNames[] = {"+",  "-", "*",  "/", "%",  "**", "=",     "==",
 static_assert(sizeof kOpNames / sizeof kOpNames[0] == size_t(BinOp::Or) + 1);
 
 [[noreturn]] void mismatch(const Node& n, const Value& a, const Value& b) {
-    fail(eg::Arg, n.pos, std::string("operator ") + kOpNames[int(n.binop)] + " on " +
-                             a.typeLetter() + " and " + b.typeLetter());
+    fail(eg::Arg, n.pos,
+         std::string("operator ") + kOpNames[int(n.binop)] + " on " + a.typeLetter() + " and " +
+             b.typeLetter());
 }
 
 Value number(double d, size_t pos) {
@@ -56,16 +57,20 @@ Value arithmetic(const Node& n, const Value& a, const Value& b) {
     if (a.isNumber() && b.isNumber()) {
         double x = a.number(), y = b.number();
         switch (n.binop) {
-            case BinOp::Add: return number(x + y, n.pos);
-            case BinOp::Sub: return number(x - y, n.pos);
-            case BinOp::Mul: return number(x * y, n.pos);
+            case BinOp::Add:
+                return number(x + y, n.pos);
+            case BinOp::Sub:
+                return number(x - y, n.pos);
+            case BinOp::Mul:
+                return number(x * y, n.pos);
             case BinOp::Div:
                 if (y == 0) fail(eg::ZeroDiv, n.pos, "division by zero");
                 return number(x / y, n.pos);
             case BinOp::Mod:
                 if (y == 0) fail(eg::ZeroDiv, n.pos, "division by zero");
                 return number(std::fmod(x, y), n.pos);
-            default: return number(std::pow(x, y), n.pos);
+            default:
+                return number(std::pow(x, y), n.pos);
         }
     }
     bool add = n.binop == BinOp::Add, sub = n.binop == BinOp::Sub;
@@ -88,13 +93,16 @@ bool textEquals(const Settings& s, const std::string& a, const std::string& b) {
 // -1, 0, 1 for two values of one ordered type.
 int order(const Value& a, const Value& b) {
     switch (a.type()) {
-        case Type::Number: return a.number() < b.number() ? -1 : a.number() > b.number();
+        case Type::Number:
+            return a.number() < b.number() ? -1 : a.number() > b.number();
         case Type::Character: {
             int c = a.str().compare(b.str());
             return c < 0 ? -1 : c > 0;
         }
-        case Type::Date: return a.date().day < b.date().day ? -1 : a.date().day > b.date().day;
-        default: return int(a.logical()) - int(b.logical());
+        case Type::Date:
+            return a.date().day < b.date().day ? -1 : a.date().day > b.date().day;
+        default:
+            return int(a.logical()) - int(b.logical());
     }
 }
 
@@ -112,33 +120,45 @@ Value comparison(const Settings& s, const Node& n, const Value& a, const Value& 
     if (a.isChar() && op == BinOp::Ne) return Value(!textEquals(s, a.str(), b.str()));
     int c = order(a, b);
     switch (op) {
-        case BinOp::Eq: case BinOp::ExactEq: return Value(c == 0);
-        case BinOp::Ne: return Value(c != 0);
-        case BinOp::Lt: return Value(c < 0);
-        case BinOp::Le: return Value(c <= 0);
-        case BinOp::Gt: return Value(c > 0);
-        default: return Value(c >= 0);
+        case BinOp::Eq:
+        case BinOp::ExactEq:
+            return Value(c == 0);
+        case BinOp::Ne:
+            return Value(c != 0);
+        case BinOp::Lt:
+            return Value(c < 0);
+        case BinOp::Le:
+            return Value(c <= 0);
+        case BinOp::Gt:
+            return Value(c > 0);
+        default:
+            return Value(c >= 0);
     }
 }
 
 }  // namespace
 
 class Evaluator {
-public:
+  public:
     explicit Evaluator(Runtime& rt) : rt_(rt) {}
 
     Value eval(const Node& n) {
         switch (n.kind) {
-            case Kind::Const: return n.value;
+            case Kind::Const:
+                return n.value;
             case Kind::Name:
             case Kind::Field: {
                 char fieldType = 0;
                 return lookup(n, fieldType);
             }
-            case Kind::Call: return call(n);
-            case Kind::Iif: return eval(n.kids[condition(n.kids[0], "IIF") ? 1 : 2]);
-            case Kind::Unary: return unary(n);
-            case Kind::Binary: return binary(n);
+            case Kind::Call:
+                return call(n);
+            case Kind::Iif:
+                return eval(n.kids[condition(n.kids[0], "IIF") ? 1 : 2]);
+            case Kind::Unary:
+                return unary(n);
+            case Kind::Binary:
+                return binary(n);
         }
         return Value();
     }
@@ -167,7 +187,7 @@ public:
         return v.logical();
     }
 
-private:
+  private:
     Value call(const Node& n) {
         std::vector<Value> args;
         args.reserve(n.kids.size());
@@ -219,12 +239,18 @@ namespace {
 
 const char* errorTitle(int gencode) {
     switch (gencode) {
-        case eg::Syntax: return "Syntax error";
-        case eg::NoVar: return "Undefined name";
-        case eg::NoAlias: return "Unknown alias";
-        case eg::NoFunc: return "Unknown function";
-        case eg::ZeroDiv: return "Division by zero";
-        default: return "Argument error";
+        case eg::Syntax:
+            return "Syntax error";
+        case eg::NoVar:
+            return "Undefined name";
+        case eg::NoAlias:
+            return "Unknown alias";
+        case eg::NoFunc:
+            return "Unknown function";
+        case eg::ZeroDiv:
+            return "Division by zero";
+        default:
+            return "Argument error";
     }
 }
 
@@ -235,8 +261,8 @@ R guarded(Runtime& rt, std::string_view text, R dflt, F body) {
     try {
         return body();
     } catch (const expr::ExprError& e) {
-        std::string d = std::string(errorTitle(e.gencode)) + " at column " +
-                        std::to_string(e.pos) + ": " + e.what;
+        std::string d = std::string(errorTitle(e.gencode)) + " at column " + std::to_string(e.pos) +
+                        ": " + e.what;
         ErrorInfo info = makeError(e.gencode, e.gencode, d, {}, std::string(text));
         info.candefault = true;
         rt.err.raise(std::move(info));

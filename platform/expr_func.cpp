@@ -27,11 +27,16 @@ void Call::fail(const std::string& what, int gencode) const {
 
 static const char* typeWord(char letter) {
     switch (letter) {
-        case 'C': return "a text";
-        case 'N': return "a number";
-        case 'D': return "a date";
-        case 'L': return "a logical";
-        default: return "a value";
+        case 'C':
+            return "a text";
+        case 'N':
+            return "a number";
+        case 'D':
+            return "a date";
+        case 'L':
+            return "a logical";
+        default:
+            return "a value";
     }
 }
 

@@ -25,7 +25,7 @@ struct FuncDef;
 // One call of a built-in: its evaluated arguments and the typed access to them. A missing
 // or wrongly typed argument throws ExprError (eg::Arg) naming the function.
 class Call {
-public:
+  public:
     Call(Runtime& rt, const FuncDef& def, std::vector<Value>& args, size_t pos)
         : rt(rt), def_(def), args_(args), pos_(pos) {}
     Runtime& rt;
@@ -45,7 +45,7 @@ public:
     // Throws ExprError (eg::Arg unless told) naming the function.
     [[noreturn]] void fail(const std::string& what, int gencode = eg::Arg) const;
 
-private:
+  private:
     const FuncDef& def_;
     std::vector<Value>& args_;
     size_t pos_;

@@ -18,13 +18,13 @@ struct Spelling {
 // Dotted words and operators. A longer spelling stands before any shorter one that begins
 // it ("**" before "*", "<=" and "<>" before "<"); dotted words are matched ignoring case.
 const Spelling kSpellings[] = {
-    {".AND.", Tok::And}, {".OR.", Tok::Or},   {".NOT.", Tok::Not}, {".T.", Tok::True},
-    {".F.", Tok::False}, {".Y.", Tok::True},  {".N.", Tok::False}, {"**", Tok::Power},
-    {"==", Tok::EqEq},   {"!=", Tok::Ne},     {"<>", Tok::Ne},     {"<=", Tok::Le},
-    {">=", Tok::Ge},     {"->", Tok::Arrow},  {"+", Tok::Plus},    {"-", Tok::Minus},
-    {"*", Tok::Star},    {"/", Tok::Slash},   {"%", Tok::Percent}, {"^", Tok::Power},
-    {"=", Tok::Eq},      {"#", Tok::Ne},      {"<", Tok::Lt},      {">", Tok::Gt},
-    {"$", Tok::Dollar},  {"!", Tok::Not},     {"(", Tok::LParen},  {")", Tok::RParen},
+    {".AND.", Tok::And}, {".OR.", Tok::Or},  {".NOT.", Tok::Not}, {".T.", Tok::True},
+    {".F.", Tok::False}, {".Y.", Tok::True}, {".N.", Tok::False}, {"**", Tok::Power},
+    {"==", Tok::EqEq},   {"!=", Tok::Ne},    {"<>", Tok::Ne},     {"<=", Tok::Le},
+    {">=", Tok::Ge},     {"->", Tok::Arrow}, {"+", Tok::Plus},    {"-", Tok::Minus},
+    {"*", Tok::Star},    {"/", Tok::Slash},  {"%", Tok::Percent}, {"^", Tok::Power},
+    {"=", Tok::Eq},      {"#", Tok::Ne},     {"<", Tok::Lt},      {">", Tok::Gt},
+    {"$", Tok::Dollar},  {"!", Tok::Not},    {"(", Tok::LParen},  {")", Tok::RParen},
     {",", Tok::Comma},
 };
 
@@ -42,11 +42,16 @@ bool isDigit(char c) { return std::isdigit((unsigned char)c); }
 
 std::string tokenName(Tok t) {
     switch (t) {
-        case Tok::End: return "end of expression";
-        case Tok::Number: return "number";
-        case Tok::String: return "text";
-        case Tok::Name: return "name";
-        default: break;
+        case Tok::End:
+            return "end of expression";
+        case Tok::Number:
+            return "number";
+        case Tok::String:
+            return "text";
+        case Tok::Name:
+            return "name";
+        default:
+            break;
     }
     for (const auto& s : kSpellings)
         if (s.tok == t) return std::string("'") + s.text + "'";

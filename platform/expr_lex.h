@@ -29,30 +29,47 @@ enum class Tok {
     Name,    // name: as written in Token::text
     True,    // .T. .Y.
     False,   // .F. .N.
-    Plus, Minus, Star, Slash, Percent, Power,      // + - * / % ** ^
-    Eq, EqEq, Ne, Lt, Le, Gt, Ge, Dollar,          // = == != <> # < <= > >= $
-    And, Or, Not,                                  // .AND. .OR. .NOT. !
-    LParen, RParen, Comma, Arrow,                  // ( ) , ->
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    Power,  // + - * / % ** ^
+    Eq,
+    EqEq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Dollar,  // = == != <> # < <= > >= $
+    And,
+    Or,
+    Not,  // .AND. .OR. .NOT. !
+    LParen,
+    RParen,
+    Comma,
+    Arrow,  // ( ) , ->
 };
 
 struct Token {
     Tok kind = Tok::End;
-    size_t pos = 1;      // 1-based column of the first character
-    std::string text;    // String and Name tokens
-    double number = 0;   // Number tokens
+    size_t pos = 1;     // 1-based column of the first character
+    std::string text;   // String and Name tokens
+    double number = 0;  // Number tokens
 };
 
 // How a token is shown in an error message ("')'", "name", "end of expression").
 std::string tokenName(Tok t);
 
 class Lexer {
-public:
+  public:
     explicit Lexer(std::string_view src) : src_(src) {}
     // Reads the next token; throws ExprError (eg::Syntax) on a character that starts no
     // token or on a text without its closing quote.
     Token next();
 
-private:
+  private:
     Token number(size_t start);
     Token quoted(size_t start);
     Token word(size_t start);

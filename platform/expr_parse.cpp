@@ -34,7 +34,7 @@ bool isBinop(Tok t) { return t >= Tok::Plus && t <= Tok::Or; }
 BinOp binopOf(Tok t) { return BinOp(int(t) - int(Tok::Plus)); }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : lex_(text) { advance(); }
 
     // expr ::= subexpr(0)   (the whole text must be used)
@@ -44,7 +44,7 @@ public:
         return n;
     }
 
-private:
+  private:
     void advance() { tok_ = lex_.next(); }
 
     [[noreturn]] void fail(size_t pos, std::string what) {
@@ -54,8 +54,8 @@ private:
     // Closes a bracket: the token must be `what`, else the error names the opener.
     void checkMatch(Tok what, Tok opener, size_t openPos) {
         if (tok_.kind == what) return advance();
-        fail(tok_.pos, tokenName(what) + " expected (to close " + tokenName(opener) +
-                           " at " + std::to_string(openPos) + ")");
+        fail(tok_.pos, tokenName(what) + " expected (to close " + tokenName(opener) + " at " +
+                           std::to_string(openPos) + ")");
     }
 
     // Gives a node its height and refuses trees deeper than kMaxDepth.
@@ -107,11 +107,20 @@ private:
         Node n;
         n.pos = tok_.pos;
         switch (tok_.kind) {
-            case Tok::Number: n.value = Value(tok_.number); break;
-            case Tok::String: n.value = Value(tok_.text); break;
-            case Tok::True: n.value = Value(true); break;
-            case Tok::False: n.value = Value(false); break;
-            default: return primaryexp();
+            case Tok::Number:
+                n.value = Value(tok_.number);
+                break;
+            case Tok::String:
+                n.value = Value(tok_.text);
+                break;
+            case Tok::True:
+                n.value = Value(true);
+                break;
+            case Tok::False:
+                n.value = Value(false);
+                break;
+            default:
+                return primaryexp();
         }
         advance();
         return n;
@@ -126,8 +135,7 @@ private:
             checkMatch(Tok::RParen, Tok::LParen, open);
             return n;
         }
-        if (tok_.kind != Tok::Name)
-            fail(tok_.pos, "value expected, found " + tokenName(tok_.kind));
+        if (tok_.kind != Tok::Name) fail(tok_.pos, "value expected, found " + tokenName(tok_.kind));
         Token name = tok_;
         advance();
         if (tok_.kind == Tok::LParen) return call(name);

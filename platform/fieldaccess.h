@@ -11,7 +11,7 @@
 namespace platform {
 
 class FieldAccess {
-public:
+  public:
     virtual ~FieldAccess() = default;
     // Looks up field `name` in the current work area (alias empty) or in the area opened
     // under `alias`. Returns false when there is no such field (or no such area/table);

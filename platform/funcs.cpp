@@ -46,8 +46,10 @@ double val(std::string_view t) {
     bool point = false;
     for (; i < t.size(); ++i) {
         char c = t[i];
-        if (c == '.' && !point) point = true;
-        else if (c < '0' || c > '9') break;
+        if (c == '.' && !point)
+            point = true;
+        else if (c < '0' || c > '9')
+            break;
         num += c;
     }
     return std::strtod(num.c_str(), nullptr);
@@ -60,9 +62,7 @@ double mod(double a, double b) {
 
 // --- parts of texts ------------------------------------------------------------------------
 
-std::string substr(std::string_view s, long start) {
-    return substr(s, start, long(s.size()) + 1);
-}
+std::string substr(std::string_view s, long start) { return substr(s, start, long(s.size()) + 1); }
 
 std::string substr(std::string_view s, long start, long len) {
     long size = long(s.size());
@@ -176,23 +176,34 @@ std::string padc(std::string_view s, long n, char fill) {
 
 bool empty(const Value& v) {
     switch (v.type()) {
-        case Type::Nil: return true;
-        case Type::Logical: return !v.logical();
-        case Type::Number: return v.number() == 0;
-        case Type::Character: return v.str().find_first_not_of(" \t\r\n") == std::string::npos;
-        case Type::Date: return v.date().day == 0;
-        case Type::Array: return v.arr().empty();
+        case Type::Nil:
+            return true;
+        case Type::Logical:
+            return !v.logical();
+        case Type::Number:
+            return v.number() == 0;
+        case Type::Character:
+            return v.str().find_first_not_of(" \t\r\n") == std::string::npos;
+        case Type::Date:
+            return v.date().day == 0;
+        case Type::Array:
+            return v.arr().empty();
     }
     return true;
 }
 
 std::string asText(const Settings& s, const Value& v) {
     switch (v.type()) {
-        case Type::Number: return ltrim(str(s, v.number()));
-        case Type::Character: return v.str();
-        case Type::Date: return dtoc(s, v.date());
-        case Type::Logical: return v.logical() ? "T" : "F";
-        default: return "";
+        case Type::Number:
+            return ltrim(str(s, v.number()));
+        case Type::Character:
+            return v.str();
+        case Type::Date:
+            return dtoc(s, v.date());
+        case Type::Logical:
+            return v.logical() ? "T" : "F";
+        default:
+            return "";
     }
 }
 

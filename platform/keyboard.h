@@ -20,10 +20,10 @@ class Runtime;
 
 // Key codes as the program sees them. Function keys are negative.
 namespace key {
-constexpr int Home = 1, CtrlRight = 2, PgDn = 3, Right = 4, Up = 5, End = 6, Del = 7,
-              Backspace = 8, Tab = 9, Enter = 13, PgUp = 18, Left = 19, Ins = 22,
-              CtrlEnd = 23, CtrlW = 23, Down = 24, CtrlLeft = 26, Esc = 27, F1 = 28,
-              CtrlHome = 29, CtrlPgDn = 30, CtrlPgUp = 31;
+constexpr int Home = 1, CtrlRight = 2, PgDn = 3, Right = 4, Up = 5, End = 6, Del = 7, Backspace = 8,
+              Tab = 9, Enter = 13, PgUp = 18, Left = 19, Ins = 22, CtrlEnd = 23, CtrlW = 23,
+              Down = 24, CtrlLeft = 26, Esc = 27, F1 = 28, CtrlHome = 29, CtrlPgDn = 30,
+              CtrlPgUp = 31;
 constexpr int F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7, F9 = -8, F10 = -9;
 constexpr int CtrlF1 = -20, CtrlF7 = -26, CtrlF8 = -27, CtrlF10 = -29;
 constexpr int AltF1 = -30, AltF2 = -31, AltF7 = -36, AltF8 = -37, AltF10 = -39;
@@ -35,7 +35,7 @@ constexpr int ctrl(char letter) { return letter & 0x1f; }  // Ctrl+A = 1 .. Ctrl
 using KeyProc = std::function<void(Runtime&, const std::string&, int, const std::string&)>;
 
 class Keyboard {
-public:
+  public:
     // `__keyboard`: replaces the typed-ahead keys; with no keys it empties the buffer.
     void stuff(const std::vector<int>& keys);
     void stuff(std::string_view bytes);
@@ -49,7 +49,7 @@ public:
     KeyProc setkey(int k, KeyProc proc);
     const KeyProc* binding(int k) const;
 
-private:
+  private:
     std::deque<int> buffer_;
     int last_ = 0;
     std::map<int, KeyProc> bindings_;

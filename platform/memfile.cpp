@@ -104,8 +104,9 @@ std::string readVar(std::string_view b, size_t& at, MemVar& v) {
     while (k < sizeof kTypeBytes && (unsigned char)h[kType] != kTypeBytes[k]) ++k;
     if (k == sizeof kTypeBytes) return "unknown type of " + v.name;
     at += kHeader;
-    size_t len = kLetters[k] == 'C' ? (unsigned char)h[kLen] | (unsigned char)h[kDec] << 8
-                 : kLetters[k] == 'L' ? 1 : 8;
+    size_t len = kLetters[k] == 'C'   ? (unsigned char)h[kLen] | (unsigned char)h[kDec] << 8
+                 : kLetters[k] == 'L' ? 1
+                                      : 8;
     if (len == 0 || b.size() - at < len) return "value of " + v.name + " beyond the end";
     std::string_view data = b.substr(at, len);
     at += len;
@@ -114,8 +115,11 @@ std::string readVar(std::string_view b, size_t& at, MemVar& v) {
             if (data.back() != '\0') return "text of " + v.name + " without its end";
             v.value = Value(std::string(data.substr(0, len - 1)));
             return {};
-        case 'L': v.value = Value(data[0] != 0); return {};
-        default: break;
+        case 'L':
+            v.value = Value(data[0] != 0);
+            return {};
+        default:
+            break;
     }
     double d = getDouble(data, 0);
     if (!std::isfinite(d)) return "number of " + v.name + " is not finite";
@@ -205,9 +209,9 @@ bool collect(Runtime& rt, std::string_view skeleton, bool like, const std::strin
         const Value* v = rt.vars.find(name);
         if (!v || v->isNil() || v->isArray()) continue;
         if (v->isChar() && v->str().size() + 1 > kMaxTextWithNul) {
-            ErrorInfo e = makeError(eg::Write, eg::Write,
-                                    "text of " + name + " too long for a memory file", path,
-                                    "__msave");
+            ErrorInfo e =
+                makeError(eg::Write, eg::Write, "text of " + name + " too long for a memory file",
+                          path, "__msave");
             e.candefault = true;
             rt.err.raise(std::move(e));
             return false;

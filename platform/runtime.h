@@ -26,7 +26,7 @@
 namespace platform {
 
 class Runtime {
-public:
+  public:
     // A runtime for tests: fixed clock, headless terminal.
     Runtime();
     Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Terminal> terminal);
@@ -53,7 +53,7 @@ public:
     FixedClock* fixedClock() { return dynamic_cast<FixedClock*>(clock_.get()); }
     HeadlessTerminal* headless() { return dynamic_cast<HeadlessTerminal*>(terminal_.get()); }
 
-private:
+  private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Terminal> terminal_;
 };

@@ -50,7 +50,7 @@ Attr parseColorPart(std::string_view part, Attr dflt);
 ColorSet parseColorString(std::string_view colorText);
 
 class Screen {
-public:
+  public:
     static constexpr int Rows = 25, Cols = 80;
 
     Screen();
@@ -74,9 +74,12 @@ public:
     // --- cursor ------------------------------------------------------------------
     int row() const { return row_; }
     int col() const { return col_; }
-    void setpos(int row, int col) { row_ = row; col_ = col; }
-    int cursor() const { return cursorShape_; }          // 0 = hidden (SC_NONE), 1 = normal
-    int setcursor(int shape);                              // returns the previous shape
+    void setpos(int row, int col) {
+        row_ = row;
+        col_ = col;
+    }
+    int cursor() const { return cursorShape_; }  // 0 = hidden (SC_NONE), 1 = normal
+    int setcursor(int shape);                    // returns the previous shape
 
     // --- colours -----------------------------------------------------------------
     // `setcolor`: sets a colour string ("" restores the default) and returns the previous.
@@ -89,7 +92,7 @@ public:
     void markAllDirty() { dirty_.fill(true); }
     void clean() { dirty_.fill(false); }
 
-private:
+  private:
     std::array<std::array<Cell, Cols>, Rows> cells_;
     std::array<bool, Rows> dirty_{};
     int row_ = 0, col_ = 0;

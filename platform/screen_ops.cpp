@@ -150,7 +150,9 @@ int setcursor(Runtime& rt, int shape) { return rt.screen.setcursor(shape); }
 
 std::string setcolor(Runtime& rt) { return rt.screen.colorString(); }
 
-std::string setcolor(Runtime& rt, std::string_view colorText) { return rt.screen.setcolor(colorText); }
+std::string setcolor(Runtime& rt, std::string_view colorText) {
+    return rt.screen.setcolor(colorText);
+}
 
 std::string setcolor(Runtime& rt, int) { return rt.screen.setcolor(""); }
 

@@ -19,7 +19,7 @@ namespace platform {
 constexpr int kNoKey = 0;
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Shows the dirty rows of the screen and the cursor; marks the screen clean.
     virtual void flush(Screen& s) = 0;
@@ -32,29 +32,34 @@ public:
 
 // Thrown by the headless terminal when a key is awaited and the script is empty.
 class ScriptExhausted : public std::runtime_error {
-public:
+  public:
     ScriptExhausted() : std::runtime_error("key script exhausted while waiting for a key") {}
 };
 
 // A terminal for tests: keys from a script; waiting without limit on an empty script
 // throws ScriptExhausted; a wait with a time-out on an empty script returns kNoKey.
 class HeadlessTerminal : public Terminal {
-public:
+  public:
     explicit HeadlessTerminal(bool color = true) : color_(color) {}
-    void flush(Screen& s) override { s.clean(); ++flushes_; }
+    void flush(Screen& s) override {
+        s.clean();
+        ++flushes_;
+    }
     int readKey(int timeoutMs) override;
     bool isColor() const override { return color_; }
     void beep() override { ++beeps_; }
 
     void pushKeys(std::initializer_list<int> keys) { script_.insert(script_.end(), keys); }
-    void pushKeys(const std::vector<int>& keys) { script_.insert(script_.end(), keys.begin(), keys.end()); }
+    void pushKeys(const std::vector<int>& keys) {
+        script_.insert(script_.end(), keys.begin(), keys.end());
+    }
     // Pushes the bytes of a text (CP850) as key codes.
     void pushText(std::string_view bytes);
     size_t pending() const { return script_.size(); }
     int beeps() const { return beeps_; }
     int flushes() const { return flushes_; }
 
-private:
+  private:
     std::deque<int> script_;
     bool color_;
     int beeps_ = 0, flushes_ = 0;

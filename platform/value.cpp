@@ -14,8 +14,6 @@ char Value::typeLetter() const {
 
 bool Value::operator==(const Value& o) const { return v_ == o.v_; }
 
-Value arrayOf(std::initializer_list<Value> items) {
-    return Value(std::make_shared<Array>(items));
-}
+Value arrayOf(std::initializer_list<Value> items) { return Value(std::make_shared<Array>(items)); }
 
 }  // namespace platform

@@ -25,15 +25,15 @@ class Value;
 using Array = std::vector<Value>;
 
 class Value {
-public:
-    Value() = default;                       // nil
-    Value(bool b) : v_(b) {}                 // logical
-    Value(int n) : v_(double(n)) {}          // number
-    Value(long n) : v_(double(n)) {}         // number
-    Value(double n) : v_(n) {}               // number
-    Value(const char* s) : v_(std::string(s)) {}  // character
-    Value(std::string s) : v_(std::move(s)) {}    // character
-    Value(Date d) : v_(d) {}                 // date
+  public:
+    Value() = default;                                     // nil
+    Value(bool b) : v_(b) {}                               // logical
+    Value(int n) : v_(double(n)) {}                        // number
+    Value(long n) : v_(double(n)) {}                       // number
+    Value(double n) : v_(n) {}                             // number
+    Value(const char* s) : v_(std::string(s)) {}           // character
+    Value(std::string s) : v_(std::move(s)) {}             // character
+    Value(Date d) : v_(d) {}                               // date
     Value(std::shared_ptr<Array> a) : v_(std::move(a)) {}  // array (shared)
 
     static Value array(size_t n = 0) { return Value(std::make_shared<Array>(n)); }
@@ -60,7 +60,7 @@ public:
     // Same type and same content (texts compared exactly, arrays by identity).
     bool operator==(const Value& o) const;
 
-private:
+  private:
     // ORDER: the alternatives follow enum Type.
     std::variant<std::monostate, bool, double, std::string, Date, std::shared_ptr<Array>> v_;
 };

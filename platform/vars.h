@@ -36,12 +36,12 @@ std::string varKey(std::string_view name);
 
 namespace detail {
 struct Symbol {
-    std::string key;                // see varKey
-    bool isPublic = false;          // a public binding exists
+    std::string key;        // see varKey
+    bool isPublic = false;  // a public binding exists
     Value publicValue;
     struct Private {
         Value value;
-        int frame;                  // id of the PrivateFrame that declared it
+        int frame;  // id of the PrivateFrame that declared it
     };
     std::vector<Private> privates;  // innermost last
     bool defined() const { return isPublic || !privates.empty(); }
@@ -50,7 +50,7 @@ struct Symbol {
 
 // A handle on one name: reads and writes whichever binding is visible when it is used.
 class Var {
-public:
+  public:
     Var() = default;
     const std::string& name() const { return sym_->key; }
     bool defined() const { return sym_->defined(); }
@@ -59,7 +59,7 @@ public:
     // Assigns the visible binding; an undefined name becomes a public variable.
     void set(Value v) const;
 
-private:
+  private:
     friend class Vars;
     friend class PrivateFrame;
     explicit Var(detail::Symbol* s) : sym_(s) {}
@@ -67,7 +67,7 @@ private:
 };
 
 class Vars {
-public:
+  public:
     Vars();
     ~Vars();
     Vars(const Vars&) = delete;
@@ -95,7 +95,7 @@ public:
     // matches `skeleton` (when `like`) or does not match it (when not `like`).
     std::vector<std::string> namesMatching(std::string_view skeleton, bool like = true) const;
 
-private:
+  private:
     friend class PrivateFrame;
     detail::Symbol* symbol(std::string_view name);
     const detail::Symbol* lookup(const std::string& key) const;
@@ -108,7 +108,7 @@ private:
 
 // The privates of one procedure run: declared through it, released when it ends.
 class PrivateFrame {
-public:
+  public:
     explicit PrivateFrame(Vars& vars);
     explicit PrivateFrame(Runtime& rt);
     ~PrivateFrame();
@@ -119,7 +119,7 @@ public:
     // `v` (nil when not given). Declaring a name twice in one frame only assigns it.
     Var declare(std::string_view name, Value v = Value());
 
-private:
+  private:
     Vars& vars_;
     int id_;
     std::vector<detail::Symbol*> declared_;

@@ -20,9 +20,7 @@ namespace {
 constexpr int kFormatArea = 6, kSetupArea = 7;
 
 // The menu screen and the choice (0 after Esc).
-int menu(Program& p) {
-    return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat, 12);
-}
+int menu(Program& p) { return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat, 12); }
 
 // `mp_fmt` from P_FMT of record number `n` of the printer setup; area 6 selected after.
 void chooseFormat(Program& p, int n) {

@@ -87,7 +87,7 @@ struct Process {
 
 // Each test runs in its own copy of the delivered data as the current directory.
 class InDataCopy : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = fs::current_path();
         char tmpl[] = "/tmp/tervan-data-XXXXXX";
@@ -99,7 +99,8 @@ protected:
     void freshData() {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         for (const auto& e : fs::directory_iterator(TERVAN_DATA_DIR))
-            if (e.path().filename().string()[0] != '.') fs::copy(e.path(), dir_ / e.path().filename());
+            if (e.path().filename().string()[0] != '.')
+                fs::copy(e.path(), dir_ / e.path().filename());
     }
     void TearDown() override {
         fs::current_path(old_);

@@ -21,7 +21,8 @@ TEST_F(Dgroesse, SizeOfAFileOrOfTheFirstMatchOrNil) {
     struct Case {
         const char* name;
         double size;  // -1: nil
-    } cases[] = {{"a.txt", 1234}, {"A.TXT", 1234}, {"empty.txt", 0}, {"b*.txt", 2}, {"none.txt", -1}};
+    } cases[] = {
+        {"a.txt", 1234}, {"A.TXT", 1234}, {"empty.txt", 0}, {"b*.txt", 2}, {"none.txt", -1}};
     for (const auto& c : cases) {
         auto v = frame::dgroesse(pr.p, c.name);
         if (c.size < 0) {

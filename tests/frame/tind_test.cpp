@@ -45,7 +45,7 @@ void deleteRecords(const std::string& table, std::initializer_list<long> recnos)
 }
 
 class Tind : public datadir::InDataCopy {
-protected:
+  protected:
     // A program with the state that start gives it before the reorganisation.
     void prepare(Process& pr) {
         frame::init(pr.p, "", "");
@@ -105,7 +105,8 @@ TEST_F(Tind, FreeSpaceDecidesTheRewrite) {
         pr.rt->files.setFreeSpace(twice + c.extra);
         pr.term().pushKeys({key::Esc});
         frame::tind(pr.p);
-        EXPECT_EQ(pr.term().pending(), c.rewritten ? 1u : 0u) << c.name << ": message waits for Esc";
+        EXPECT_EQ(pr.term().pending(), c.rewritten ? 1u : 0u)
+            << c.name << ": message waits for Esc";
         EXPECT_EQ(pr.term().beeps(), c.rewritten ? 0 : 1) << c.name;
         EXPECT_EQ(fs::file_size("terv.dbt") < memoBefore, c.rewritten) << c.name;
         EXPECT_EQ(pr.row(23), std::string(80, ' ')) << c.name << ": the message row is cleared";
@@ -124,9 +125,12 @@ TEST_F(Tind, CutOffAtEachStepTheNextStartKeepsEveryRecordAndText) {
             Process pr;
             prepare(pr);
             struct Killed {};
-            EXPECT_THROW(frame::tind(pr.p, [&](std::string_view s) {
-                if (s == step) throw Killed{};
-            }), Killed) << step;
+            EXPECT_THROW(frame::tind(pr.p,
+                                     [&](std::string_view s) {
+                                         if (s == step) throw Killed{};
+                                     }),
+                         Killed)
+                << step;
         }
         datadir::setMem("udat.mem", "MFOK", Value(false));
         Process next;

@@ -86,8 +86,8 @@ int writeTable(const std::string& dir) {
         std::string text, note;
         bool deleted;
     } rows[] = {
-        {"Anna \x84\x94\x81\xE1", 12.5, true, dateFromYmd(2024, 2, 29).day, "Frage \x8E\x99\x9A", "",
-         false},
+        {"Anna \x84\x94\x81\xE1", 12.5, true, dateFromYmd(2024, 2, 29).day, "Frage \x8E\x99\x9A",
+         "", false},
         {"Bernd", -3, false, 0, std::string(600, 'x'), "n2", true},
         {"", 0, false, dateFromYmd(1999, 12, 31).day, "line1\r\nline2", std::string(1100, 'y'),
          false},

@@ -33,8 +33,10 @@ TEST_F(Head, Kopf1DrawsBothBoxesNameDateAndCentredLines) {
     pr.p.v.day.set(Value(platform::dateFromYmd(2020, 2, 29)));
     knowledge::kopf1(pr.p);
     EXPECT_EQ(pr.row(1), "╔═══│ TERV │" + line(52) + "│ 29.02.20 │═══╗");
-    EXPECT_EQ(pr.row(2), "║" + std::string(32, ' ') + "Titel mit Rand" + std::string(32, ' ') + "║");
-    EXPECT_NE(pr.row(3).find("Eine Expertensystem-Anwendungs-Shell. Version 3.01."), std::string::npos);
+    EXPECT_EQ(pr.row(2),
+              "║" + std::string(32, ' ') + "Titel mit Rand" + std::string(32, ' ') + "║");
+    EXPECT_NE(pr.row(3).find("Eine Expertensystem-Anwendungs-Shell. Version 3.01."),
+              std::string::npos);
     EXPECT_NE(pr.row(4).find("(C) 1991-2031 TERVAN-Entwickler"), std::string::npos);
     EXPECT_EQ(pr.row(5), "╚" + line(78) + "╝");
     EXPECT_EQ(pr.row(22), "╔" + line(78) + "╗");

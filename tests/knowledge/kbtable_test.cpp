@@ -14,7 +14,7 @@ using namespace platform;
 using tabletest::InTempDir;
 
 class KbTable : public InTempDir {
-protected:
+  protected:
     tabletest::TableRuntime rt;
     frame::Program p{rt};
     void SetUp() override {

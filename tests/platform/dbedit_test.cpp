@@ -1,7 +1,6 @@
 // Tests of the table browse, headless: layout of headings, separators and cells, the cell
 // cursor over more rows and columns than the window, the user-function protocol mode by mode,
 // an empty table, hidden deleted records, and a value written by the user function.
-#include "platform/dates.h"
 #include "platform/dbedit.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/dates.h"
 #include "platform/runtime.h"
 #include "tests/platform/screen_text.h"
 

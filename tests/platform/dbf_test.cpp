@@ -1,10 +1,10 @@
 // Tests of the dbf unit: bytes on disk, field codec, damaged files.
-#include "platform/dates.h"
 #include "platform/dbf.h"
 
 #include <cstring>
 #include <functional>
 
+#include "platform/dates.h"
 #include "tabletest.h"
 
 using namespace platform;

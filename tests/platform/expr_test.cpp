@@ -17,7 +17,7 @@ namespace {
 
 // Work areas for the tests: the current area and one aliased area, each a map of fields.
 class FakeFields : public FieldAccess {
-public:
+  public:
     struct Field {
         Value v;
         char type;
@@ -40,7 +40,7 @@ public:
 };
 
 class ExprTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.set.decimals = 2;
         rt.set.epoch = 1951;
@@ -97,7 +97,8 @@ void runCases(const std::vector<Case>& cases, std::function<Value(const std::str
 }
 
 #define RUN(...) \
-    runCases(__VA_ARGS__, [this](const std::string& s) { return eval(s); }, errors)
+    runCases(    \
+        __VA_ARGS__, [this](const std::string& s) { return eval(s); }, errors)
 
 TEST_F(ExprTest, Arithmetic) {
     RUN({
@@ -268,7 +269,9 @@ TEST_F(ExprTest, Functions) {
 TEST_F(ExprTest, PrinterControlAndReportHeadExpressions) {
     rt.set.decimals = 0;
     RUN({
-        {"print.1", "CHR(27)+CHR(69)", Value("\x1b" "E")},
+        {"print.1", "CHR(27)+CHR(69)",
+         Value("\x1b"
+               "E")},
         {"print.2", "CHR(27)+'x'+CHR(1)", Value("\x1bx\x01")},
         {"print.3", "STR(5, 10, 2)", Value("      5.00")},
         {"print.4", "TRIM(SUBSTR(mfzeile4, 1, 20)) + ', ' + DTOC(d)",
@@ -356,10 +359,14 @@ TEST_F(ExprTest, TypeNeverRaises) {
         const char* text;
         const char* letter;
     } cases[] = {
-        {"n", "N"},          {"s", "C"},          {"d", "D"},          {"l", "L"},
-        {"NOTIZ", "M"},      {"TEXT", "C"},       {"NOTIZ + ''", "C"}, {"nix", "U"},
-        {"1 +", "U"},        {"1 + 'a'", "U"},    {"FOO()", "U"},      {"1/0", "U"},
-        {"param1", "U"},     {"druart->p_port", "N"}, {"STATUS > 0", "L"}, {"", "U"},
+        {"n", "N"},          {"s", "C"},
+        {"d", "D"},          {"l", "L"},
+        {"NOTIZ", "M"},      {"TEXT", "C"},
+        {"NOTIZ + ''", "C"}, {"nix", "U"},
+        {"1 +", "U"},        {"1 + 'a'", "U"},
+        {"FOO()", "U"},      {"1/0", "U"},
+        {"param1", "U"},     {"druart->p_port", "N"},
+        {"STATUS > 0", "L"}, {"", "U"},
     };
     for (const auto& c : cases) EXPECT_EQ(type_(rt, c.text), c.letter) << c.text;
     rt.vars.declarePublic("arr").set(Value::array(2));
@@ -418,7 +425,8 @@ TEST_F(ExprTest, PrivatesAreSeenByEvaluation) {
     {
         PrivateFrame f(rt);
         f.declare("p_escape", "CHR(27)+'E'");
-        EXPECT_EQ(exp_eval(rt, exp_eval(rt, "p_escape").str()), Value("\x1b" "E"));
+        EXPECT_EQ(exp_eval(rt, exp_eval(rt, "p_escape").str()), Value("\x1b"
+                                                                      "E"));
         f.declare("n", 1);
         EXPECT_EQ(exp_eval(rt, "n + 1"), Value(2));
     }
@@ -431,9 +439,15 @@ TEST_F(ExprTest, MacroExpandStr) {
         const char* text;
         const char* want;
     } cases[] = {
-        {"&mp_fmt..OMB", "GAFMT.OMB"}, {"&mp_fmt.OMB", "GAFMTOMB"}, {"&mp_fmt", "GAFMT"},
-        {"x&mp_fmt y", "xGAFMT y"},    {"&nix.OMB", "&nix.OMB"},    {"&n", "&n"},
-        {"a & b", "a & b"},            {"&", "&"},                   {"", ""},
+        {"&mp_fmt..OMB", "GAFMT.OMB"},
+        {"&mp_fmt.OMB", "GAFMTOMB"},
+        {"&mp_fmt", "GAFMT"},
+        {"x&mp_fmt y", "xGAFMT y"},
+        {"&nix.OMB", "&nix.OMB"},
+        {"&n", "&n"},
+        {"a & b", "a & b"},
+        {"&", "&"},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(macro_expand_str(rt, c.text), c.want) << c.text;
 }

@@ -34,20 +34,16 @@ std::string bytes(std::initializer_list<int> b) {
 }
 
 TEST(MemFile, LayoutIsByteExact) {
-    std::vector<MemVar> vars = {{"MFDATEI", Value("TERV")},
-                                {"MFOK", Value(true)},
-                                {"MEXEMPL", Value(2)},
-                                {"DAY", Value(dateFromYmd(2000, 1, 1))},
-                                {"LEER", Value(Date{})},
-                                {"RATE", Value(0.5)}};
+    std::vector<MemVar> vars = {{"MFDATEI", Value("TERV")}, {"MFOK", Value(true)},
+                                {"MEXEMPL", Value(2)},      {"DAY", Value(dateFromYmd(2000, 1, 1))},
+                                {"LEER", Value(Date{})},    {"RATE", Value(0.5)}};
     std::string want = header("MFDATEI", 0xC3, 5, 0) + "TERV" + std::string(1, '\0') +
-                       header("MFOK", 0xCC, 1, 0) + bytes({1}) +
-                       header("MEXEMPL", 0xCE, 10, 0) + bytes({0, 0, 0, 0, 0, 0, 0, 0x40}) +
+                       header("MFOK", 0xCC, 1, 0) + bytes({1}) + header("MEXEMPL", 0xCE, 10, 0) +
+                       bytes({0, 0, 0, 0, 0, 0, 0, 0x40}) +
                        header("DAY", 0xC4, 8, 0) +  // 2451545.0 follows
-                       bytes({0, 0, 0, 0x80, 0x2C, 0xB4, 0x42, 0x41}) +
-                       header("LEER", 0xC4, 8, 0) + bytes({0, 0, 0, 0, 0, 0, 0, 0}) +
-                       header("RATE", 0xCE, 10, 2) + bytes({0, 0, 0, 0, 0, 0, 0xE0, 0x3F}) +
-                       bytes({0x1A});
+                       bytes({0, 0, 0, 0x80, 0x2C, 0xB4, 0x42, 0x41}) + header("LEER", 0xC4, 8, 0) +
+                       bytes({0, 0, 0, 0, 0, 0, 0, 0}) + header("RATE", 0xCE, 10, 2) +
+                       bytes({0, 0, 0, 0, 0, 0, 0xE0, 0x3F}) + bytes({0x1A});
     EXPECT_EQ(encodeMemFile(vars, 2), want);
 }
 
@@ -65,7 +61,9 @@ TEST(MemFile, LongTextSpreadsItsLengthOverTwoBytes) {
 }
 
 TEST(MemFile, DecodeReadsWhatEncodeWrote) {
-    std::vector<MemVar> vars = {{"A", Value("")},  {"B", Value(-12.25)}, {"C", Value(false)},
+    std::vector<MemVar> vars = {{"A", Value("")},
+                                {"B", Value(-12.25)},
+                                {"C", Value(false)},
                                 {"D", Value(dateFromYmd(2061, 3, 5))},
                                 {"E", Value("\x84\x94\x81")}};
     std::vector<MemVar> back;
@@ -79,7 +77,7 @@ TEST(MemFile, DecodeReadsWhatEncodeWrote) {
 }
 
 class MemFileDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/tervan-memfile-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -203,17 +201,17 @@ TEST_F(MemFileDisk, DamagedFilesRestoreNothing) {
         std::string content;
     } cases[] = {
         {"damaged.1", ""},
-        {"damaged.2", good},                                        // no end mark
-        {"damaged.3", good + text.substr(0, 20) + "\x1a"},          // header cut short
-        {"damaged.4", good + text.substr(0, 36)},                   // text cut short
-        {"damaged.5", good + header("X", 0xC3, 5, 0) + "TERVX\x1a"},  // text without NUL
-        {"damaged.6", good + header("X", 0x43, 1, 0) + "\x01\x1a"},  // type without high bit
-        {"damaged.7", good + header("", 0xCC, 1, 0) + "\x01\x1a"},   // no name
+        {"damaged.2", good},                                             // no end mark
+        {"damaged.3", good + text.substr(0, 20) + "\x1a"},               // header cut short
+        {"damaged.4", good + text.substr(0, 36)},                        // text cut short
+        {"damaged.5", good + header("X", 0xC3, 5, 0) + "TERVX\x1a"},     // text without NUL
+        {"damaged.6", good + header("X", 0x43, 1, 0) + "\x01\x1a"},      // type without high bit
+        {"damaged.7", good + header("", 0xCC, 1, 0) + "\x01\x1a"},       // no name
         {"damaged.8", std::string(11, 'A') + good.substr(11) + "\x1a"},  // name without NUL
-        {"damaged.9", good + "\x1a" + "junk"},                      // bytes after the end
-        {"damaged.10", good + header("N", 0xCE, 10, 0) + nan + "\x1a"},   // not a number
+        {"damaged.9", good + "\x1a" + "junk"},                           // bytes after the end
+        {"damaged.10", good + header("N", 0xCE, 10, 0) + nan + "\x1a"},  // not a number
         {"damaged.11", good + header("D", 0xC4, 8, 0) + minusOne + "\x1a"},  // date -1
-        {"damaged.12", good + header("X", 0xC3, 0, 0) + "\x1a"},    // text length 0
+        {"damaged.12", good + header("X", 0xC3, 0, 0) + "\x1a"},             // text length 0
         {"damaged.13", good + header("1X", 0xCC, 1, 0) + "\x01\x1a"},  // name starts with a digit
         {"damaged.14", good + header("X", 0xC3, 0xFF, 0xFF) + "abc\x1a"},  // length beyond the end
     };

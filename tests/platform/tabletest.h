@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/runtime.h"
-#include "quiet_runtime.h"
 #include "platform/workarea.h"
+#include "quiet_runtime.h"
 
 namespace tabletest {
 

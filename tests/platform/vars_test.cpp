@@ -25,9 +25,12 @@ TEST(Vars, NamesAreCaseInsensitiveOnTheirFirstTenCharacters) {
         const char* looked;
         bool found;
     } cases[] = {
-        {"line_lengt", "LINE_LENGTH", true}, {"line_length", "line_lengt", true},
-        {"mfZeile1", "MFZEILE1", true},      {"mfzeile1", "mfzeile2", false},
-        {"abc", "abcd", false},              {"DESCRIPTIO", "description", true},
+        {"line_lengt", "LINE_LENGTH", true},
+        {"line_length", "line_lengt", true},
+        {"mfZeile1", "MFZEILE1", true},
+        {"mfzeile1", "mfzeile2", false},
+        {"abc", "abcd", false},
+        {"DESCRIPTIO", "description", true},
     };
     for (const auto& c : cases) {
         Vars v;
@@ -97,10 +100,10 @@ TEST(Vars, SkeletonMatch) {
         const char* key;
         bool match;
     } cases[] = {
-        {"mf*", "MFDATEI", true}, {"MF*", "MFOK", true},    {"mf*", "MDATEI", false},
-        {"m2*", "M2PASS1", true}, {"d1*", "D1KOPF", true},  {"d1*", "D2KOPF", false},
-        {"*", "X", true},         {"m?ok", "MFOK", true},   {"m?ok", "MFOKX", false},
-        {"*ok", "MFOK", true},    {"mf", "MFOK", false},    {"", "", true},
+        {"mf*", "MFDATEI", true}, {"MF*", "MFOK", true},   {"mf*", "MDATEI", false},
+        {"m2*", "M2PASS1", true}, {"d1*", "D1KOPF", true}, {"d1*", "D2KOPF", false},
+        {"*", "X", true},         {"m?ok", "MFOK", true},  {"m?ok", "MFOKX", false},
+        {"*ok", "MFOK", true},    {"mf", "MFOK", false},   {"", "", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(skeletonMatch(c.skeleton, c.key), c.match) << c.skeleton << " ~ " << c.key;
@@ -115,8 +118,7 @@ TEST(Vars, NamesMatchingListsDefinedVariablesInOrder) {
     {
         PrivateFrame f(v);
         f.declare("mfpriv", 1);
-        EXPECT_EQ(v.namesMatching("mf*"),
-                  (std::vector<std::string>{"MFDATEI", "MFOK", "MFPRIV"}));
+        EXPECT_EQ(v.namesMatching("mf*"), (std::vector<std::string>{"MFDATEI", "MFOK", "MFPRIV"}));
     }
     EXPECT_EQ(v.namesMatching("mf*"), (std::vector<std::string>{"MFDATEI", "MFOK"}));
     EXPECT_EQ(v.namesMatching("mf*", false), (std::vector<std::string>{"MTASTE"}));
@@ -126,8 +128,8 @@ TEST(Vars, Valtype) {
     struct Case {
         Value v;
         const char* letter;
-    } cases[] = {{Value(), "U"},     {Value(true), "L"},        {Value(1.5), "N"},
-                 {Value("x"), "C"},  {Value(Date{2451545}), "D"}, {Value::array(2), "A"}};
+    } cases[] = {{Value(), "U"},    {Value(true), "L"},          {Value(1.5), "N"},
+                 {Value("x"), "C"}, {Value(Date{2451545}), "D"}, {Value::array(2), "A"}};
     for (const auto& c : cases) EXPECT_EQ(valtype(c.v), c.letter);
 }
 

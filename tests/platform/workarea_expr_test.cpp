@@ -10,7 +10,7 @@ using namespace tabletest;
 namespace {
 
 class WorkareaExpr : public InTempDir {
-protected:
+  protected:
     void SetUp() override {
         InTempDir::SetUp();
         programSettings(rt);
