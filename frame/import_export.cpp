@@ -82,7 +82,7 @@ void writeError(Program& p) { report(p, 10, "Schreibfehler!"); }
 
 void bindPicker(Program& p, bool on) {
     platform::KeyProc proc;
-    if (on) proc = [&p](Runtime&, const std::string&, int, const std::string&) { dat_list(p); };
+    if (on) proc = keyProc(p, dat_list);
     platform::setkey(p.rt, key::F7, proc);
     platform::setkey(p.rt, key::F8, std::move(proc));
 }

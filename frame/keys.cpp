@@ -161,6 +161,10 @@ void loeschen(Program& p) {
     meldung(p, 0, "");
 }
 
+platform::KeyProc keyProc(Program& p, void (*proc)(Program&)) {
+    return [&p, proc](platform::Runtime&, const std::string&, int, const std::string&) { proc(p); };
+}
+
 int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
                int bottom) {
     mainw(p);

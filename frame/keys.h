@@ -22,6 +22,9 @@ bool istdata(int k);
 int mu_func(Program& p, int amod, int sel, int rel);
 // The callback as the choice list takes it, named "mu_func".
 platform::ChoiceCallback muFuncCallback(Program& p);
+// A procedure of the program as a key procedure for setkey; the three arguments that the
+// runtime passes to key procedures are not used by any of them.
+platform::KeyProc keyProc(Program& p, void (*proc)(Program&));
 // A menu screen: the main screen with `title` on row 6, the items in colour 4 from row 10
 // down to `bottom` in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
 // item, 0 when the menu was left (mtaste tells with which key).

@@ -15,6 +15,7 @@
 
 #include <iterator>
 
+#include "frame/keys.h"
 #include "platform/dates.h"
 #include "platform/funcs.h"
 #include "platform/keyboard.h"
@@ -102,9 +103,7 @@ void init(Program& p, std::string param1, std::string param2) {
     p.v.bframe.set(Value(std::string(platform::kFrameDouble)));
     initSettings(p);
     platform::setkey(p.rt, platform::key::F1, {});
-    platform::setkey(
-        p.rt, platform::key::F10,
-        [&p](platform::Runtime&, const std::string&, int, const std::string&) { fertig(p); });
+    platform::setkey(p.rt, platform::key::F10, keyProc(p, fertig));
 }
 
 int syscolor(Program& p, int n) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/keys.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "knowledge/consult.h"
@@ -117,11 +118,7 @@ void showPrevious(Program& p) {
 }  // namespace
 
 void bindAnswerKeys(Program& p) {
-    for (const Binding& b : kAnswerKeys)
-        setkey(p.rt, b.key,
-               [&p, proc = b.proc](Runtime&, const std::string&, int, const std::string&) {
-                   proc(p);
-               });
+    for (const Binding& b : kAnswerKeys) setkey(p.rt, b.key, frame::keyProc(p, b.proc));
 }
 
 void unbindAnswerKeys(Program& p) {

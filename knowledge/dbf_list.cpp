@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/import_export.h"
+#include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/windows.h"
 #include "platform/cp850.h"
@@ -21,10 +22,7 @@ std::string baseNameOf(const std::string& fileName) {
     return frame::pad(base, 7);
 }
 
-void bindDbfList(Program& p) {
-    setkey(p.rt, key::F7,
-           [&p](Runtime&, const std::string&, int, const std::string&) { dbf_list(p); });
-}
+void bindDbfList(Program& p) { setkey(p.rt, key::F7, frame::keyProc(p, dbf_list)); }
 
 void dbf_list(Program& p) {
     Runtime& rt = p.rt;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/keys.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "frame/out.h"
@@ -31,10 +32,6 @@ struct Binding {
 };
 const Binding kFormKeys[] = {
     {key::CtrlF10, frame::pgup}, {key::AltF10, frame::pgdn}, {key::F3, vfrage2}};
-
-void bind(Program& p, int k, Proc proc) {
-    setkey(p.rt, k, [&p, proc](Runtime&, const std::string&, int, const std::string&) { proc(p); });
-}
 
 long num(Program& p, const char* field) {
     Value v = fieldget(p.rt, field);
@@ -117,14 +114,14 @@ bool targetExists(Program& p, const JumpSide& s) {
 }  // namespace
 
 void bindFormKeys(Program& p) {
-    for (const Binding& b : kFormKeys) bind(p, b.key, b.proc);
+    for (const Binding& b : kFormKeys) setkey(p.rt, b.key, frame::keyProc(p, b.proc));
 }
 
 void unbindFormKeys(Program& p) {
     for (const Binding& b : kFormKeys) setkey(p.rt, b.key, {});
 }
 
-void bindJumpKey(Program& p) { bind(p, key::F9, sprung); }
+void bindJumpKey(Program& p) { setkey(p.rt, key::F9, frame::keyProc(p, sprung)); }
 
 void unbindJumpKey(Program& p) { setkey(p.rt, key::F9, {}); }
 

@@ -127,10 +127,7 @@ bool isMemo(Program& p, const std::string& field) {
 void entryEdit(Program& p, const std::string& e_field) {
     auto& rt = p.rt;
     Value get_data = platform::fieldget(rt, e_field);
-    platform::setkey(rt, key::F3,
-                     [&p](platform::Runtime&, const std::string&, int, const std::string&) {
-                         frame::dtsystem(p);
-                     });
+    platform::setkey(rt, key::F3, frame::keyProc(p, frame::dtsystem));
     platform::GetList form;
     form.aadd(platform::qrget(rt, platform::row(rt), platform::col(rt),
                               platform::Accessor::of(get_data), "get_data"));
