@@ -165,6 +165,14 @@ platform::KeyProc keyProc(Program& p, void (*proc)(Program&)) {
     return [&p, proc](platform::Runtime&, const std::string&, int, const std::string&) { proc(p); };
 }
 
+void bindKeys(Program& p, std::span<const KeyBinding> keys) {
+    for (const KeyBinding& b : keys) platform::setkey(p.rt, b.key, keyProc(p, b.proc));
+}
+
+void unbindKeys(Program& p, std::span<const KeyBinding> keys) {
+    for (const KeyBinding& b : keys) platform::setkey(p.rt, b.key, {});
+}
+
 int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
                int bottom) {
     mainw(p);

@@ -4,6 +4,7 @@
 // `ende`, `loeschen`.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,13 @@ platform::ChoiceCallback muFuncCallback(Program& p);
 // A procedure of the program as a key procedure for setkey; the three arguments that the
 // runtime passes to key procedures are not used by any of them.
 platform::KeyProc keyProc(Program& p, void (*proc)(Program&));
+// A table of keys bound to procedures of the program while a form or an entry runs.
+struct KeyBinding {
+    int key;
+    void (*proc)(Program&);
+};
+void bindKeys(Program& p, std::span<const KeyBinding> keys);
+void unbindKeys(Program& p, std::span<const KeyBinding> keys);
 // A menu screen: the main screen with `title` on row 6, the items in colour 4 from row 10
 // down to `bottom` in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
 // item, 0 when the menu was left (mtaste tells with which key).

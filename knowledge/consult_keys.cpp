@@ -22,15 +22,10 @@ using namespace platform;
 
 namespace {
 
-using Proc = void (*)(Program&);
-
 // ORDER: the binding order of the answer entry.
-struct Binding {
-    int key;
-    Proc proc;
-};
-const Binding kAnswerKeys[] = {{key::F1, fhelp},  {key::AltF1, fhelpz}, {key::AltF2, bemerkz},
-                               {key::F2, bemerk}, {key::F3, vfrage},    {key::F7, dbf_la2}};
+const frame::KeyBinding kAnswerKeys[] = {{key::F1, fhelp},      {key::AltF1, fhelpz},
+                                         {key::AltF2, bemerkz}, {key::F2, bemerk},
+                                         {key::F3, vfrage},     {key::F7, dbf_la2}};
 
 long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
 
@@ -117,13 +112,9 @@ void showPrevious(Program& p) {
 
 }  // namespace
 
-void bindAnswerKeys(Program& p) {
-    for (const Binding& b : kAnswerKeys) setkey(p.rt, b.key, frame::keyProc(p, b.proc));
-}
+void bindAnswerKeys(Program& p) { frame::bindKeys(p, kAnswerKeys); }
 
-void unbindAnswerKeys(Program& p) {
-    for (const Binding& b : kAnswerKeys) setkey(p.rt, b.key, {});
-}
+void unbindAnswerKeys(Program& p) { frame::unbindKeys(p, kAnswerKeys); }
 
 void fhelp(Program& p) {
     keyFrame(p, true, [&p] { showHelp(p, 14); });

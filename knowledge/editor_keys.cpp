@@ -23,14 +23,8 @@ using namespace platform;
 
 namespace {
 
-using Proc = void (*)(Program&);
-
 // ORDER: the binding order of the form.
-struct Binding {
-    int key;
-    Proc proc;
-};
-const Binding kFormKeys[] = {
+const frame::KeyBinding kFormKeys[] = {
     {key::CtrlF10, frame::pgup}, {key::AltF10, frame::pgdn}, {key::F3, vfrage2}};
 
 long num(Program& p, const char* field) {
@@ -113,13 +107,9 @@ bool targetExists(Program& p, const JumpSide& s) {
 
 }  // namespace
 
-void bindFormKeys(Program& p) {
-    for (const Binding& b : kFormKeys) setkey(p.rt, b.key, frame::keyProc(p, b.proc));
-}
+void bindFormKeys(Program& p) { frame::bindKeys(p, kFormKeys); }
 
-void unbindFormKeys(Program& p) {
-    for (const Binding& b : kFormKeys) setkey(p.rt, b.key, {});
-}
+void unbindFormKeys(Program& p) { frame::unbindKeys(p, kFormKeys); }
 
 void bindJumpKey(Program& p) { setkey(p.rt, key::F9, frame::keyProc(p, sprung)); }
 
