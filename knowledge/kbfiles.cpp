@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
@@ -41,12 +42,6 @@ constexpr NameEntry kLa{"Dateiname:", 11, 7, "DBF_LA", false};
 constexpr NameEntry kNe{"Dateiname:", 11, 7, "DBF_NE", false};
 constexpr NameEntry kLo{"Dateiname:", 11, 7, "DBF_LO", false};
 constexpr NameEntry kLdbf{"Laden aus Datei:", 17, 40, "LDBF", true};
-
-// A name that stays in the current directory and carries no extension of its own: no path
-// separator, drive colon, wildcard or dot.
-bool plainName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\:*?.") == std::string::npos;
-}
 
 bool answeredYes(Program& p) { return frame::textOf(p.v.mfrage).starts_with("J"); }
 
@@ -116,7 +111,7 @@ Next switchOrCreate(Program& p, const std::string& name) {
         switchBase(p, name);
         return Next::Done;
     }
-    if (!plainName(name)) {  // never created: it would lie outside the current directory
+    if (!frame::validBaseName(name)) {  // never created: it would lie outside the current directory
         notThere(p, name);
         return Next::AskAgain;
     }
@@ -133,7 +128,7 @@ Next switchOrCreate(Program& p, const std::string& name) {
 // dbf_ne: copy the current base to N (after "J" when N exists) and switch to it.
 Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
     dbselectarea(p.rt, 1);
-    if (!plainName(name)) {
+    if (!frame::validBaseName(name)) {
         notThere(p, name);
         return Next::AskAgain;
     }
@@ -208,7 +203,7 @@ bool isCurrentBase(Program& p, const std::string& name) {
 }
 
 bool baseExists(Program& p, const std::string& name) {
-    return plainName(name) && baseFileExists(p, name);
+    return frame::validBaseName(name) && baseFileExists(p, name);
 }
 
 void switchBase(Program& p, const std::string& name) {

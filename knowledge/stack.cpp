@@ -1,6 +1,7 @@
 // stack — entering and leaving levels of the context-tree stack (see stack.h).
 #include "knowledge/stack.h"
 
+#include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "knowledge/consult.h"
@@ -86,7 +87,7 @@ void askAndEnter(Program& p) {
 }  // namespace
 
 bool baseFileExists(Program& p, const std::string& name) {
-    if (name.empty() || name.find_first_of("/\\:*?") != std::string::npos) return false;
+    if (!frame::validBaseName(name)) return false;
     return file(p.rt, name + ".DBF");
 }
 

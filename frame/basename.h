@@ -1,0 +1,25 @@
+// basename — which names may name a knowledge base.
+//
+// Owns: the one rule every place applies to a base name before it reaches the disk, whether
+// the name was typed (file menu, F7, the jump entry), stored in a table (jump fields, the
+// script catalogue) or read from a memory file (`mfdatei` in udat.mem). A name that fails it
+// is treated as the name of no file: it is never found, created, copied to or deleted.
+// Does not own: how a name becomes a file name on disk (platform filename), the messages of
+// the places that refuse it (their callers).
+#pragma once
+
+#include <string_view>
+
+namespace frame {
+
+// Whether `name` (upper-cased, trailing blanks dropped, as the name entries leave it) may
+// name a knowledge base: not empty, no leading blank, no control byte, no path separator,
+// drive colon, wildcard or dot (the files N.DBF, N.DBT, N.MEM and N.TBK stay in the current
+// directory), and not one of the program's own names (`reservedBaseName`).
+bool validBaseName(std::string_view name);
+
+// Whether `name` is the name of one of the program's own files or work files, in any case:
+// a base of that name would overwrite them (UDAT.MEM, UPASS.MEM) or be taken for them.
+bool reservedBaseName(std::string_view name);
+
+}  // namespace frame
