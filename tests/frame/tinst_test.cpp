@@ -346,10 +346,10 @@ TEST_F(Inst, PasswordChanges) {
          "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
          ""},
         {"moved in the mask, then typed",
-         {key::End, 'x', key::Enter, key::Esc},
+         {key::End, 'x', 'y', 'z', '9', key::Enter, key::Esc},
          Want::Hash,
          Want::Kept,
-         "x",
+         "xyz9",
          ""},
     };
     for (const auto& c : cases) {
