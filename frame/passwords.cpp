@@ -1,13 +1,15 @@
 // passwords — the two user passwords: the entry (`pass`) and how they are kept.
 //
 // Owns: `pass` (the hidden entry on row 23 and the gating rules of the two levels), and the
-// stored form of a password in `upass.mem`:
+// stored form of a password in `upass.mem`, the only file a password reaches:
 //   - ten blanks (or any all-blank or empty text, or no text at all): not set;
 //   - a text of more than ten characters beginning with "$": a salted yescrypt hash of the
 //     ten-character entry, blanks and letter case included (libcrypt);
 //   - anything else: a plain value from an older file, still accepted.
 // An unset password matches an entry of blanks only, so "password 2 not set" still opens
 // level 1 to an empty entry (or Esc) and to nothing else.
+// The typed entry is held in a local value of `pass`, not in the public `mfrage`: every
+// save of "mf*" to udat.mem would otherwise write the last typed password in the clear.
 // Does not own: changing or saving the passwords (installation menu), the main menu's
 // decision whether to ask (start, through passwordSet).
 // Calls below: libcrypt (crypt_gensalt_rn, crypt_r), platform get (form input), funcs;
@@ -51,13 +53,12 @@ std::string newSalt() {
     return out;
 }
 
-// The entry field of `pass`: ten places on `mfrage` at (23, 14) in colour 6, whose enhanced
-// part hides the typed text; Enter, F10 or Esc end it.
-void readEntry(Program& p) {
-    platform::Accessor acc{[&p] { return p.v.mfrage.get(); },
-                           [&p](const Value& v) { p.v.mfrage.set(v); }};
+// The entry field of `pass`: ten places at (23, 14) in colour 6, whose enhanced part hides
+// the typed text; Enter, F10 or Esc end it. The entry lands in `entry`, held by the caller:
+// never in a public variable, where a memory file saving "mf*" would write it out.
+void readEntry(Program& p, Value& entry) {
     platform::GetList list;
-    list.aadd(platform::qrget(p.rt, 23, 14, acc, "mfrage"));
+    list.aadd(platform::qrget(p.rt, 23, 14, platform::Accessor::of(entry), "mfrage"));
     platform::setcursor(p.rt, 1);
     platform::readmodal(p.rt, list);
     platform::setcursor(p.rt, 0);
@@ -95,13 +96,14 @@ std::string passwordStore(std::string_view entry) {
 bool pass(Program& p, int stufe) {
     preamble(p);
     syscolor(p, 6);
-    p.v.mfrage.set(Value(platform::space(kLength)));
+    Value entry(platform::space(kLength));
     say(p, 23, 3, "PASSWORT :");
-    readEntry(p);
+    readEntry(p, entry);
     syscolor(p, 1);
     meldung(p, 0, "");
-    if (stufe != 1 && stufe != 2) return false;
-    return grants(p, stufe, textOf(p.v.mfrage));
+    bool granted = (stufe == 1 || stufe == 2) && grants(p, stufe, entry.str());
+    entry = Value(platform::space(kLength));  // blanked once it has served
+    return granted;
 }
 
 }  // namespace frame

@@ -1,8 +1,9 @@
 // program — declaring the shared public variables and binding their handles.
 //
-// Owns: the order in which `init` and `start` declare their public variables.
+// Owns: the order in which `init` and `start` declare their public variables, and which of
+// them expressions may not read (the passwords).
 // Does not own: the values (set by init, start and the memory files) or the variable table
-// (platform vars). Calls below: platform vars only.
+// (platform vars). Calls below: platform vars and expr.
 #include "frame/program.h"
 
 namespace frame {
@@ -46,10 +47,21 @@ void declareStartPublics(platform::Vars& vars, Publics& v) {
     d(v.mt_help, "mt_help"), d(v.syserrorbl, "syserrorbl");
 }
 
+// The password variables hold the stored passwords; expressions come from tables that
+// anyone with write access to them controls (a printer control field could print a hash),
+// so to expressions these names are unknown.
+void hidePasswords(platform::ExprCache& expr) {
+    expr.hide("m2pass1");
+    expr.hide("m2pass2");
+}
+
 }  // namespace
 
 void declarePublics(Program& p, int which) {
-    if (which == 1) declareInitPublics(p.rt.vars, p.v);
+    if (which == 1) {
+        declareInitPublics(p.rt.vars, p.v);
+        hidePasswords(p.rt.expr);
+    }
     if (which == 2) declareStartPublics(p.rt.vars, p.v);
 }
 

@@ -5,11 +5,14 @@
 // typed, and items 4 and 5 save their memory file however the read ended.
 //
 // Passwords are never kept in the clear, so item 4 cannot show the current ones: a set
-// password's field shows a mask of ten middle dots (code 250, which is no data character and
-// so never part of a typed password), a password not set shows ten blanks. Leaving the mask
-// untouched keeps the password; any other entry, with what is left of the mask read as
-// blanks, is stored through passwordStore, so a field left blank removes the password and
-// typing "neu" over the mask sets the password "neu".
+// password's field shows a mask of ten middle dots (code 250), a password not set shows ten
+// blanks. Both are stand-ins (platform get): the first key that edits a field clears it, and
+// a field left without an edit stores nothing and keeps its password. What an edited field
+// holds is exactly what was typed ("a·b" stays "a·b"), stored through passwordStore, so a
+// field emptied removes the password and typing "neu" over the mask sets the password "neu".
+// The typed text is held in locals of the form, never in a public variable (no memory-file
+// skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
+// only (platform files, Access::Owner), as it holds the password hashes.
 // Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble), keys
 // (the menu callback), passwords (passwordSet, passwordStore), tind, knowledge kbtable
 // (createBase) and heads (kopf1); platform achoice, get, screen_ops, workarea, files,
@@ -17,6 +20,7 @@
 #include "frame/tinst.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "frame/keys.h"
@@ -46,8 +50,7 @@ constexpr int kPassLength = 10;
 constexpr int kConfirmLength = 10;
 constexpr int kLineLength = 70;
 const char* const kDefaultHead = ">>>  Z V - T E R V A N - S H E L L  <<<";
-constexpr char kMaskByte = '\xFA';  // middle dot
-const std::string kPassMask(kPassLength, kMaskByte);
+const std::string kPassMask(kPassLength, '\xFA');  // ten middle dots
 
 // --- form helpers ----------------------------------------------------------------------
 
@@ -76,6 +79,11 @@ void formFrame(Program& p) {
 }
 
 void sayCentred(Program& p, int row, const std::string& text) { say(p, row, center(text), text); }
+
+// Saves "m2*" to upass.mem, readable and writable by its owner only.
+void savePasswords(Program& p) {
+    platform::msave(p.rt, "upass", "m2*", true, platform::Access::Owner);
+}
 
 // --- item 1: Programminitialisierung ----------------------------------------------------
 
@@ -118,7 +126,7 @@ void resetMemoryFiles(Program& p) {
     platform::msave(rt, "udat", "mf*");
     p.v.m2pass1.set(Value(passwordStore(platform::space(kPassLength))));
     p.v.m2pass2.set(Value(passwordStore(platform::space(kPassLength))));
-    platform::msave(rt, "upass", "m2*");
+    savePasswords(p);
     for (int n = 1; n <= 6; ++n) p.v.mfzeile[n].set(Value(platform::space(kLineLength)));
     platform::msave(rt, "udat", "mf*");
 }
@@ -162,33 +170,36 @@ void changeDate(Program& p) {
 
 // --- item 4: Passwörter ändern ---------------------------------------------------------------
 
-// What a password field starts with (see the file header).
-Value shownEntry(const Var& stored) {
-    return Value(passwordSet(stored.get()) ? kPassMask : platform::space(kPassLength));
+// The entry field of a password at (row, 40): shows the mask or blanks (see the file header)
+// and puts what the user typed, if anything, into `typed`.
+void passwordField(Program& p, platform::GetList& form, int row, const Var& stored,
+                   const char* name, std::optional<std::string>& typed) {
+    Value shown(passwordSet(stored.get()) ? kPassMask : platform::space(kPassLength));
+    platform::Accessor acc{[shown] { return shown; },
+                           [&typed](const Value& v) { typed = v.isChar() ? v.str() : ""; }};
+    form.aadd(platform::qrget(p.rt, row, 40, std::move(acc), name).standIn());
 }
 
-// Stores a field's entry unless it is the untouched mask; mask bytes left in it count as
-// blanks.
-void storeEntry(const Var& stored, const Value& entry) {
-    std::string text = entry.isChar() ? entry.str() : std::string();
-    if (text == kPassMask) return;
-    std::replace(text.begin(), text.end(), kMaskByte, ' ');
-    stored.set(Value(passwordStore(text)));
+// Stores the typed entry, if any, as the password's stored form, then blanks it.
+void storeEntry(const Var& stored, std::optional<std::string>& typed) {
+    if (!typed) return;
+    stored.set(Value(passwordStore(*typed)));
+    std::fill(typed->begin(), typed->end(), ' ');
 }
 
 void changePasswords(Program& p) {
     formFrame(p);
-    Value entry1 = shownEntry(p.v.m2pass1), entry2 = shownEntry(p.v.m2pass2);
+    std::optional<std::string> typed1, typed2;
     platform::GetList form;
     say(p, 11, 25, "PASSWORT 1 :");
-    field(p, form, 11, 40, platform::Accessor::of(entry1), "m2pass1");
+    passwordField(p, form, 11, p.v.m2pass1, "m2pass1", typed1);
     say(p, 13, 25, "PASSWORT 2 :");
-    field(p, form, 13, 40, platform::Accessor::of(entry2), "m2pass2");
+    passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
     winmit(p, "ueditieren", 21);
     readForm(p, form);
-    storeEntry(p.v.m2pass1, entry1);
-    storeEntry(p.v.m2pass2, entry2);
-    platform::msave(p.rt, "upass", "m2*");
+    storeEntry(p.v.m2pass1, typed1);
+    storeEntry(p.v.m2pass2, typed2);
+    savePasswords(p);
 }
 
 // --- item 5: Persönliche Daten ----------------------------------------------------------------

@@ -2,9 +2,13 @@
 // expressions.
 //
 // Owns: the public entry points (`exp_eval`, TYPE, `macro_expand_str`, compiled
-// expressions and predicates) and the compile-once cache of parsed texts (ExprCache).
+// expressions and predicates), the compile-once cache of parsed texts (ExprCache) and the
+// variables that expressions may not read (ExprCache::hide).
 // Names in an expression are looked up as a field of the current work area first (through
 // Runtime::fields, when set), then as a variable; `alias->field` reads another area.
+// Expressions come from data tables, which anyone who can write a table controls, so a
+// variable the program hides (one holding a secret) is unknown to every expression: an
+// unknown name to evaluation, "U" to TYPE(), left as written by macro expansion.
 // Does not own: tokens (expr_lex), grammar (expr_parse), evaluation rules (expr_eval), the
 // built-in functions (expr_func), variables (vars), tables (workarea via FieldAccess).
 //
@@ -20,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/value.h"
 
@@ -62,8 +67,15 @@ class ExprCache {
     static constexpr size_t kCapacity = 1024;
     int typeDepth = 0;  // TYPE() calls in progress (a text may name a variable holding TYPE())
 
+    // Makes the variable `name` unknown to every expression from now on (see the file
+    // header). The program itself still reads and writes it through its handle.
+    void hide(std::string_view name);
+    // Whether the variable of `key` (see varKey) is hidden from expressions.
+    bool hidden(const std::string& key) const { return hidden_.count(key) != 0; }
+
   private:
     std::unordered_map<std::string, std::shared_ptr<const expr::Node>> trees_;
+    std::unordered_set<std::string> hidden_;
 };
 
 // --- macro evaluation --------------------------------------------------------------------

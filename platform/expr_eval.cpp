@@ -174,7 +174,7 @@ class Evaluator {
             return v;
         }
         if (rt_.fields && rt_.fields->getField({}, n.name, v, fieldType)) return v;
-        if (const Value* p = rt_.vars.findKey(n.key)) return *p;
+        if (const Value* p = readable(n.key)) return *p;
         fail(eg::NoVar, n.pos, n.name + " is neither a field nor a variable");
     }
 
@@ -188,6 +188,11 @@ class Evaluator {
     }
 
   private:
+    // The variable of `key` when an expression may read it; nullptr otherwise.
+    const Value* readable(const std::string& key) const {
+        return rt_.expr.hidden(key) ? nullptr : rt_.vars.findKey(key);
+    }
+
     Value call(const Node& n) {
         std::vector<Value> args;
         args.reserve(n.kids.size());
@@ -222,6 +227,8 @@ class Evaluator {
 
 ExprCache::ExprCache() = default;
 ExprCache::~ExprCache() = default;
+
+void ExprCache::hide(std::string_view name) { hidden_.insert(varKey(name)); }
 
 std::shared_ptr<const expr::Node> ExprCache::tree(std::string_view text) {
     std::string key(text);
@@ -353,7 +360,8 @@ std::string macro_expand_str(Runtime& rt, std::string_view text) {
         }
         size_t end = i + 1;
         while (end < text.size() && nameChar(text[end])) ++end;
-        const Value* v = rt.vars.find(text.substr(i + 1, end - i - 1));
+        std::string key = varKey(text.substr(i + 1, end - i - 1));
+        const Value* v = rt.expr.hidden(key) ? nullptr : rt.vars.findKey(key);
         if (!v || !v->isChar()) {
             out.append(text.substr(i, end - i));
         } else {

@@ -47,14 +47,43 @@ double FileSystem::freeSpace(const std::string& dir) const {
     return double(st.f_bavail) * double(st.f_frsize);
 }
 
-void FileSystem::rename(const std::string& from, const std::string& to) {
+// Gives the file `from` the permission bits of `to`, when `to` exists: the replacement of a
+// file keeps its mode, so a table or memory file made private by its owner stays private.
+// `from` is opened without following a link, so only the program's own new file changes.
+static void keepMode(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::stat(to.c_str(), &st) != 0) return;
+    int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) fault(eg::Write, "cannot open file", from, -1, errno);
+    int rc = ::fchmod(fd, st.st_mode & 07777);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0) fault(eg::Write, "cannot set the file mode", from, -1, err);
+}
+
+void FileSystem::rename(const std::string& from, const std::string& to, Access access) {
     mutation(to, "rename");
+    if (access == Access::Kept) keepMode(from, to);
     if (::rename(from.c_str(), to.c_str()) != 0) fault(eg::Write, "rename failed", to, -1, errno);
     // The new name is durable only once the directory is on disk.
     int dfd = ::open(directoryOf(to).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+}
+
+void FileSystem::replace(const std::string& path, const std::string& bytes, Access access) {
+    std::string tmp = tempName(path);
+    try {
+        DiskFile f(*this, tmp, DiskFile::Mode::Create, access);
+        f.writeAt(bytes.data(), bytes.size(), 0);
+        f.sync();
+        f.close();
+        rename(tmp, path, access);
+    } catch (const Fault&) {
+        ::unlink(tmp.c_str());  // nothing half-written stays behind; a missing one is fine
+        throw;
     }
 }
 
@@ -107,18 +136,25 @@ std::vector<std::pair<std::string, uint64_t>> FileSystem::list(const std::string
 
 // --- DiskFile ------------------------------------------------------------------------------
 
-DiskFile::DiskFile(FileSystem& fs, std::string path, Mode mode) : fs_(&fs), path_(std::move(path)) {
-    int flags = O_RDONLY;
-    if (mode == Mode::ReadWrite) flags = O_RDWR;
+// Creates `path` new and exclusively for writing, never through a symbolic link: a stale
+// file or link of that name goes first (unlink removes a link, never what it points to), and
+// O_EXCL | O_NOFOLLOW refuse whatever appears there in between. Returns the descriptor or -1.
+static int createExclusive(const std::string& path, Access access) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    mode_t mode = access == Access::Owner ? 0600 : 0666;  // the umask applies to both
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+DiskFile::DiskFile(FileSystem& fs, std::string path, Mode mode, Access access)
+    : fs_(&fs), path_(std::move(path)) {
     if (mode == Mode::Create) {
         fs.mutation(path_, "create");
-        flags = O_RDWR | O_CREAT | O_TRUNC;
+        fd_ = createExclusive(path_, access);
+        if (fd_ < 0) fault(eg::Create, "cannot create file", path_, -1, errno);
+        return;
     }
-    fd_ = ::open(path_.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        fault(mode == Mode::Create ? eg::Create : eg::Open,
-              mode == Mode::Create ? "cannot create file" : "cannot open file", path_, -1, errno);
-    }
+    fd_ = ::open(path_.c_str(), (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd_ < 0) fault(eg::Open, "cannot open file", path_, -1, errno);
 }
 
 DiskFile::~DiskFile() { close(); }

@@ -11,6 +11,14 @@
 // Errors: low layers throw Fault with a filled error object; the operation that the program
 // called catches it in `guard` and raises it through the error hook, from that one place, so
 // the program's callback can answer retry or default.
+//
+// Writing a file anew: every writer writes a temporary file beside its target
+// (tempName: "<target>.tvtmp") and renames it over the target. The temporary file is
+// created new and exclusively, never through a symbolic link (O_CREAT | O_EXCL |
+// O_NOFOLLOW), after a stale file or link of that name is removed: whoever may write the
+// directory cannot make the program write through a link planted there. Permission bits
+// (Access): a new file follows the umask; a replacement keeps those of the file it
+// replaces; a file holding secrets is its owner's only (0600).
 #pragma once
 
 #include <cstdint>
@@ -54,14 +62,23 @@ T guard(ErrorHook& hook, T dflt, F&& fn) {
 
 class FileSystem;
 
+// Who may use a file the program writes anew (see the file header).
+enum class Access {
+    Kept,   // new: 0666 less the umask; a replacement: the permission bits of the replaced file
+    Owner,  // 0600, new or replacing (a file that holds secrets, such as password hashes)
+};
+
 // An open file. Every call that fails throws Fault naming the file; writes, truncation and
 // sync count as mutations for fault injection.
 class DiskFile {
   public:
-    enum class Mode { Read, ReadWrite, Create };  // Create makes a new empty file (or empties it)
+    // Create makes a new empty temporary file as the file header says: a stale file or link
+    // of that name is removed, the new one is created exclusively and never through a link.
+    // Its permission bits: 0666 less the umask, or 0600 for Access::Owner.
+    enum class Mode { Read, ReadWrite, Create };
 
     DiskFile() = default;
-    DiskFile(FileSystem& fs, std::string path, Mode mode);
+    DiskFile(FileSystem& fs, std::string path, Mode mode, Access access = Access::Kept);
     ~DiskFile();
     DiskFile(DiskFile&& o) noexcept;
     DiskFile& operator=(DiskFile&& o) noexcept;
@@ -99,8 +116,14 @@ class FileSystem {
     long mutations() const { return mutations_; }
 
     // --- names
-    // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory.
-    void rename(const std::string& from, const std::string& to);
+    // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory. With
+    // Access::Kept the file `from` first takes the permission bits of the `to` it replaces
+    // (when there is one); with Access::Owner it keeps its own.
+    void rename(const std::string& from, const std::string& to, Access access = Access::Kept);
+    // Writes `bytes` as the whole new content of `path`: a temporary file (Mode::Create),
+    // synced, renamed over `path`. A failure removes the temporary file and throws the
+    // Fault, so `path` is either the old file or the complete new one.
+    void replace(const std::string& path, const std::string& bytes, Access access = Access::Kept);
     // Removes a file; returns false when there was none.
     bool remove(const std::string& path);
     bool exists(const std::string& path) const;

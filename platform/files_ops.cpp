@@ -26,17 +26,6 @@ std::string readWhole(FileSystem& fs, const std::string& path) {
     return text;
 }
 
-// Writes `bytes` as the new content of `path`: temporary file, sync, rename.
-void replaceWhole(FileSystem& fs, const std::string& path, const std::string& bytes) {
-    std::string tmp = FileSystem::tempName(path);
-    {
-        DiskFile f(fs, tmp, DiskFile::Mode::Create);
-        f.writeAt(bytes.data(), bytes.size(), 0);
-        f.sync();
-    }
-    fs.rename(tmp, path);
-}
-
 void fillArray(const Value& target, size_t i, Value v) {
     if (target.isArray() && i < target.arr().size()) target.arr()[i] = std::move(v);
 }
@@ -87,7 +76,7 @@ void copyfile(Runtime& rt, const std::string& from, const std::string& to) {
     guard(rt.err, 0, [&] {
         auto from = rt.files.identity(src);
         if (from && from == rt.files.identity(dst)) return 0;  // onto itself: nothing to do
-        replaceWhole(rt.files, dst, readWhole(rt.files, src));
+        rt.files.replace(dst, readWhole(rt.files, src));
         return 0;
     });
 }
@@ -107,7 +96,7 @@ std::string memoread(Runtime& rt, const std::string& name) {
 // memowrit
 bool memowrit(Runtime& rt, const std::string& name, const std::string& text) {
     try {
-        replaceWhole(rt.files, diskName(rt.set, name, ""), text);
+        rt.files.replace(diskName(rt.set, name, ""), text);
         return true;
     } catch (const Fault&) {
         return false;

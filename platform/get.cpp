@@ -96,6 +96,13 @@ class FieldEditor {
         loaded_ = g_.acc_.get();
         loadedText_ = getedit::format(pic(), loaded_, rt_.set);
         buf_.reset(pic(), loadedText_);
+        edited_ = false;
+    }
+
+    // Called before every edit of the text; the first edit of a stand-in field clears it.
+    void beginEdit() {
+        if (g_.standIn_ && !edited_) buf_.reset(pic(), std::string(size_t(pic().width()), ' '));
+        edited_ = true;
     }
 
     // The value the field's text stands for. An untouched text stands for the value it was
@@ -124,6 +131,10 @@ class FieldEditor {
     // Checks the entry and stores it. False (the field stays) when it is no valid entry or
     // the validation refuses it.
     bool store() {
+        if (g_.standIn_ && !edited_) {  // an untouched stand-in is no entry
+            g_.display(rt_);
+            return true;
+        }
         std::optional<Value> v = entry();
         if (!v || (g_.valid_ && !g_.valid_(*v))) {
             if (buf_.full(pic())) buf_.end(pic());
@@ -149,6 +160,7 @@ class FieldEditor {
     getedit::Buffer buf_;
     Value loaded_;
     std::string loadedText_;
+    bool edited_ = false;  // a byte typed or deleted since the field was loaded
 };
 
 // One case per key of the read.
@@ -179,9 +191,11 @@ std::optional<Exit> FieldEditor::onKey(int k) {
             buf_.end(p);
             return std::nullopt;
         case key::Backspace:
+            beginEdit();
             buf_.backspace(p);
             return std::nullopt;
         case key::Del:
+            beginEdit();
             buf_.del(p);
             return std::nullopt;
         case key::Ins:
@@ -190,8 +204,9 @@ std::optional<Exit> FieldEditor::onKey(int k) {
         default:
             break;
     }
-    if (isData(k) && buf_.type(p, std::uint8_t(k), rt_.set.insert) && buf_.full(p))
-        return leave(Exit::Next);
+    if (!isData(k)) return std::nullopt;
+    beginEdit();
+    if (buf_.type(p, std::uint8_t(k), rt_.set.insert) && buf_.full(p)) return leave(Exit::Next);
     return std::nullopt;
 }
 

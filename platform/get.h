@@ -17,6 +17,7 @@
 //                condition): when it fails the field stays; otherwise the value is stored.
 //   abandoned -> Esc ends the read without storing the field being edited; a key procedure
 //                that calls readkill(true) ends it the same way when it returns.
+// A stand-in field (Get::standIn) is cleared by its first edit and stores only when edited.
 // Fields already left keep what was stored. A key bound with setkey runs its procedure
 // inside the read; when the procedure changed the field's variable, the field shows the
 // new value.
@@ -63,6 +64,15 @@ class Get {
     int width() const { return pic_.width(); }
     // Draws the field with its variable's current value, in the field's colour.
     void display(Runtime& rt);
+    // Marks the text the field starts with as a stand-in for a value the user cannot see
+    // (a password kept only as its hash). The first edit (a byte typed, Backspace or Del)
+    // clears the whole field and puts the cursor on its first place, so what the field
+    // holds then is exactly what was typed; a field left without an edit stores nothing.
+    // Whether the user changed the field is so known from the editing, never from its bytes.
+    Get& standIn() {
+        standIn_ = true;
+        return *this;
+    }
 
   private:
     friend Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
@@ -75,6 +85,7 @@ class Get {
     getedit::Picture pic_;
     Valid valid_;
     Attr color_ = 0;
+    bool standIn_ = false;
 };
 
 // `GetList`: the fields of a form, in reading order.

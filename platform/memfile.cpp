@@ -1,4 +1,5 @@
-// memfile — encoding and decoding memory files, and saving/restoring them atomically.
+// memfile — encoding and decoding memory files, and saving/restoring them atomically
+// (saving through the one file layer, files: FileSystem::replace).
 #include "platform/memfile.h"
 
 #include <fcntl.h>
@@ -162,46 +163,6 @@ bool raiseRetry(Runtime& rt, int gencode, std::string what, const std::string& p
     return rt.err.raise(std::move(e)) == Outcome::Retry;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes `data` to a temporary file beside `path`, syncs it and renames it over `path`.
-// Returns 0 or the errno of the failing step; `created` tells whether the temporary file
-// could be made at all.
-int replaceFile(const std::string& path, std::string_view data, bool& created) {
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    created = fd >= 0;
-    if (fd < 0) return errno;
-    int err = 0;
-    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, data) || ::fsync(fd) != 0)
-        err = errno ? errno : EIO;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);  // makes the rename itself durable
-        ::close(dir);
-    }
-    return 0;
-}
-
 // The variables to save; raises for a text that the layout cannot hold. False: save nothing.
 bool collect(Runtime& rt, std::string_view skeleton, bool like, const std::string& path,
              std::vector<MemVar>& vars) {
@@ -246,17 +207,21 @@ int readFile(const std::string& path, std::string& out) {
 }  // namespace
 
 // __msave
-void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool like) {
+void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool like,
+           Access access) {
     std::string path = diskName(rt.set, file, "mem");
     std::vector<MemVar> vars;
     if (!collect(rt, skeleton, like, path, vars)) return;
     std::string bytes = encodeMemFile(vars, rt.set.decimals);
     for (;;) {
-        bool created = false;
-        int err = replaceFile(path, bytes, created);
-        if (err == 0) return;
-        const char* what = created ? "cannot write memory file" : "cannot create memory file";
-        if (!raiseRetry(rt, created ? eg::Write : eg::Create, what, path, err, "__msave")) return;
+        try {
+            rt.files.replace(path, bytes, access);
+            return;
+        } catch (const Fault& f) {
+            bool create = f.info.gencode == eg::Create;
+            const char* what = create ? "cannot create memory file" : "cannot write memory file";
+            if (!raiseRetry(rt, f.info.gencode, what, path, f.info.oscode, "__msave")) return;
+        }
     }
 }
 

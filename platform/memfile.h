@@ -2,7 +2,8 @@
 //
 // Owns: the byte layout below, `__msave` and `__mrestore`.
 // Does not own: the variables (vars), file-name rules (filename), showing errors (the
-// program's error callback). Calls below: vars, filename, error, POSIX file calls.
+// program's error callback), writing a file anew and its permission bits (files).
+// Calls below: vars, filename, error, files (saving), POSIX file calls (restoring).
 //
 // Layout, per variable a 32-byte header and then its value; the file ends with 0x1A:
 //   offset size  meaning
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -39,10 +41,13 @@ struct MemVar {
 // __msave: writes every variable whose name matches `skeleton` ("mf*") when `like`, or does
 // not match it when not `like`, to the memory file `file` (".mem" added when it has no
 // extension). Variables holding nil or an array are not saved. The file is replaced in one
-// step (temporary file, sync, rename), so a failure leaves the old file intact. A failure
-// raises eg::Create or eg::Write (retry and default allowed; default saves nothing); so
-// does a text longer than 65,534 bytes, before anything is written.
-void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool like = true);
+// step (temporary file, sync, rename), so a failure leaves the old file intact; `access`
+// decides its permission bits (files.h: a replacement keeps the old file's, Access::Owner
+// makes it the owner's only). A failure raises eg::Create or eg::Write (retry and default
+// allowed; default saves nothing); so does a text longer than 65,534 bytes, before
+// anything is written.
+void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool like = true,
+           Access access = Access::Kept);
 // __mrestore: reads every variable of the memory file and assigns it as a public variable.
 // `additive` keeps the other variables; otherwise every public variable is released first.
 // A missing file (oscode 2) or a damaged one (oscode 13, "invalid data") raises eg::Io

@@ -18,7 +18,9 @@ Printer::~Printer() { close(); }
 int Printer::open(const std::string& path) {
     close();
     path_ = path;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // A new printer file follows the umask like every new file; an existing one (or the
+    // printer device a link leads to) keeps its mode.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     return fd_ < 0 ? errno : 0;
 }
 

@@ -332,6 +332,25 @@ TEST_F(Inst, PasswordChanges) {
          Want::Kept,
          "",
          ""},
+        {"a middle dot typed",
+         {'a', 0xFA, 'b', key::Enter, key::Esc},
+         Want::Hash,
+         Want::Kept,
+         "a\xFA"
+         "b",
+         ""},
+        {"the mask typed",
+         {0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, key::Esc},
+         Want::Hash,
+         Want::Kept,
+         "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+         ""},
+        {"moved in the mask, then typed",
+         {key::End, 'x', 'y', 'z', '9', key::Enter, key::Esc},
+         Want::Hash,
+         Want::Kept,
+         "xyz9",
+         ""},
     };
     for (const auto& c : cases) {
         freshData();

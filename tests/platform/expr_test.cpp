@@ -452,4 +452,39 @@ TEST_F(ExprTest, MacroExpandStr) {
     for (const auto& c : cases) EXPECT_EQ(macro_expand_str(rt, c.text), c.want) << c.text;
 }
 
+// A hidden variable is unknown to every expression, as if no variable had its name; the
+// program still holds it, and the other variables stay readable.
+TEST_F(ExprTest, HiddenVariablesAreUnknownToExpressions) {
+    rt.vars.declarePublic("geheim").set("$y$hash");
+    rt.vars.declarePublic("offen").set("sichtbar");
+    rt.expr.hide("GEHEIM");
+    struct HiddenCase {
+        const char* text;
+        int gencode;  // 0: no error
+    } cases[] = {
+        {"geheim", eg::NoVar},
+        {"Geheim + 'x'", eg::NoVar},
+        {"IIF(.T., geheim, '')", eg::NoVar},
+        {"LEN(geheim)", eg::NoVar},
+        {"offen", 0},
+    };
+    for (const auto& c : cases) {
+        Value got = eval(c.text);
+        EXPECT_EQ(errors, c.gencode ? 1 : 0) << c.text;
+        if (c.gencode) {
+            EXPECT_EQ(lastError.gencode, c.gencode) << c.text;
+            EXPECT_NE(lastError.descriptio.find("is neither a field nor a variable"),
+                      std::string::npos)
+                << c.text;
+            EXPECT_TRUE(got.isNil()) << c.text;
+        }
+    }
+    EXPECT_EQ(type_(rt, "geheim"), "U");
+    EXPECT_EQ(type_(rt, "TYPE('geheim')"), "C");
+    EXPECT_EQ(exp_eval(rt, "TYPE('geheim')"), Value("U"));
+    EXPECT_EQ(macro_expand_str(rt, "&geheim."), "&geheim.");
+    EXPECT_EQ(macro_expand_str(rt, "&offen."), "sichtbar");
+    EXPECT_EQ(*rt.vars.find("geheim"), Value("$y$hash"));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/runtime.h"
 #include "screen_text.h"
 
@@ -162,8 +164,10 @@ struct Form {
     }
 };
 
+// The keys typing `s` (bytes as key codes 0..255), then `then`.
 std::vector<int> text(std::string_view s, std::vector<int> then = {}) {
-    std::vector<int> k(s.begin(), s.end());
+    std::vector<int> k;
+    for (unsigned char c : s) k.push_back(c);
     k.insert(k.end(), then.begin(), then.end());
     return k;
 }
@@ -442,6 +446,42 @@ TEST(ReadModal, NegativeNumberCannotBeConfirmed) {
     f.field(0, 0, 31, "999999999999", [](const Value& v) { return v.number() >= 0; });
     f.read({'-', '1', key::Enter, key::Home, '1', '1', key::Enter});
     EXPECT_EQ(f.vars[0].number(), 11);
+}
+
+// A stand-in field: the first edit clears it, and only an edited field stores; whether it
+// was edited shows in the calls of the setter, never in the bytes (typing the stand-in's
+// own bytes is an entry like any other).
+TEST(ReadModal, StandInFieldStoresOnlyWhatWasTyped) {
+    const std::string mask(6, '\xFA'), dotted = std::string("a") + '\xFA' + "b";
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        std::optional<std::string> stored;  // nullopt: the setter was never called
+    };
+    const Case cases[] = {
+        {"enter untouched", {key::Enter}, std::nullopt},
+        {"moved, then enter", {key::Right, key::End, key::Home, key::Enter}, std::nullopt},
+        {"esc after typing", text("ab", {key::Esc}), std::nullopt},
+        {"typed over the stand-in", text("ab", {key::Enter}), "ab    "},
+        {"typed after moving", {key::Right, 'a', key::Enter}, "a     "},
+        {"a middle dot kept", text(dotted, {key::Enter}), dotted + "   "},
+        {"the stand-in's own bytes", text(mask), mask},
+        {"del empties it", {key::Del, key::Enter}, "      "},
+        {"backspace empties it", {key::End, key::Backspace, key::Enter}, "      "},
+        {"ctrl+w ends it", text("x", {key::CtrlW}), "x     "},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        std::optional<std::string> stored;
+        Accessor acc{[&] { return Value(mask); }, [&](const Value& v) { stored = v.str(); }};
+        GetList list;
+        list.aadd(qrget(rt, 5, 10, acc, "pass").standIn());
+        EXPECT_EQ(rowText(rt.screen, 5, 10, 6), "······") << c.name;
+        rt.headless()->pushKeys(c.keys);
+        readmodal(rt, list);
+        EXPECT_EQ(stored, c.stored) << c.name;
+        EXPECT_FALSE(updated(rt) && !c.stored) << c.name;
+    }
 }
 
 }  // namespace

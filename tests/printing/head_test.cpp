@@ -240,6 +240,29 @@ TEST_F(HeadErrors, MissingFormatTableIsNamedAndTheHeadSkipped) {
 
 // --- pure parts -----------------------------------------------------------------------
 
+// A control field of the printer setup and a head line naming the password variables
+// find no such names: nothing of the stored passwords reaches the printer file.
+TEST_F(HeadErrors, PasswordVariablesAreUnknownToTableExpressions) {
+    const std::string hash1 = "$y$j9T$salt1$hash-of-password-one";
+    const std::string hash2 = "$y$j9T$salt2$hash-of-password-two";
+    p->v.m2pass1.set(Value(hash1));
+    p->v.m2pass2.set(Value(hash2));
+    auto controls = print_test::tokenControls();
+    controls["P_INIT"] = "m2pass1";
+    platform::dbcloseall(*rt);
+    makeSetup(controls);
+    std::string out = printHead({feldvar(0, 0, "m2pass2"), text(0, 4, "OK")});
+    EXPECT_EQ(out.find("hash-of"), std::string::npos) << out;
+    EXPECT_NE(out.find("OK"), std::string::npos) << out;
+    ASSERT_EQ(raised.size(), 2u);
+    for (const Raised& r : raised) {
+        EXPECT_EQ(r.gencode, platform::eg::NoVar) << r.description;
+        EXPECT_NE(r.description.find("is neither a field nor a variable"), std::string::npos)
+            << r.description;
+    }
+    EXPECT_EQ(p->v.m2pass1.get(), Value(hash1));  // the program still holds them
+}
+
 TEST(JoinFonts, LooksUpOnlyTheFieldsOfSetFlags) {
     std::array<bool, 16> flags{};
     flags[1] = flags[12] = true;  // FETT, ROT
