@@ -198,7 +198,8 @@ bool allBlank(const char* p, int n) {
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// Number bytes: blanks, an optional sign, digits with at most one decimal point, blanks.
+// Number bytes: blanks, an optional sign, digits with at most one decimal point, blanks
+// (NUL counts as a blank).
 // All blank is 0. False for anything else (letters, a '*' overflow, a blank inside).
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
 // power of ten, both exact doubles, so the one rounding step gives strtod's result.
@@ -214,7 +215,7 @@ bool readNumber(const char* p, int n, double& out) {
     if (p[i] == '-' || p[i] == '+') ++i;
     uint64_t mantissa = 0;
     int digits = 0, decimals = -1;
-    for (; i < n && p[i] != ' '; ++i) {
+    for (; i < n && p[i] != ' ' && p[i] != '\0'; ++i) {
         if (p[i] == '.' && decimals < 0) {
             decimals = 0;
             continue;

@@ -340,8 +340,9 @@ TEST_F(Storage, NumberFieldsAreReadExactlyOrReportedAsDamaged) {
         {"       42.50", 42.5, false},       {"      -42.05", -42.05, false},
         {"  1234567.89", 1234567.89, false}, {"0.1         ", 0.1, false},
         {"         -.5", -0.5, false},       {"         abc", 0, true},
-        {"************", 0, true},           {"      1 2.00", 0, true},
-        {"        1.2.", 0, true},           {"           -", 0, true},
+        {"        12\0\0", 12, false},       {"************", 0, true},
+        {"      1 2.00", 0, true},           {"        1.2.", 0, true},
+        {"           -", 0, true},
     };
     dbf::Field f;
     f.name = "N";
