@@ -2,6 +2,9 @@
 // states and invariants).
 #include "knowledge/consult.h"
 
+#include <cmath>
+#include <optional>
+
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "frame/scramble.h"
@@ -55,6 +58,24 @@ bool logic(const Value& v) { return v.isLogical() && v.logical(); }
 std::string text(const Value& v) { return v.isChar() ? v.str() : std::string(); }
 
 long field(Program& p, const char* name) { return num(fieldget(p.rt, name)); }
+
+// A link field (NSJA, NSNEIN, NVJA, NVNEIN) of the current question: the record it names, or
+// 0 for none. A value that names no record of the base (below 0, beyond the last record, not
+// whole) is damage: it is reported through the error handler, naming the base's file, and
+// the link cannot be followed (nullopt).
+std::optional<long> link(Program& p, const char* name) {
+    Runtime& rt = p.rt;
+    Value v = fieldget(rt, name);
+    double n = v.isNumber() ? v.number() : 0;
+    if (n >= 0 && n <= double(reccount(rt)) && n == std::floor(n)) return long(n);
+    ErrorInfo e = makeError(eg::Corruption, 0,
+                            std::string(name) + " = " + alltrim(str(n, 20, 0)) + " in Satz " +
+                                std::to_string(recno(rt)) + cp850(u8": kein Satz dieser Datei"),
+                            lower(alltrim(currentBase(p))) + ".dbf");
+    e.candefault = true;
+    rt.err.raise(std::move(e));
+    return std::nullopt;
+}
 bool flag(Program& p, const char* name) { return logic(fieldget(p.rt, name)); }
 std::string chars(Program& p, const char* name) { return text(fieldget(p.rt, name)); }
 
@@ -210,13 +231,18 @@ Next jump(Program& p, const Side& s) {
     return Next::Loop;  // a jump flag without a target: the same question again
 }
 
-// Moves on after an answer: a jump, the branch, or the end of the tree.
+// Moves on after an answer: a jump, the branch, or the end of the tree. A damaged link is
+// reported and the same question is asked again.
 Next moveOn(Program& p, const Side& s) {
     Runtime& rt = p.rt;
-    if (field(p, s.ns) > 0 || flag(p, s.sp)) return jump(p, s);
+    std::optional<long> ns = link(p, s.ns);
+    if (!ns) return Next::Loop;
+    if (*ns > 0 || flag(p, s.sp)) return jump(p, s);
     if (flag(p, s.verz)) {
+        std::optional<long> nv = link(p, s.nv);
+        if (!nv) return Next::Loop;
         p.v.mverzja.set(Value(s.yes));
-        dbgoto(rt, field(p, s.nv));
+        dbgoto(rt, *nv);
         return Next::Loop;
     }
     failure(p, u8"Das Ende des Kontextbaumes ist erreicht worden.");

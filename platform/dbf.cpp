@@ -53,6 +53,7 @@ constexpr uint8_t kPlain = 0x03;
 constexpr uint8_t kWithMemo = 0x83;
 constexpr int kBlock = 512;
 constexpr int kMaxFields = 255;
+constexpr uint64_t kMaxBlock = UINT32_MAX;  // the memo header holds the next free block in 4 bytes
 
 uint32_t get32(const char* p) {
     auto u = reinterpret_cast<const unsigned char*>(p);
@@ -184,7 +185,7 @@ std::string memoPathOf(const std::string& tablePath) {
 namespace {
 
 // A memo reference: the block number right-aligned in 10 digits.
-std::string memoRef(uint32_t block) {
+std::string memoRef(uint64_t block) {
     std::string ref(10, ' ');
     for (size_t i = 10; i-- > 0 && block > 0; block /= 10) ref[i] = char('0' + block % 10);
     return ref;
@@ -194,13 +195,47 @@ bool allBlank(const char* p, int n) {
     return std::all_of(p, p + n, [](char c) { return c == ' ' || c == '\0'; });
 }
 
-Value decodeNumber(const char* p, int n) {
-    char tmp[24];
-    std::memcpy(tmp, p, size_t(n));
-    tmp[n] = '\0';
-    char* end = nullptr;
-    double v = std::strtod(tmp, &end);
-    return Value(end == tmp ? 0.0 : v);  // blank or unreadable (e.g. '*' overflow) is 0
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Number bytes: blanks, an optional sign, digits with at most one decimal point, blanks
+// (NUL counts as a blank).
+// All blank is 0. False for anything else (letters, a '*' overflow, a blank inside).
+// Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
+// power of ten, both exact doubles, so the one rounding step gives strtod's result.
+bool readNumber(const char* p, int n, double& out) {
+    int i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+    if (i == n) {
+        out = 0;
+        return true;
+    }
+    int start = i;
+    bool negative = p[i] == '-';
+    if (p[i] == '-' || p[i] == '+') ++i;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = -1;
+    for (; i < n && p[i] != ' ' && p[i] != '\0'; ++i) {
+        if (p[i] == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return false;
+        mantissa = mantissa * 10 + uint64_t(p[i] - '0');
+        ++digits;
+        if (decimals >= 0) ++decimals;
+    }
+    for (int k = i; k < n; ++k) {
+        if (p[k] != ' ' && p[k] != '\0') return false;
+    }
+    if (digits == 0) return false;
+    if (digits > 15) {
+        out = std::strtod(std::string(p + start, size_t(i - start)).c_str(), nullptr);
+        return true;
+    }
+    double v = double(mantissa) / kPow10[std::max(decimals, 0)];
+    out = negative ? -v : v;
+    return true;
 }
 
 Value decodeDate(const char* p) {
@@ -232,10 +267,19 @@ void encodeDate(Date d, char* out) {
 
 }  // namespace
 
-Value decode(const Field& f, const char* p) {
+Value decode(const Field& f, const char* p, const std::string& file, uint32_t recno) {
     switch (f.type) {
-        case 'N':
-            return decodeNumber(p, f.len);
+        case 'N': {
+            double v = 0;
+            if (!readNumber(p, f.len, v)) {
+                std::string where = recno ? " of record " + std::to_string(recno) : std::string();
+                fault(
+                    eg::Corruption,
+                    "bad number '" + std::string(p, size_t(f.len)) + "' in field " + f.name + where,
+                    file);
+            }
+            return Value(v);
+        }
         case 'L':
             return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
         case 'D':
@@ -272,23 +316,35 @@ void encode(const Field& f, const Value& v, char* out, const std::string& file) 
 
 namespace detail {
 
-// A file seen through one window of up to 2 * kWindow bytes. Reads and writes of up to
-// kWindow bytes go through the window; larger ones go straight to the file. Dirty bytes are
-// written by flush or when the window moves.
+// A file seen through one window sized to the access: a random access loads a small window,
+// a walk that goes on where the window ends (or, backward, where it starts) doubles it up to
+// kLarge, and the window never holds more than the file plus the bytes being written. Its
+// buffer is allocated to that size and not zero-filled. Reads and writes of more than
+// kDirect bytes go straight to the file. Dirty bytes are written by flush or when the window
+// moves.
+//
+// One byte may be held: the file shows a stand-in at that offset until release() writes the
+// true byte, whatever is flushed in between. The table holds its end mark in place this way
+// while appended records are written, so the file never holds a whole record that its header
+// does not count.
 class PagedFile {
   public:
-    static constexpr size_t kWindow = 256 * 1024;
+    static constexpr size_t kSmall = 4096;
+    static constexpr size_t kLarge = 512 * 1024;
+    static constexpr size_t kDirect = kLarge / 2;
 
-    explicit PagedFile(DiskFile f) : f_(std::move(f)), buf_(2 * kWindow) { size_ = f_.size(); }
+    explicit PagedFile(DiskFile f) : f_(std::move(f)) { size_ = f_.size(); }
 
     DiskFile& file() { return f_; }
     uint64_t size() const { return size_; }
 
     // Copies `n` bytes at `off`; bytes past the end of the file are corruption.
     void read(uint64_t off, void* dst, size_t n) {
-        if (n > kWindow) {
+        if (n > kDirect) {
             flush();
             if (f_.readAt(dst, n, off) < n) pastEnd(off + n);
+            if (held_ && holdAt_ >= off && holdAt_ < off + n)
+                static_cast<char*>(dst)[holdAt_ - off] = heldTrue_;
             return;
         }
         if (!covers(off, n)) load(off, n);
@@ -297,17 +353,17 @@ class PagedFile {
     }
 
     void write(uint64_t off, const void* src, size_t n) {
-        if (n > kWindow) {
-            flush();
-            if (off < base_ + len_ && off + n > base_) len_ = 0;  // the window is now stale
-            f_.writeAt(src, n, off);
-            size_ = std::max(size_, off + n);
+        if (n > kDirect) {
+            writeDirect(off, src, n);
             return;
         }
-        if (off < base_ || off > base_ + len_ || off + n > base_ + buf_.size()) load(off, n);
+        if (off < base_ || off > base_ + len_ || off + n - base_ > kLarge) load(off, n);
         size_t at = size_t(off - base_);
+        reserve(at + n);
         if (at > len_) std::memset(&buf_[len_], 0, at - len_);  // a gap before the new bytes
         std::memcpy(&buf_[at], src, n);
+        if (held_ && holdAt_ >= off && holdAt_ < off + n)
+            heldTrue_ = static_cast<const char*>(src)[holdAt_ - off];
         dirtyLo_ = std::min(dirtyLo_, std::min(at, len_));
         dirtyHi_ = std::max(dirtyHi_, at + n);
         len_ = std::max(len_, at + n);
@@ -316,21 +372,75 @@ class PagedFile {
 
     void flush() {
         if (dirtyHi_ == 0) return;
-        f_.writeAt(&buf_[dirtyLo_], dirtyHi_ - dirtyLo_, base_ + dirtyLo_);
+        uint64_t lo = base_ + dirtyLo_, hi = base_ + dirtyHi_;
+        bool standIn = held_ && holdAt_ >= lo && holdAt_ < hi;
+        if (standIn) buf_[holdAt_ - base_] = holdAs_;
+        try {
+            f_.writeAt(&buf_[dirtyLo_], dirtyHi_ - dirtyLo_, lo);
+        } catch (...) {
+            if (standIn) buf_[holdAt_ - base_] = heldTrue_;
+            throw;
+        }
+        if (standIn) buf_[holdAt_ - base_] = heldTrue_;
         dirtyLo_ = SIZE_MAX;
         dirtyHi_ = 0;
+    }
+
+    // From now on the file shows `as` at `at` until release(); the first hold wins.
+    void hold(uint64_t at, char as) {
+        if (held_) return;
+        held_ = true;
+        holdAt_ = at;
+        holdAs_ = heldTrue_ = as;
+    }
+    bool holding() const { return held_; }
+    // Writes the true byte of the held offset (call after flush).
+    void release() {
+        if (!held_) return;
+        f_.writeAt(&heldTrue_, 1, holdAt_);
+        held_ = false;
     }
 
   private:
     bool covers(uint64_t off, size_t n) const { return off >= base_ && off + n <= base_ + len_; }
 
-    // Moves the window so that [off, off + n) lies in it: starting at `off` when moving
-    // forward, ending at `off + n` when moving backward (so a backward walk reuses it).
+    // Moves the window so that [off, off + n) lies in it, as far as the file reaches: from
+    // `off` on when moving forward, ending at `off + n` when moving backward (so a backward
+    // walk reuses it).
     void load(uint64_t off, size_t n) {
         flush();
-        bool backward = off < base_ && len_ > 0;
-        base_ = backward && off + n > buf_.size() ? off + n - buf_.size() : backward ? 0 : off;
-        len_ = f_.readAt(buf_.data(), buf_.size(), base_);
+        uint64_t end = base_ + len_;
+        bool forward = len_ > 0 && off >= base_ && off <= end + kSmall;
+        bool backward = len_ > 0 && off < base_ && off + n + kSmall >= base_;
+        span_ = forward || backward ? std::min(span_ * 2, kLarge) : kSmall;
+        size_t want = std::max(span_, n);
+        base_ = backward ? (off + n > want ? off + n - want : 0) : off;
+        size_t fit = size_ > base_ ? size_t(std::min<uint64_t>(want, size_ - base_)) : 0;
+        len_ = 0;
+        reserve(std::max(fit, size_t(off + n - base_)));
+        len_ = f_.readAt(buf_.get(), fit, base_);
+        if (held_ && holdAt_ >= base_ && holdAt_ < base_ + len_) buf_[holdAt_ - base_] = heldTrue_;
+    }
+
+    // Room for `need` bytes from the window's start, keeping the bytes it holds.
+    void reserve(size_t need) {
+        if (need <= cap_) return;
+        size_t cap = std::max(need, std::min(kLarge, cap_ * 2));
+        std::unique_ptr<char[]> grown(new char[cap]);
+        if (len_ > 0) std::memcpy(grown.get(), buf_.get(), len_);
+        buf_ = std::move(grown);
+        cap_ = cap;
+    }
+
+    void writeDirect(uint64_t off, const void* src, size_t n) {
+        flush();
+        if (off < base_ + len_ && off + n > base_) len_ = 0;  // the window is now stale
+        f_.writeAt(src, n, off);
+        size_ = std::max(size_, off + n);
+        if (held_ && holdAt_ >= off && holdAt_ < off + n) {
+            heldTrue_ = static_cast<const char*>(src)[holdAt_ - off];
+            f_.writeAt(&holdAs_, 1, holdAt_);
+        }
     }
 
     [[noreturn]] void pastEnd(uint64_t off) {
@@ -338,11 +448,16 @@ class PagedFile {
     }
 
     DiskFile f_;
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;
+    size_t cap_ = 0;
+    size_t span_ = kSmall;
     uint64_t base_ = 0;
     size_t len_ = 0;
     size_t dirtyLo_ = SIZE_MAX, dirtyHi_ = 0;
     uint64_t size_ = 0;
+    bool held_ = false;
+    uint64_t holdAt_ = 0;
+    char holdAs_ = 0, heldTrue_ = 0;
 };
 
 }  // namespace detail
@@ -372,7 +487,7 @@ void Table::readHeader() {
     uint64_t size = data_->size();
     if (size < kHeader) fault(eg::Corruption, "truncated table header", path_, (long long)size);
     char h[kHeader];
-    data_->read(0, h, kHeader);
+    data_->file().readAt(h, kHeader, 0);
     uint8_t version = uint8_t(h[0]);
     if (version != kPlain && version != kWithMemo) {
         fault(eg::Corruption, "not a dBASE III table (version byte)", path_, 0);
@@ -384,10 +499,25 @@ void Table::readHeader() {
         fault(eg::Corruption, "bad header length", path_, 8);
     }
     std::vector<char> head(headerLen_);
-    data_->read(0, head.data(), headerLen_);
+    data_->file().readAt(head.data(), headerLen_, 0);
     readFields(head);
-    if (uint64_t(count_) * recLen_ + headerLen_ > size) {
-        fault(eg::Corruption, "record count beyond file size", path_, 4);
+    checkRecordArea(size);
+}
+
+// The records fill the file from the header on; after them comes the end mark, which may be
+// missing, and at most a stray byte or two. A record where the end mark belongs means the
+// count is smaller than the file: a rewrite would drop the records beyond it.
+void Table::checkRecordArea(uint64_t size) {
+    uint64_t records = headerLen_ + uint64_t(count_) * recLen_;
+    if (records > size) fault(eg::Corruption, "record count beyond file size", path_, 4);
+    uint64_t tail = size - records;
+    if (tail < std::max<uint64_t>(recLen_, 3)) return;
+    char mark = 0;
+    data_->file().readAt(&mark, 1, records);
+    if (mark != kFileEnd) {
+        fault(eg::Corruption,
+              "records beyond the record count (" + std::to_string(tail / recLen_) + " more)",
+              path_, 4);
     }
 }
 
@@ -421,6 +551,9 @@ void Table::readFields(const std::vector<char>& head) {
         fault(eg::Corruption, "record length does not match the fields", path_, 10);
 }
 
+// The next free block must lie inside the file or just at its end: a text written just
+// before a crash may lie past it (the file is then longer), but a block beyond the end would
+// leave a hole and one of 0 would overwrite the header.
 void Table::openMemo(bool readOnly) {
     std::string mp = memoPathOf(path_);
     if (!fs_.exists(mp)) fault(eg::Open, "memo file missing", mp);
@@ -429,11 +562,15 @@ void Table::openMemo(bool readOnly) {
     if (memo_->size() < kBlock)
         fault(eg::Corruption, "truncated memo header", mp, (long long)memo_->size());
     char h[4];
-    memo_->read(0, h, 4);
+    memo_->file().readAt(h, 4, 0);
     memoNext_ = get32(h);
-    if (memoNext_ == 0) fault(eg::Corruption, "bad next free block in memo header", mp, 0);
-    // A text written just before a crash may lie past the header's next free block.
-    memoNext_ = uint32_t(std::max<uint64_t>(memoNext_, memoBlocks()));
+    if (memoNext_ == 0 || memoNext_ > memoBlocks()) {
+        fault(eg::Corruption,
+              "bad next free block " + std::to_string(memoNext_) + " in memo header (file has " +
+                  std::to_string(memoBlocks()) + " blocks)",
+              mp, 0);
+    }
+    memoNext_ = memoBlocks();
 }
 
 std::vector<FieldDef> Table::structure() const {
@@ -486,6 +623,8 @@ uint32_t Table::appendBlank() {
     writing([&] {
         std::string rec(recLen_, ' ');
         rec.push_back(kFileEnd);
+        // The end mark stays where the counted records end until the header counts this one.
+        data_->hold(recordOffset(count_ + 1), kFileEnd);
         data_->write(recordOffset(count_ + 1), rec.data(), rec.size());
         ++count_;
         headerDirty_ = true;
@@ -499,13 +638,13 @@ Value Table::value(uint32_t recno, int field) const {
     const Field& f = fields_[size_t(field)];
     char buf[256];
     data_->read(recordOffset(recno) + uint64_t(f.offset), buf, size_t(f.len));
-    return f.type == 'M' ? Value(memoText(buf)) : decode(f, buf);
+    return f.type == 'M' ? Value(memoText(buf)) : decode(f, buf, path_, recno);
 }
 
 Value Table::valueIn(const char* record, int field) const {
     const Field& f = fields_[size_t(field)];
     const char* p = record + f.offset;
-    return f.type == 'M' ? Value(memoText(p)) : decode(f, p);
+    return f.type == 'M' ? Value(memoText(p)) : decode(f, p, path_);
 }
 
 void Table::setValue(uint32_t recno, int field, const Value& v) {
@@ -524,19 +663,19 @@ void Table::setValue(uint32_t recno, int field, const Value& v) {
 
 std::string Table::memoText(const char* ref) const {
     if (allBlank(ref, 10)) return {};
-    uint32_t block = 0;
+    uint64_t block = 0;
     for (int i = 0; i < 10; ++i) {
         char c = ref[i];
         if (c == ' ' && block == 0) continue;
         if (!std::isdigit(static_cast<unsigned char>(c))) {
             fault(eg::Corruption, "bad memo reference '" + std::string(ref, 10) + "'", path_);
         }
-        block = block * 10 + uint32_t(c - '0');
+        block = block * 10 + uint64_t(c - '0');
     }
     if (block == 0) return {};
     if (!memo_) fault(eg::Corruption, "memo reference in a table without memo file", path_);
     const std::string& mp = memo_->file().path();
-    uint64_t off = uint64_t(block) * kBlock, size = memo_->size();
+    uint64_t off = block * kBlock, size = memo_->size();
     if (off >= size)
         fault(eg::Corruption, "memo reference beyond the memo file", mp, (long long)off);
     std::string text;
@@ -560,13 +699,16 @@ std::string Table::appendMemo(const std::string& text) {
     if (text.find(kFileEnd) != std::string::npos) {
         fault(eg::DataType, "memo text contains the byte 0x1A", path_);
     }
-    uint32_t block = memoNext_;
-    size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
+    uint64_t block = memoNext_;
+    uint64_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
+    if (block + blocks > kMaxBlock) {
+        fault(eg::Write, "memo file full", memo_->file().path(), (long long)(block * kBlock));
+    }
     std::string bytes = text + "\x1A\x1A";
-    bytes.resize(blocks * kBlock, '\0');
-    memo_->write(uint64_t(block) * kBlock, bytes.data(), bytes.size());
+    bytes.resize(size_t(blocks) * kBlock, '\0');
+    memo_->write(block * kBlock, bytes.data(), bytes.size());
     memo_->flush();
-    memoNext_ = block + uint32_t(blocks);
+    memoNext_ = block + blocks;
     headerDirty_ = true;
     return memoRef(block);
 }
@@ -585,12 +727,14 @@ void Table::writeHeader() {
 
 void Table::writeMemoHeader() {
     char h[4];
-    put32(h, memoNext_);
+    put32(h, uint32_t(memoNext_));
     memo_->file().writeAt(h, sizeof h, 0);
 }
 
-// Order matters for a crash in between: memo texts, then records, then the record count, so
-// the header never counts a record whose bytes or texts are not yet written.
+// Order matters for a crash in between: memo texts, then records, then the record count, and
+// last the first appended record's flag, which until then holds the end mark. So the header
+// never counts a record whose bytes or texts are not yet written, and the file never holds a
+// whole record past the end mark that the header does not count.
 void Table::flush() {
     if (readOnly_) return;
     writing([&] {
@@ -599,6 +743,7 @@ void Table::flush() {
         data_->flush();
         if (headerDirty_) writeHeader();
         headerDirty_ = false;
+        data_->release();
     });
 }
 
@@ -654,11 +799,12 @@ void Writer::add(const char* record) {
 std::string Writer::addMemo(std::string_view text) {
     if (text.empty()) return std::string(10, ' ');
     size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
+    if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "memo file full", memo_.path());
     std::string ref = memoRef(memoNext_);
     memoBuf_.append(text);
     memoBuf_.append("\x1A\x1A", 2);
     memoBuf_.append(blocks * kBlock - text.size() - 2, '\0');
-    memoNext_ += uint32_t(blocks);
+    memoNext_ += blocks;
     if (memoBuf_.size() >= kWriterChunk) drain(true);
     return ref;
 }
@@ -671,7 +817,7 @@ void Writer::finish() {
     if (memo_.isOpen()) {
         drain(true);
         char h[4];
-        put32(h, memoNext_);
+        put32(h, uint32_t(memoNext_));
         memo_.writeAt(h, 4, 0);
         memo_.sync();
     }

@@ -96,11 +96,12 @@ class Table {
     uint64_t expectedSize() const { return headerLen_ + uint64_t(count_) * recLen_ + 1; }
     uint64_t fileSize() const;
     // Memo file: next free block and size in blocks (0 when there is no memo file).
-    uint32_t memoNextFree() const { return memoNext_; }
+    uint64_t memoNextFree() const { return memoNext_; }
     uint64_t memoBlocks() const;
 
   private:
     void readHeader();
+    void checkRecordArea(uint64_t size);
     void readFields(const std::vector<char>& head);
     void openMemo(bool readOnly);
     void writeHeader();
@@ -121,7 +122,7 @@ class Table {
     uint32_t count_ = 0;
     uint32_t headerLen_ = 0;
     uint32_t recLen_ = 0;
-    uint32_t memoNext_ = 0;
+    uint64_t memoNext_ = 0;
     bool readOnly_ = false;
     bool headerDirty_ = false;
     bool failed_ = false;
@@ -154,7 +155,8 @@ class Writer {
     std::vector<Field> fields_;
     std::vector<FieldDef> defs_;
     CivilTime today_;
-    uint32_t recLen_ = 0, count_ = 0, memoNext_ = 1;
+    uint32_t recLen_ = 0, count_ = 0;
+    uint64_t memoNext_ = 1;
     uint64_t dataPos_ = 0, memoPos_ = 0;
     std::string dataBuf_, memoBuf_;
 };
@@ -162,7 +164,8 @@ class Writer {
 // Encodes a value into field bytes (`out` has f.len bytes). Memo fields are not handled here.
 // Throws Fault (eg::DataType) naming `file` when the value does not fit the field.
 void encode(const Field& f, const Value& v, char* out, const std::string& file);
-// Decodes non-memo field bytes.
-Value decode(const Field& f, const char* bytes);
+// Decodes non-memo field bytes. Number bytes that are neither blank nor a number throw Fault
+// (eg::Corruption) naming `file`, the field and, when not 0, the record.
+Value decode(const Field& f, const char* bytes, const std::string& file = {}, uint32_t recno = 0);
 
 }  // namespace platform::dbf

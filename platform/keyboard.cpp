@@ -1,11 +1,14 @@
 // keyboard — the typed-ahead buffer, INKEY with its time-outs, lastkey and key bindings.
 //
 // Every key the program reads comes through here: first from the typed-ahead buffer
-// (`__keyboard`), then from the terminal, after the screen has been flushed to it.
+// (`__keyboard`), then from the terminal, after the screen has been flushed to it and every
+// table's finished writes have been handed to the operating system (so a process killed
+// while it waits, or a terminal closed then, loses nothing the user saw done).
 // A time-out waits in steps on the injected clock, so a test clock passes the time at once.
 #include <algorithm>
 
 #include "platform/runtime.h"
+#include "platform/workarea.h"
 
 namespace platform {
 
@@ -18,6 +21,7 @@ constexpr double kPollSeconds = 0.05;
 // arrives within timeoutMs; < 0 waits without limit).
 int nextKey(Runtime& rt, int timeoutMs) {
     if (rt.kbd.hasTypeahead()) return rt.kbd.popTypeahead();
+    flushAreas(rt);
     rt.terminal().flush(rt.screen);
     return rt.terminal().readKey(timeoutMs);
 }

@@ -61,23 +61,56 @@ Area& current(Runtime& rt) {
     return s.areas[size_t(s.current)];
 }
 
+// The error of an area left empty because its table file was not there.
+[[noreturn]] void tableMissing(int gencode, const Area& a) {
+    fault(gencode, "Tabelle fehlt", a.missingFile, -1, ENOENT);
+}
+
 Area& openArea(Runtime& rt) {
     Area& a = current(rt);
     if (!a.tab) {
+        if (!a.missingFile.empty()) tableMissing(eg::NoTable, a);
         fault(eg::NoTable, "no table open in work area " + std::to_string(rt.areas.state().current),
               {});
     }
     return a;
 }
 
+namespace {
+
+bool sameName(std::string_view upperName, std::string_view name) {
+    return upperName.size() == name.size() &&
+           std::equal(name.begin(), name.end(), upperName.begin(), [](char c, char u) {
+               return std::toupper(static_cast<unsigned char>(c)) == static_cast<unsigned char>(u);
+           });
+}
+
+}  // namespace
+
 Area* byAlias(Runtime& rt, std::string_view alias) {
-    std::string want = upper(alias);
     Area& cur = current(rt);
-    if (cur.tab && cur.alias == want) return &cur;
+    if (cur.tab && sameName(cur.alias, alias)) return &cur;
     for (auto& a : rt.areas.state().areas) {
-        if (a.tab && a.alias == want) return &a;
+        if (a.tab && sameName(a.alias, alias)) return &a;
     }
     return nullptr;
+}
+
+Area& aliasArea(Runtime& rt, std::string_view alias) {
+    if (Area* a = byAlias(rt, alias)) return *a;
+    for (const auto& a : rt.areas.state().areas) {
+        if (!a.tab && !a.missingFile.empty() && sameName(a.missingAlias, alias))
+            tableMissing(eg::NoAlias, a);
+    }
+    fault(eg::NoAlias, "alias not found: " + std::string(alias), {});
+}
+
+int fieldOf(Area& a, std::string_view name) {
+    auto it = a.fieldCache.find(name);
+    if (it != a.fieldCache.end()) return it->second;
+    int f = a.table().fieldIndex(name);
+    a.fieldCache.emplace(std::string(name), f);
+    return f;
 }
 
 void saveArea(Runtime& rt, Area& a, bool sync) {
@@ -93,6 +126,8 @@ void saveArea(Runtime& rt, Area& a, bool sync) {
 // Empties the area, then writes what it held; a table whose write failed is dropped
 // without writing (its state is Failed, see workarea.h).
 void closeArea(Runtime& rt, Area& a) {
+    a.missingFile.clear();
+    a.missingAlias.clear();
     if (!a.tab) return;
     Area old = std::move(a);
     a = Area{};
@@ -129,7 +164,7 @@ bool WorkAreas::getField(std::string_view alias, std::string_view name, Value& o
     if (!s_->rt) return false;
     Runtime& rt = *s_->rt;
     Area* a = alias.empty() ? &detail::current(rt) : detail::byAlias(rt, alias);
-    int f = a && a->tab ? a->table().fieldIndex(name) : -1;
+    int f = a && a->tab ? detail::fieldOf(*a, name) : -1;
     if (f < 0) return false;
     type = a->table().fields()[size_t(f)].type;
     out = detail::readValue(rt, *a, f);
@@ -140,7 +175,7 @@ bool WorkAreas::putField(std::string_view alias, std::string_view name, const Va
     if (!s_->rt) return false;
     Runtime& rt = *s_->rt;
     Area* a = alias.empty() ? &detail::current(rt) : detail::byAlias(rt, alias);
-    int f = a && a->tab ? a->table().fieldIndex(name) : -1;
+    int f = a && a->tab ? detail::fieldOf(*a, name) : -1;
     if (f < 0) return false;
     detail::run(rt, 0, [&] {
         detail::putValue(rt, *a, f, v);
@@ -207,18 +242,25 @@ void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::st
         return 0;
     });
     std::string path = diskName(rt.set, file, "dbf");
+    // Only the table file itself may be quietly missing; a missing memo file beside it is
+    // damage to the table and always reported.
     auto tab = detail::run(rt, std::shared_ptr<OpenTable>(), [&] {
         try {
             return openTable(rt, path);
         } catch (const Fault& f) {
-            if (f.info.gencode == eg::Open && !rt.set.openErrorReport)
+            if (f.info.gencode == eg::Open && f.info.filename == path && !rt.set.openErrorReport)
                 return std::shared_ptr<OpenTable>();
             throw;
         }
     });
-    if (!tab) return;
+    std::string name = alias.empty() ? baseAlias(path) : upper(alias);
+    if (!tab) {
+        a.missingFile = path;
+        a.missingAlias = name;
+        return;
+    }
     a.tab = std::move(tab);
-    a.alias = alias.empty() ? baseAlias(path) : upper(alias);
+    a.alias = name;
     detail::gotoFirstVisible(rt, a);
 }
 
@@ -267,9 +309,8 @@ void dbselectarea(Runtime& rt, int area) {
 
 void dbselectarea(Runtime& rt, std::string_view alias) {
     detail::run(rt, 0, [&] {
-        Area* a = detail::byAlias(rt, alias);
-        if (!a) fault(eg::NoAlias, "alias not found: " + std::string(alias), {});
-        rt.areas.state().current = int(a - rt.areas.state().areas.data());
+        Area& a = detail::aliasArea(rt, alias);
+        rt.areas.state().current = int(&a - rt.areas.state().areas.data());
         return 0;
     });
 }

@@ -15,11 +15,16 @@
 //   Empty     no table; info functions give their defaults (EOF true, RECNO 0), every other
 //             operation raises eg::NoTable.
 //   Open      a table is open; records and header on disk as of the last flush.
-//   Dirty     changed records, appended records or a new record count not yet written
-//             (flushed by commit, close, and when the table's buffer window moves).
+//   Dirty     changed records, appended records or a new record count not yet handed to
+//             the operating system; only while the program computes: before it waits for a
+//             key every table is flushed (flushAreas), so what the user saw done is in the
+//             files when the process is killed or the terminal goes. The steps between two
+//             keys (an append and its fields, a pass over every record) reach the files
+//             together, in one flush each. commit also syncs.
 //   Failed    a write failed: the table refuses writes until the area is closed (reads go on),
 //             because its files may be behind what the program believes.
-// Open -> Dirty by fieldput/append/delete/recall; Dirty -> Open by commit/close; any -> Failed
+// Open -> Dirty by fieldput/append/delete/recall; Dirty -> Open by the wait for a key, commit or
+// close; any -> Failed
 // by a failed write; Failed -> Empty by close. pack, zap, copy, sort and copy structure write a
 // complete new file under a temporary name, sync it, and rename it over the target, so a kill
 // at any moment leaves the original table with all its records and memo texts.
@@ -29,7 +34,9 @@
 //   2. 1 <= recno <= count + 1 on an open area; recno == count + 1 exactly when EOF holds
 //      (the blank phantom record); an empty table has EOF and BOF.
 //   3. The table's size once flushed is header + count * record length + 1 (end byte), and
-//      the file on disk is never shorter than the records the header counts.
+//      the file on disk is never shorter than the records the header counts, nor holds a
+//      whole record where the end mark belongs (appended records stay behind the end mark
+//      until the header counts them; see dbf::Table::flush).
 //   4. The memo file's next free block lies at or past the end of every text written, so a
 //      new text never overwrites an old one.
 //   5. Every usable index of an area holds exactly one entry per record, in key order, with
@@ -85,9 +92,10 @@ class WorkAreas : public FieldAccess {
 
 // dbusearea: opens `file` (".dbf" added when it has no extension) in the current area, or in
 // the first free area when `newArea`. The alias defaults to the file's base name. The area's
-// previous table is closed first; the pointer goes to the first record. A file that cannot
-// be opened leaves the area empty, raising an error only when `openErrorReport` is on; a
-// damaged file always raises eg::Corruption.
+// previous table is closed first; the pointer goes to the first record. A table file that
+// cannot be opened leaves the area empty, raising an error only when `openErrorReport` is on;
+// later operations on that area or alias then report the file as missing. A damaged file
+// always raises eg::Corruption, and a missing memo file beside its table eg::Open.
 void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::string& alias = {});
 // DbCloseArea
 void dbclosearea(Runtime& rt);
@@ -158,6 +166,10 @@ void dbappend(Runtime& rt);
 void dbdelete(Runtime& rt);
 void dbrecall(Runtime& rt);
 // DbCommit, DbCommitall: write buffers and record counts to the disk and sync; save indexes.
+// flushAreas: hands every table's buffered records, record count and texts to the operating
+// system, without sync; the keyboard calls it before every wait for a key. A failed write
+// is raised once; the table is then Failed and skipped.
+void flushAreas(Runtime& rt);
 void dbcommit(Runtime& rt);
 void dbcommitall(Runtime& rt);
 

@@ -24,21 +24,27 @@ Value blankValue(const dbf::Field& f) {
     }
 }
 
+// Field `name` of area `a`.
+std::pair<Area*, int> fieldIn(Area& a, std::string_view name) {
+    int f = detail::fieldOf(a, name);
+    if (f < 0) fault(eg::NoVar, "field not found: " + std::string(name), a.table().path());
+    return {&a, f};
+}
+
+// Field `name` of the area opened under `alias`.
+std::pair<Area*, int> aliasedField(Runtime& rt, std::string_view alias, std::string_view name) {
+    while (!alias.empty() && alias.back() == ' ') alias.remove_suffix(1);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    return fieldIn(detail::aliasArea(rt, alias), name);
+}
+
 // Finds "NAME" in the current area or "alias->NAME" in the aliased one.
 std::pair<Area*, int> resolve(Runtime& rt, std::string_view name) {
     size_t arrow = name.find("->");
-    Area* a = arrow == std::string_view::npos ? &detail::openArea(rt) : nullptr;
-    if (!a) {
-        std::string_view alias = name.substr(0, arrow);
-        while (!alias.empty() && alias.back() == ' ') alias.remove_suffix(1);
-        a = detail::byAlias(rt, alias);
-        if (!a) fault(eg::NoAlias, "alias not found: " + std::string(alias), {});
-        name = name.substr(arrow + 2);
-    }
+    if (arrow != std::string_view::npos)
+        return aliasedField(rt, name.substr(0, arrow), name.substr(arrow + 2));
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    int f = a->table().fieldIndex(name);
-    if (f < 0) fault(eg::NoVar, "field not found: " + std::string(name), a->table().path());
-    return {a, f};
+    return fieldIn(detail::openArea(rt), name);
 }
 
 // The field at 1-based position `pos` of the current area.
@@ -61,9 +67,15 @@ const dbf::Field* fieldInfo(Runtime& rt, int pos) {
 namespace detail {
 
 Value readValue(Runtime& rt, Area& a, int field) {
-    Value blank = blankValue(a.table().fields()[size_t(field)]);
-    if (a.eof) return blank;
-    return run(rt, blank, [&] { return a.table().value(a.recno, field); });
+    if (a.eof) return blankValue(a.table().fields()[size_t(field)]);
+    for (;;) {
+        try {
+            return a.table().value(a.recno, field);
+        } catch (Fault& f) {
+            if (rt.err.raise(f.info) == Outcome::Default)
+                return blankValue(a.table().fields()[size_t(field)]);
+        }
+    }
 }
 
 void putValue(Runtime& /*rt*/, Area& a, int field, const Value& v) {
@@ -127,11 +139,21 @@ void fieldput(Runtime& rt, int pos, const Value& v) {
 
 // alias_field
 Value alias_field(Runtime& rt, std::string_view alias, std::string_view name) {
-    return fieldget(rt, std::string(alias) + "->" + std::string(name));
+    Value v;
+    detail::run(rt, 0, [&] {
+        auto [a, f] = aliasedField(rt, alias, name);
+        v = detail::readValue(rt, *a, f);
+        return 0;
+    });
+    return v;
 }
 
 void alias_field(Runtime& rt, std::string_view alias, std::string_view name, const Value& v) {
-    fieldput(rt, std::string(alias) + "->" + std::string(name), v);
+    detail::run(rt, 0, [&] {
+        auto [a, f] = aliasedField(rt, alias, name);
+        detail::putValue(rt, *a, f, v);
+        return 0;
+    });
 }
 
 // field_by_name
@@ -157,7 +179,7 @@ std::string fieldname(Runtime& rt, int pos) {
 // FIELDPOS
 int fieldpos(Runtime& rt, std::string_view name) {
     Area& a = detail::current(rt);
-    return a.tab ? a.table().fieldIndex(name) + 1 : 0;
+    return a.tab ? detail::fieldOf(a, name) + 1 : 0;
 }
 
 // field type, width and decimals
@@ -210,6 +232,18 @@ void dbcommit(Runtime& rt) {
         detail::saveArea(rt, detail::openArea(rt), true);
         return 0;
     });
+}
+
+// The finished writes of every table, handed to the operating system (no sync).
+void flushAreas(Runtime& rt) {
+    detail::current(rt);
+    for (auto& a : rt.areas.state().areas) {
+        if (!a.tab || a.table().failed()) continue;
+        detail::run(rt, 0, [&] {
+            a.table().flush();
+            return 0;
+        });
+    }
 }
 
 // DbCommitall

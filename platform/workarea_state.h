@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,12 @@ struct Order {
     index::Status status = index::Status::Missing;
 };
 
+// Hashes and compares names as written, so a look-up by string_view builds no string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Area {
     std::shared_ptr<OpenTable> tab;  // null: the area is empty
     std::string alias;               // upper case
@@ -41,6 +49,11 @@ struct Area {
     std::function<bool()> filter;
     std::string filterText;
     std::vector<Order> orders;
+    // The field positions of the names the program used, as it wrote them (any case).
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> fieldCache;
+    // An empty area whose last open found no table: the file and the alias it would have had,
+    // so that later operations on it can name the missing file.
+    std::string missingFile, missingAlias;
 
     dbf::Table& table() const { return *tab->t; }
     // The index that orders navigation, or null for record-number order.
@@ -63,6 +76,10 @@ Area& current(Runtime& rt);
 Area& openArea(Runtime& rt);
 // The area opened under `alias` (the current one first when several share it), or null.
 Area* byAlias(Runtime& rt, std::string_view alias);
+// byAlias, raising eg::NoAlias when there is none (naming the file when its open found none).
+Area& aliasArea(Runtime& rt, std::string_view alias);
+// Position of field `name` of the area's table (cached per name), or -1.
+int fieldOf(Area& a, std::string_view name);
 // Writes the area's table and its changed indexes (flush; with `sync` also fsync).
 void saveArea(Runtime& rt, Area& a, bool sync);
 void closeArea(Runtime& rt, Area& a);

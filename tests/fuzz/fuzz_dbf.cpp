@@ -1,29 +1,53 @@
-// fuzz_dbf — libFuzzer target for the readers of damaged table, memo and index files.
+// fuzz_dbf — libFuzzer target for the readers and writers of damaged table, memo and index
+// files.
 //
 // The input is split into a table file, a memo file and an index file (the first two bytes
 // give the table's share and the memo's share of the rest, in 256ths). The table is opened
-// and every field of every record read, then the index is loaded against it. Any Fault is a
-// clean result; a crash, hang or sanitizer report is a bug.
+// and every field of every record read, then the index is loaded against it. Then the write
+// paths run on the same files: a copy with a new memo file, a pack, and a new memo text.
+// Each either is refused (a Fault, or an error through the runtime) or round-trips what the
+// table held: the copy and the pack hold exactly the live records with their texts, and the
+// new text reads back. A refused write leaves both files as they were. Any Fault is a clean
+// result; a crash, hang, sanitizer report or a round trip that loses bytes is a bug.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dbf.h"
 #include "platform/index.h"
+#include "platform/workarea.h"
+#include "tests/platform/quiet_runtime.h"
 
 using namespace platform;
 
 namespace {
 
+// In memory where the machine has it: the rewrites sync their files.
 const std::string& workDir() {
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/fuzz-dbf-XXXXXX";
-        return std::string(mkdtemp(tmpl));
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string tmpl = base + "/fuzz-dbf-XXXXXX";
+        return std::string(mkdtemp(tmpl.data()));
     }();
     return dir;
 }
+
+// The work directory is the current one while an input runs (the runtime names files
+// relative to it); libFuzzer's own paths are relative to the directory it started in.
+struct InWorkDir {
+    std::filesystem::path old = std::filesystem::current_path();
+    InWorkDir() { std::filesystem::current_path(workDir()); }
+    ~InWorkDir() { std::filesystem::current_path(old); }
+};
 
 void writeFile(const std::string& path, const uint8_t* data, size_t n) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -32,8 +56,19 @@ void writeFile(const std::string& path, const uint8_t* data, size_t n) {
     std::fclose(f);
 }
 
-void readEverything(FileSystem& fs, const std::string& dir) {
-    dbf::Table t(fs, dir + "/t.dbf", true);
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "round trip broken: %s\n", what);
+    std::abort();
+}
+
+void readEverything(FileSystem& fs) {
+    dbf::Table t(fs, "t.dbf", true);
     for (uint32_t r = 1; r <= t.count() && r <= 10000; ++r) {
         t.deleted(r);
         for (size_t f = 0; f < t.fields().size(); ++f) {
@@ -45,8 +80,92 @@ void readEverything(FileSystem& fs, const std::string& dir) {
         }
     }
     index::Status st;
-    auto ix = index::Index::load(fs, dir + "/t.idx", t, st);
+    auto ix = index::Index::load(fs, "t.idx", t, st);
     if (ix && ix->size() > 0) ix->seek(Value(std::string("A")));
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The live records of a table as the rewrites must keep them: the bytes of every field, and
+// for memo fields their texts; nothing when a text cannot be read.
+std::optional<Rows> liveRows(FileSystem& fs, const std::string& path) {
+    try {
+        dbf::Table t(fs, path, true);
+        Rows rows;
+        std::vector<char> rec(t.recordLength());
+        for (uint32_t r = 1; r <= t.count(); ++r) {
+            t.readRecord(r, rec.data());
+            if (rec[0] == '*') continue;
+            rows.emplace_back();
+            for (const auto& f : t.fields()) {
+                const char* at = rec.data() + f.offset;
+                rows.back().push_back(f.type == 'M' ? t.memoText(at)
+                                                    : std::string(at, size_t(f.len)));
+            }
+        }
+        return rows;
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
+}
+
+// Runs a runtime operation on t.dbf; false when it raised an error.
+bool succeeds(const std::function<void(Runtime&)>& op) {
+    testrt::QuietRuntime rt;
+    rt.set.deletedHidden = true;
+    try {
+        dbusearea(rt, false, "t.dbf");
+        op(rt);
+        dbcloseall(rt);
+        return true;
+    } catch (const ErrorException&) {
+        return false;
+    }
+}
+
+// A copy holds the live records and their texts, in a new memo file.
+void copyRoundTrips(FileSystem& fs, const std::optional<Rows>& before) {
+    std::filesystem::remove("c.dbf");
+    std::filesystem::remove("c.dbt");
+    if (!succeeds([](Runtime& rt) { dbcopy(rt, "c.dbf"); })) return;
+    check(before.has_value(), "copy of a table whose live texts cannot be read");
+    check(liveRows(fs, "c.dbf") == before, "copy");
+}
+
+// A pack keeps the live records and the memo file; a refused pack changes nothing.
+void packRoundTrips(FileSystem& fs, const std::optional<Rows>& before) {
+    std::string d = slurp("t.dbf"), m = slurp("t.dbt");
+    if (!succeeds([](Runtime& rt) { dbpack(rt); })) {
+        check(slurp("t.dbf") == d && slurp("t.dbt") == m, "refused pack wrote");
+        return;
+    }
+    if (before) check(liveRows(fs, "t.dbf") == before, "pack");
+}
+
+// A new text in the first memo field of the first record reads back; the other records keep
+// theirs. Refused (a damaged memo header among others): neither file changes.
+void memoAppendRoundTrips(FileSystem& fs) {
+    std::string d = slurp("t.dbf"), m = slurp("t.dbt");
+    std::string text(700, 'n');
+    try {
+        dbf::Table t(fs, "t.dbf");
+        int memo = -1;
+        for (size_t f = 0; f < t.fields().size() && memo < 0; ++f)
+            if (t.fields()[f].type == 'M') memo = int(f);
+        if (memo < 0 || t.count() == 0) return;
+        t.setValue(1, memo, Value(text));
+        t.flush();
+    } catch (const Fault&) {
+        check(slurp("t.dbf") == d && slurp("t.dbt") == m, "refused memo append wrote");
+        return;
+    }
+    dbf::Table t(fs, "t.dbf", true);
+    for (size_t f = 0; f < t.fields().size(); ++f) {
+        if (t.fields()[f].type == 'M') {
+            check(t.value(1, int(f)) == Value(text), "memo append");
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -57,15 +176,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t tableLen = rest * data[0] / 256;
     size_t memoLen = (rest - tableLen) * data[1] / 256;
     const uint8_t* p = data + 2;
-    const std::string& dir = workDir();
-    writeFile(dir + "/t.dbf", p, tableLen);
-    writeFile(dir + "/t.dbt", p + tableLen, memoLen);
-    writeFile(dir + "/t.idx", p + tableLen + memoLen, rest - tableLen - memoLen);
+    InWorkDir in;
+    writeFile("t.dbf", p, tableLen);
+    writeFile("t.dbt", p + tableLen, memoLen);
+    writeFile("t.idx", p + tableLen + memoLen, rest - tableLen - memoLen);
     FileSystem fs;
     try {
-        readEverything(fs, dir);
+        readEverything(fs);
     } catch (const Fault&) {
-        // the clean answer to a damaged file
+        // The clean answer to a damaged file. A table that does not open is refused by every
+        // writer; the memo append checks that it writes nothing (a damaged memo header).
+        memoAppendRoundTrips(fs);
+        return 0;
     }
+    std::optional<Rows> before = liveRows(fs, "t.dbf");
+    copyRoundTrips(fs, before);
+    packRoundTrips(fs, before);
+    memoAppendRoundTrips(fs);
     return 0;
 }
