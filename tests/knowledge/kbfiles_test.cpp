@@ -307,4 +307,20 @@ TEST_F(KbFiles, CreatingABaseKeepsALeftOverMemoFile) {
     EXPECT_NE(datadir::slurp("strom.dbt"), old);
 }
 
+// A base named with umlauts has its files lower-cased in UTF-8 and is found again by its name.
+TEST_F(KbFiles, ABaseNamedWithUmlauts) {
+    text("\x84\x94\x81");  // äöü, typed
+    keys({key::Enter, 'J'});
+    knowledge::dbf_la(p);
+    EXPECT_EQ(mfdatei(), "\x8E\x99\x9A");             // ÄÖÜ
+    for (const char* ext : {".dbf", ".dbt", ".mem"})  // äöü in UTF-8
+        EXPECT_TRUE(exists("\xC3\xA4\xC3\xB6\xC3\xBC" + std::string(ext))) << ext;
+    knowledge::switchBase(p, "TERV");
+    text("\x84\x94\x81");
+    keys({key::Enter});
+    knowledge::dbf_la(p);  // found: no question to create it
+    EXPECT_EQ(mfdatei(), "\x8E\x99\x9A");
+    EXPECT_EQ(lastrec(*rt), 0);
+}
+
 }  // namespace kbfiles_test
