@@ -107,16 +107,17 @@ void reorganise(Program& p) {
 // Steps 11-12: the current base, created when its table is missing, and its memory file.
 // A name that no base may have (empty, outside the current directory, one of the program's
 // own files) creates and opens nothing: the program runs without a base, and the consultation
-// finds it empty, until one is loaded through the file menu. False in that case.
+// finds it empty, until one is loaded through the file menu; the name is dropped. A base
+// whose old memo file could not be kept is not made either (its name stays, so the next start
+// tries again). False in both cases.
 bool prepareBase(Program& p) {
     auto& rt = p.rt;
     std::string base = baseName(p);
-    bool usable = validBaseName(base) &&
-                  (platform::file(rt, base + ".DBF") || knowledge::createBase(p, base));
-    if (!usable) {
+    if (!validBaseName(base)) {
         p.v.mfdatei.set(Value(""));
         return false;
     }
+    if (!platform::file(rt, base + ".DBF") && !knowledge::createBase(p, base)) return false;
     platform::mrestore(rt, base, true);
     return true;
 }

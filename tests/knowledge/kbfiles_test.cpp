@@ -323,4 +323,24 @@ TEST_F(KbFiles, ABaseNamedWithUmlauts) {
     EXPECT_EQ(lastrec(*rt), 0);
 }
 
+// When the left-over memo file cannot be renamed, the error is raised and no base is made
+// over it.
+TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
+    datadir::fs::remove(dir_ / "strom.dbf");
+    std::string old = datadir::slurp("strom.dbt");
+    rt->files.failAfter(rt->files.mutations());  // every write, rename and create fails
+    text("strom");
+    keys({key::Enter, 'J'});
+    try {
+        knowledge::dbf_la(p);
+        FAIL() << "no error raised";
+    } catch (const ErrorException& e) {
+        EXPECT_EQ(e.info().filename, "STROM.DBT");
+    }
+    rt->files.failAfter(-1);
+    EXPECT_EQ(datadir::slurp("strom.dbt"), old);
+    EXPECT_FALSE(exists("strom.dbf"));
+    EXPECT_FALSE(exists("strom.dbt.alt"));
+}
+
 }  // namespace kbfiles_test
