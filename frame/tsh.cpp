@@ -1,6 +1,7 @@
 // tsh — `start`: start-up, the main loop and the way out. See tsh.h for what it owns.
 #include "frame/tsh.h"
 
+#include "frame/basename.h"
 #include "frame/errors.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
@@ -82,7 +83,8 @@ void openTables(Program& p) {
         platform::dbsetindex(rt, "P_NR");
     }
     platform::dbselectarea(rt, 1);
-    platform::dbusearea(rt, false, baseName(p));
+    std::string base = baseName(p);
+    if (!base.empty()) platform::dbusearea(rt, false, base);
 }
 
 // Step 15, second branch: the reorganisation frame, then `tind`.
@@ -102,17 +104,35 @@ void reorganise(Program& p) {
     tind(p);
 }
 
-// Steps 10-16: memory files, a missing base, the tables, the clean-end flag.
+// Steps 11-12: the current base, created when its table is missing, and its memory file.
+// A name that no base may have (empty, outside the current directory, one of the program's
+// own files) creates and opens nothing: the program runs without a base, and the consultation
+// finds it empty, until one is loaded through the file menu; the name is dropped. A base
+// whose old memo file could not be kept is not made either (its name stays, so the next start
+// tries again). False in both cases.
+bool prepareBase(Program& p) {
+    auto& rt = p.rt;
+    std::string base = baseName(p);
+    if (!validBaseName(base)) {
+        p.v.mfdatei.set(Value(""));
+        return false;
+    }
+    if (!platform::file(rt, base + ".DBF") && !knowledge::createBase(p, base)) return false;
+    platform::mrestore(rt, base, true);
+    return true;
+}
+
+// Steps 10-16: memory files, a missing base, the tables, the clean-end flag. Without a base
+// there is nothing for the reorganisation to rewrite: the tables are opened as after a clean
+// end, which checks the printer setup's index.
 void restoreAndOpen(Program& p) {
     auto& rt = p.rt;
     platform::mrestore(rt, "udat", true);
     recoverRewrite(p);
-    std::string base = baseName(p);
-    if (!platform::file(rt, base + ".DBF")) knowledge::createBase(p, base);
-    platform::mrestore(rt, base, true);
+    bool haveBase = prepareBase(p);
     p.v.d1kopf.set(Value(">>> Z V - T E R V A N - S H E L L <<<"));
     platform::mrestore(rt, "upass", true);
-    if (isTrue(p.v.mfok))
+    if (isTrue(p.v.mfok) || !haveBase)
         openTables(p);
     else
         reorganise(p);

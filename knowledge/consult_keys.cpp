@@ -86,7 +86,8 @@ void showPrevious(Program& p) {
     if (other) {
         dbselectarea(rt, 3);
         p.v.mdatei.set(Value(alltrim(alias_field(rt, "tproto", "LT_DBF").str())));
-        dbusearea(rt, false, p.v.mdatei.get().str());
+        // A name read from the protocol is opened only when a base may have it.
+        if (baseFileExists(p, p.v.mdatei.get().str())) dbusearea(rt, false, p.v.mdatei.get().str());
     } else {
         dbselectarea(rt, 1);
     }

@@ -3,18 +3,35 @@
 
 #include <vector>
 
+#include "frame/basename.h"
 #include "frame/import_export.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/windows.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/funcs.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
 
 namespace knowledge {
 
 using namespace platform;
+
+namespace {
+
+// The tables of the current directory that can be knowledge bases: a table whose name before
+// its extension no base may have (one of the program's own, or with a dot) is not offered.
+std::vector<std::string> baseTables(Program& p) {
+    std::vector<std::string> names;
+    for (std::string& n : frame::fileNames(p, "*.DBF")) {
+        size_t dot = n.rfind('.');
+        if (frame::validBaseName(upper(n.substr(0, dot)))) names.push_back(std::move(n));
+    }
+    return names;
+}
+
+}  // namespace
 
 std::string baseNameOf(const std::string& fileName) {
     size_t dot = fileName.rfind('.');
@@ -29,7 +46,7 @@ void dbf_list(Program& p) {
     setkey(rt, key::F7, {});
     int mrow2 = row(rt), mcol2 = col(rt);
     setcursor(rt, 0);
-    std::vector<std::string> names = frame::fileNames(p, "*.DBF");
+    std::vector<std::string> names = baseTables(p);
     if (!names.empty()) {
         int choice = frame::pickFile(p, names);
         if (choice > 0) p.v.mdatei.set(Value(baseNameOf(names[size_t(choice - 1)])));

@@ -21,7 +21,8 @@ using frame::Program;
 
 // `dbf_list`: key procedure of F7 while a name entry is read. On a pick, mdatei := the file
 // name without its extension (the first 7 characters when it has none), padded or cut to 7
-// characters, in the case the directory lists it. No table: "Keine Datei(en) vorhanden!".
+// characters, in the case the directory lists it. Tables whose names no base may have (the
+// program's own, see frame/basename) are not offered. No table: "Keine Datei(en) vorhanden!".
 void dbf_list(Program& p);
 
 // Binds F7 to dbf_list.

@@ -33,14 +33,21 @@ void failure(Program& p, std::u8string_view msg) {
     frame::meldung(p, 0, "");
 }
 
-// The descriptions of the catalogue's records 1 .. count, by record number, so that line n
-// always stands for record n.
-std::vector<std::string> descriptions(Runtime& rt, long count) {
-    std::vector<std::string> lines;
+// The lines of the pick list: the descriptions of the catalogue's records that are not
+// marked deleted, with their record numbers, in physical order.
+struct Lines {
+    std::vector<std::string> texts;
+    std::vector<long> records;
+};
+
+Lines descriptions(Runtime& rt, long count) {
+    Lines lines;
     for (long r = 1; r <= count; ++r) {
         dbgoto(rt, r);
+        if (deleted(rt)) continue;
         Value v = fieldget(rt, "KBBEZ");
-        lines.push_back(v.isChar() ? v.str() : std::string());
+        lines.texts.push_back(v.isChar() ? v.str() : std::string());
+        lines.records.push_back(r);
     }
     return lines;
 }
@@ -56,11 +63,11 @@ int pickLine(Program& p, const std::vector<std::string>& lines) {
 }
 
 // Shows the list until a base was switched to or the user left it with Esc.
-void pickBase(Program& p, const std::vector<std::string>& lines) {
+void pickBase(Program& p, const Lines& lines) {
     for (;;) {
-        int line = pickLine(p, lines);
+        int line = pickLine(p, lines.texts);
         if (line == 0) return;
-        dbgoto(p.rt, line);
+        dbgoto(p.rt, lines.records[size_t(line - 1)]);
         Value kbnam = fieldget(p.rt, "KBNAM");
         std::string name = upper(trim(kbnam.isChar() ? kbnam.str() : std::string()));
         p.v.mdatei.set(Value(name));
@@ -83,11 +90,11 @@ void offerCatalogue(Program& p) {
     Runtime& rt = p.rt;
     dbselectarea(rt, kCatalogueArea);
     dbusearea(rt, false, "soril.omb");
-    long count = lastrec(rt);
-    if (count == 0)
+    Lines lines = descriptions(rt, lastrec(rt));
+    if (lines.texts.empty())
         failure(p, u8"Keine Kontextbaumbeschreibung vorhanden!");
     else
-        pickBase(p, descriptions(rt, count));
+        pickBase(p, lines);
     dbselectarea(rt, kCatalogueArea);
     dbclosearea(rt);
     dbselectarea(rt, 1);

@@ -5,8 +5,8 @@
 // "SORIL.OMB" describes.
 // Does not own: the name entry and the switch of bases (kbfiles), the question-tree editor
 // (editor: bearbeiten), the screen head (heads: kopf1), the menu callback (frame/keys).
-// Catalogue: a table with the fields KBBEZ (the line shown) and KBNAM (the base name); line
-// n of the list stands for record n. It is never written.
+// Catalogue: a table with the fields KBBEZ (the line shown) and KBNAM (the base name); the
+// lines are its records not marked deleted, in physical order. It is never written.
 // Work areas: 8 = the catalogue, open only inside s_list; 1 = the current base, selected
 // when s_list returns.
 // Public variables: writes munter, mdatei; mfdatei, d1kopf, d1autor, d1autoradr through the

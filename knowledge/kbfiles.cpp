@@ -9,6 +9,7 @@
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "knowledge/dbf_list.h"
+#include "knowledge/kbtable.h"
 #include "knowledge/stack.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
@@ -104,6 +105,16 @@ void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
     frame::say(p, mrow, mcol, "");
 }
 
+// The empty base N with the structure of the open base, or of a knowledge base when none is
+// open (no usable base was named at start). False when nothing was made: an old memo file
+// N.DBT could not be kept.
+bool makeEmptyBase(Program& p, const std::string& name) {
+    if (!used(p.rt)) return createBase(p, name);
+    if (!keepStrayMemo(p, name)) return false;
+    dbcopyst(p.rt, name);
+    return true;
+}
+
 // dbf_la: switch to N, or create N empty and switch to it.
 Next switchOrCreate(Program& p, const std::string& name) {
     dbselectarea(p.rt, 1);
@@ -118,7 +129,7 @@ Next switchOrCreate(Program& p, const std::string& name) {
     frame::meldung(p, 13, name);
     frame::meldung(p, 0, "");
     if (!answeredYes(p)) return Next::AskAgain;
-    dbcopyst(p.rt, name);
+    if (!makeEmptyBase(p, name)) return Next::AskAgain;
     newBaseHead(p);
     msave(p.rt, name, "d1*");
     switchBase(p, name);
@@ -136,6 +147,8 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
         frame::meldung(p, 12, name);
         frame::meldung(p, 0, "");
         if (!answeredYes(p)) return Next::AskAgain;
+    } else if (!keepStrayMemo(p, name)) {
+        return Next::AskAgain;
     }
     frame::meldung(p, 1);
     if (mneu) {

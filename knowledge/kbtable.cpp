@@ -2,6 +2,8 @@
 // See kbtable.h for what this unit owns.
 #include "knowledge/kbtable.h"
 
+#include "frame/messages.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/workarea.h"
 
@@ -39,15 +41,49 @@ void cdbf(Program& p) {
     }
 }
 
-void createBase(Program& p, const std::string& name) {
+namespace {
+
+// The structure table of a new base. Its extension is none of a base's (DBF, DBT, MEM, TBK)
+// and a base name holds no dot, so no base, current or not, can own this file.
+constexpr const char* kStructureTable = "$temp$.tmp";
+
+// The first of `name`, `name`2, `name`3, ... that names no file.
+std::string freeName(platform::Runtime& rt, const std::string& name) {
+    std::string candidate = name;
+    for (int n = 2; platform::file(rt, candidate); ++n) candidate = name + std::to_string(n);
+    return candidate;
+}
+
+}  // namespace
+
+bool keepStrayMemo(Program& p, const std::string& name) {
     auto& rt = p.rt;
-    platform::dbcreate(rt, "$temp$");
-    platform::dbusearea(rt, false, "$temp$");
+    std::string memo = name + ".DBT";
+    if (!platform::file(rt, memo)) return true;
+    std::string kept = freeName(rt, memo + ".ALT");
+    while (platform::frename(rt, memo, kept) != 0) {
+        auto e = platform::makeError(platform::eg::Write, 0,
+                                     "Alte Memodatei kann nicht umbenannt werden in " + kept, memo,
+                                     "frename");
+        e.canretry = e.candefault = true;
+        if (rt.err.raise(e) != platform::Outcome::Retry) return false;
+    }
+    frame::meldung(p, 10, "Alte Memodatei " + memo + " gesichert als " + kept + "!");
+    frame::meldung(p, 0, "");
+    return true;
+}
+
+bool createBase(Program& p, const std::string& name) {
+    auto& rt = p.rt;
+    if (!keepStrayMemo(p, name)) return false;
+    platform::dbcreate(rt, kStructureTable);
+    platform::dbusearea(rt, false, kStructureTable);
     cdbf(p);
     platform::dbclosearea(rt);
-    platform::dbcreate(rt, name, "$temp$");
-    platform::ferase(rt, "$temp$.dbf");
+    platform::dbcreate(rt, name, kStructureTable);
+    platform::ferase(rt, kStructureTable);
     platform::copyfile(rt, "terv.mem", name + ".mem");
+    return true;
 }
 
 }  // namespace knowledge

@@ -2,11 +2,12 @@
 //
 // Owns: the field list of a knowledge base (name, type, width; the order is the physical
 // order in N.DBF), `cdbf`, which writes that list into a structure-extended table, and
-// `createBase`, which makes an empty base N.DBF/N.DBT with N.MEM copied from "terv.mem".
+// `createBase`, which makes an empty base N.DBF/N.DBT with N.MEM copied from "terv.mem", and
+// `keepStrayMemo`, which keeps a memo file without its table before a base of its name is made.
 // Does not own: reading or writing questions (consultation, editor), other ways to make a
 // base (knowledge-base files), the table format (platform dbf/workarea).
 // Calls below: platform workarea (dbcreate, dbusearea, dbappend, fieldput, dbclosearea) and
-// files (ferase, copyfile).
+// files (ferase, frename, copyfile); frame messages (row 23).
 #pragma once
 
 #include <string>
@@ -27,8 +28,15 @@ const std::vector<platform::dbf::FieldDef>& kbFields();
 // nothing; leaves the pointer on the last record appended.
 void cdbf(Program& p);
 
-// Creates the empty base `name` (N.DBF with its N.DBT) through the structure table "$temp$"
-// in the current area, erases "$temp$.dbf" and copies "terv.mem" to N.MEM.
-void createBase(Program& p, const std::string& name);
+// Before a base N is made where N.DBF is missing: a memo file N.DBT left there is renamed to
+// N.DBT.ALT (N.DBT.ALT2, ... when that is taken), which no base can own, and row 23 says so.
+// False when it could not be renamed and the error handler was answered with "Ignorieren":
+// then N must not be made, as that would overwrite the old texts.
+bool keepStrayMemo(Program& p, const std::string& name);
+
+// Creates the empty base `name` (N.DBF with its N.DBT) through a structure table in the
+// current area, erases that table and copies "terv.mem" to N.MEM; a memo file N.DBT without
+// its table is kept first (keepStrayMemo). False, with nothing created, when it could not be.
+bool createBase(Program& p, const std::string& name);
 
 }  // namespace knowledge

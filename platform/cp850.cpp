@@ -105,6 +105,30 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool decodeUtf8(std::string_view bytes, std::u32string& out) {
+    out.clear();
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char c = bytes[i++];
+        int more = c < 0x80                ? 0
+                   : c >= 0xC2 && c < 0xE0 ? 1
+                   : c >= 0xE0 && c < 0xF0 ? 2
+                   : c >= 0xF0 && c < 0xF5 ? 3
+                                           : -1;
+        if (more < 0) return false;
+        char32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 0; k < more; ++k, ++i) {
+            if (i >= bytes.size() || (bytes[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+        }
+        // Overlong three- and four-byte forms, surrogates and code points beyond Unicode.
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        out.push_back(cp);
+    }
+    return true;
+}
+
 std::string cp850ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

@@ -30,5 +30,8 @@ std::string cp850(std::u8string_view utf8);
 std::string cp850ToUtf8(std::string_view bytes);
 // Appends the UTF-8 encoding of one code point.
 void appendUtf8(std::string& out, char32_t c);
+// Decodes `bytes` as UTF-8 into `out`; false (and `out` unspecified) when they are not
+// well-formed UTF-8 (a bad lead or continuation byte, an overlong form, a cut sequence).
+bool decodeUtf8(std::string_view bytes, std::u32string& out);
 
 }  // namespace platform

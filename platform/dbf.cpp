@@ -40,6 +40,7 @@
 #include <cstring>
 
 #include "platform/dates.h"
+#include "platform/filename.h"
 
 namespace platform::dbf {
 
@@ -555,7 +556,7 @@ void Table::readFields(const std::vector<char>& head) {
 // before a crash may lie past it (the file is then longer), but a block beyond the end would
 // leave a hole and one of 0 would overwrite the header.
 void Table::openMemo(bool readOnly) {
-    std::string mp = memoPathOf(path_);
+    std::string mp = existingCase(memoPathOf(path_));  // the case of its name may differ
     if (!fs_.exists(mp)) fault(eg::Open, "memo file missing", mp);
     memo_ = std::make_unique<detail::PagedFile>(
         DiskFile(fs_, mp, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));

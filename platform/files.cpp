@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/filename.h"
+
 namespace platform {
 
 void fault(int gencode, std::string description, const std::string& file, long long offset,
@@ -104,20 +106,6 @@ std::optional<std::pair<uint64_t, uint64_t>> FileSystem::identity(const std::str
     return std::make_pair(uint64_t(st.st_dev), uint64_t(st.st_ino));
 }
 
-// Matches a name against a pattern of * (any run) and ? (any one byte), byte for byte.
-static bool matches(const char* p, const char* n) {
-    for (; *p; ++p, ++n) {
-        if (*p == '*') {
-            for (const char* k = n;; ++k) {
-                if (matches(p + 1, k)) return true;
-                if (!*k) return false;
-            }
-        }
-        if (!*n || (*p != '?' && *p != *n)) return false;
-    }
-    return !*n;
-}
-
 std::vector<std::pair<std::string, uint64_t>> FileSystem::list(const std::string& dir,
                                                                const std::string& pattern) const {
     std::vector<std::pair<std::string, uint64_t>> out;
@@ -126,7 +114,7 @@ std::vector<std::pair<std::string, uint64_t>> FileSystem::list(const std::string
     while (dirent* e = ::readdir(d)) {
         struct stat st;
         std::string full = dir + "/" + e->d_name;
-        if (!matches(pattern.c_str(), e->d_name) || ::stat(full.c_str(), &st) != 0) continue;
+        if (!nameMatches(pattern, e->d_name) || ::stat(full.c_str(), &st) != 0) continue;
         if (S_ISREG(st.st_mode)) out.emplace_back(e->d_name, uint64_t(st.st_size));
     }
     ::closedir(d);

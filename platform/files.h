@@ -132,7 +132,8 @@ class FileSystem {
     // The name under which a replacement of `path` is written before it is renamed into place
     // (same directory, so the rename is atomic).
     static std::string tempName(const std::string& path) { return path + ".tvtmp"; }
-    // Files of `dir` whose names match `pattern` (* and ?), sorted; with their sizes.
+    // Files of `dir` whose names match `pattern` (* and ?) without regard to case, sorted;
+    // with their sizes.
     std::vector<std::pair<std::string, uint64_t>> list(const std::string& dir,
                                                        const std::string& pattern) const;
 

@@ -43,7 +43,7 @@ int adir(Runtime& rt, const std::string& pattern, const Value& names, const Valu
     auto [dir, pat] = splitPattern(rt, pattern);
     auto found = rt.files.list(dir, pat);
     for (size_t i = 0; i < found.size(); ++i) {
-        fillArray(names, i, Value(found[i].first));
+        fillArray(names, i, Value(programName(found[i].first)));
         fillArray(sizes, i, Value(double(found[i].second)));
     }
     return int(found.size());

@@ -1,6 +1,7 @@
 // report — `treport` and `gdruck`.
 #include "printing/report.h"
 
+#include "frame/basename.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -79,7 +80,7 @@ void openBase(Program& p, const std::string& name) {
     platform::dbselectarea(p.rt, kBaseArea);
     platform::dbclosearea(p.rt);
     p.v.mdatei.set(Value(name));
-    if (!name.empty()) platform::dbusearea(p.rt, false, name);
+    if (frame::validBaseName(name)) platform::dbusearea(p.rt, false, name);  // read from tproto
     platform::dbselectarea(p.rt, kProtocolArea);
 }
 

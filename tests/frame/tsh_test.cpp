@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "frame/passwords.h"
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
@@ -207,6 +210,95 @@ TEST_F(Start, AbfragenEmptiesTheProtocolAndReturnsToTheMenu) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(select(*second.rt, "TPROTO"), 0) << "the protocol is closed again";
     EXPECT_EQ(select(*second.rt), 1);
+}
+
+std::set<std::string> directory() {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(".")) out.insert(e.path().filename());
+    return out;
+}
+
+// No base name, or one that no base may have (outside the current directory, one of the
+// program's own files): nothing is created or opened from it, the name is dropped from
+// udat.mem, and the consultation finds the base empty.
+TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
+    struct Case {
+        const char* name;
+        std::optional<Value> mfdatei;  // none: udat.mem missing, "Ignorieren" at its error
+        bool mfok;
+    } cases[] = {
+        {"udat.mem missing", std::nullopt, false},
+        {"empty", Value(""), false},
+        {"blanks", Value("   "), true},
+        {"parent directory", Value("../NEWX"), false},
+        {"absolute path", Value("/tmp/tervan-names-absolute"), true},
+        {"password file", Value("UPASS"), false},
+        {"settings file", Value("udat"), true},
+        {"work file", Value("TEMP"), false},
+    };
+    for (const Case& c : cases) {
+        freshData();
+        if (c.mfdatei) {
+            datadir::setMem("udat.mem", "MFDATEI", *c.mfdatei);
+            datadir::setMem("udat.mem", "MFOK", Value(c.mfok));
+        } else {
+            fs::remove("udat.mem");
+        }
+        std::string upass = datadir::slurp("upass.mem");
+        auto before = directory();
+        Process pr;
+        std::initializer_list<int> ignore = {'I', key::Enter}, plain = {key::Enter};
+        ASSERT_EQ(pr.start(c.mfdatei ? plain : ignore).end, End::ScriptEmpty) << c.name;
+        auto after = directory();
+        after.erase("udat.mem");
+        before.erase("udat.mem");
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_FALSE(fs::exists("../newx.dbf")) << c.name;
+        EXPECT_FALSE(fs::exists("/tmp/tervan-names-absolute.dbf")) << c.name;
+        EXPECT_EQ(datadir::slurp("upass.mem"), upass) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("")) << c.name;
+        EXPECT_FALSE(used(*pr.rt)) << c.name;
+        EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos) << c.name;
+        EXPECT_EQ(select(*pr.rt, "DRUART"), 7) << c.name;
+    }
+}
+
+// Started without a base, "Laden" in the file menu creates one with the knowledge-base
+// structure and makes it current.
+TEST_F(Start, WithoutABaseTheFileMenuLoadsOrCreatesOne) {
+    datadir::setMem("udat.mem", "MFDATEI", Value(""));
+    Process pr;
+    pr.term().pushKeys({key::Down, key::Down, key::Enter, key::Enter});
+    pr.term().pushText("neu");
+    ASSERT_EQ(pr.start({key::Enter, 'J', key::Esc}).end, End::ScriptEmpty);
+    EXPECT_EQ(pr.p.v.mfdatei.get(), Value("NEU"));
+    dbselectarea(*pr.rt, 1);
+    EXPECT_EQ(alias(*pr.rt), "NEU");
+    EXPECT_EQ(fcount(*pr.rt), 38);
+    EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("NEU"));
+}
+
+// The table of the current base is missing but its memo file is there: the memo file is kept
+// under another name (row 23 says so) before the new base is created.
+TEST_F(Start, AMissingTableKeepsItsLeftOverMemoFile) {
+    fs::remove("terv.dbf");
+    std::ofstream("terv.dbt.alt") << "older";
+    std::string old = datadir::slurp("terv.dbt");
+    {
+        Process pr;
+        ASSERT_EQ(pr.start().end, End::ScriptEmpty);
+        EXPECT_NE(pr.row(23).find("Alte Memodatei TERV.DBT gesichert als TERV.DBT.ALT2!"),
+                  std::string::npos)
+            << pr.row(23);
+    }
+    EXPECT_EQ(datadir::slurp("terv.dbt.alt2"), old);
+    EXPECT_EQ(datadir::slurp("terv.dbt.alt"), "older");
+    Process pr;
+    ASSERT_EQ(pr.start().end, End::ScriptEmpty);
+    EXPECT_EQ(reccount(*pr.rt), 0);
+    EXPECT_TRUE(fs::exists("terv.dbt"));
+    EXPECT_EQ(datadir::slurp("terv.dbt.alt2"), old);
+    EXPECT_FALSE(fs::exists("terv.dbt.alt3"));
 }
 
 }  // namespace

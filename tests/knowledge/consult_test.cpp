@@ -202,4 +202,14 @@ TEST_F(ConsultScenario, JumpsStopAtTheHundredthLevel) {
 }
 
 }  // namespace
+TEST_F(ConsultScenario, JumpsToTheProgramsOwnNamesAreNotFound) {
+    makeBase(rt, "TEMP", {{}});
+    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "temp"}}});
+    keys({J, Esc, Esc});
+    consult();
+    EXPECT_TRUE(shown("Sprungdatei nicht gefunden!"));
+    EXPECT_EQ(protocol,
+              (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}));
+}
+
 }  // namespace consult_test

@@ -142,4 +142,55 @@ TEST_F(Ddat, StartOffersTheFileMenu) {
 }
 
 }  // namespace
+// Records marked deleted in the catalogue are not offered; the lines left stand for their own
+// records.
+TEST_F(Ddat, ScriptlisteHidesDeletedRecords) {
+    catalogue({"NIX", "TERV", "STROM"});
+    dbselectarea(*rt, 9);
+    dbusearea(*rt, false, "SORIL.OMB");
+    for (long r : {1, 2}) {
+        dbgoto(*rt, r);
+        dbdelete(*rt);
+    }
+    dbclosearea(*rt);
+    dbselectarea(*rt, 1);
+    std::vector<std::string> list;
+    term().onWait = [&] {
+        if (list.empty()) list = {row(15, 15, 60), row(16, 15, 60)};
+    };
+    keys({key::Enter});
+    knowledge::s_list(p);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].starts_with("Baum STROM")) << list[0];
+    EXPECT_EQ(list[1], frame_test::blanks(60));
+    EXPECT_EQ(mfdatei(), "STROM");
+    expectCatalogueClosed();
+
+    catalogue({"STROM"});  // a catalogue whose every record is deleted is empty
+    dbselectarea(*rt, 9);
+    dbusearea(*rt, false, "SORIL.OMB");
+    dbdelete(*rt);
+    dbclosearea(*rt);
+    dbselectarea(*rt, 1);
+    messages.clear();
+    term().onWait = [this] { messages.push_back(row(23)); };
+    keys({key::Esc});
+    knowledge::s_list(p);
+    EXPECT_TRUE(shown("Keine Kontextbaumbeschreibung vorhanden!"));
+}
+
+// A catalogue entry naming one of the program's own files finds no base, though a table of
+// that name exists.
+TEST_F(Ddat, ScriptlisteRefusesTheProgramsOwnNames) {
+    datadir::fs::copy_file(dir_ / "strom.dbf", dir_ / "temp.dbf");
+    for (const char* kbnam : {"TEMP", "udat"}) {
+        catalogue({kbnam});
+        messages.clear();
+        keys({key::Enter, key::Esc, key::Esc});
+        knowledge::s_list(p);
+        EXPECT_TRUE(shown(upper(kbnam) + " ist nicht vorhanden!")) << kbnam;
+        EXPECT_EQ(mfdatei(), "TERV");
+    }
+}
+
 }  // namespace kbfiles_test

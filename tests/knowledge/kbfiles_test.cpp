@@ -161,7 +161,7 @@ TEST_F(KbFiles, NeuCopiesStructureOrRecordsAndSwitches) {
         EXPECT_EQ(lastrec(*rt), c.records) << c.mneu;
         EXPECT_EQ(memText("kopie.mem", "D1KOPF"), c.head) << c.mneu;
         EXPECT_EQ(memText("udat.mem", "MFDATEI"), "KOPIE") << c.mneu;
-        datadir::fs::remove(dir_ / "kopie.dbf");
+        for (const char* f : {"kopie.dbf", "kopie.dbt"}) datadir::fs::remove(dir_ / f);
     }
 }
 
@@ -235,4 +235,112 @@ TEST_F(KbFiles, LdbfAppendsTheRecordsWithTheirLinksAndReorganises) {
 }
 
 }  // namespace
+// The names of the program's own files and work files name no base in any procedure, even
+// when a table of that name exists: nothing is offered, created, overwritten or deleted.
+TEST_F(KbFiles, TheProgramsOwnNamesNameNoBase) {
+    for (const char* ext : {".dbf", ".dbt"})
+        datadir::fs::copy_file(dir_ / (std::string("strom") + ext),
+                               dir_ / ("temp" + std::string(ext)));
+    auto before = files();
+    std::string upass = datadir::slurp("upass.mem"), udat = datadir::slurp("udat.mem");
+    for (const char* typed : {"UPASS", "udat", "TEMP", "$TEMP$", "TPROTO", "DRUART", "SORIL"})
+        for (const auto& [name, proc] : kProcedures) {
+            messages.clear();
+            text(typed);
+            keys({key::Enter, key::Esc, key::Esc});
+            proc(p);
+            EXPECT_TRUE(shown(upper(typed) + " ist nicht vorhanden! Weiter mit <ESC>."))
+                << name << " " << typed;
+            EXPECT_EQ(mfdatei(), "TERV") << name << " " << typed;
+        }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(datadir::slurp("upass.mem"), upass);
+    EXPECT_EQ(datadir::slurp("udat.mem"), udat);
+}
+
+// F7 offers only tables that can be bases: none of the program's own names, none with a dot.
+TEST_F(KbFiles, F7OffersNoTableOfTheProgramsOwnNames) {
+    for (const char* f : {"temp.dbf", "$temp$.dbf", "udat.dbf", "a.b.dbf"})
+        datadir::fs::copy_file(dir_ / "strom.dbf", dir_ / f);
+    std::set<std::string> seen;  // the lines of the pick-list window at every key read
+    term().onWait = [&] {
+        for (int r = 8; r <= 15; ++r) seen.insert(alltrim(row(r, 62, 13)));
+    };
+    keys({key::F7, key::Esc, key::Esc});
+    knowledge::dbf_la(p);
+    EXPECT_TRUE(seen.contains("strom.dbf"));
+    EXPECT_TRUE(seen.contains("terv.dbf"));
+    for (const char* f : {"temp.dbf", "$temp$.dbf", "udat.dbf", "a.b.dbf"})
+        EXPECT_FALSE(seen.contains(f)) << f;
+}
+
+// A base whose files differ from its name only in case is that base: F7 lists it, choosing
+// it switches to it with its memo and memory file, and no second base is created beside it.
+TEST_F(KbFiles, ABaseIsFoundWhateverTheCaseOfItsFileNames) {
+    long strom = records("STROM");
+    datadir::fs::rename(dir_ / "strom.dbf", dir_ / "Strom.DBF");
+    datadir::fs::rename(dir_ / "strom.dbt", dir_ / "STROM.dbt");
+    datadir::fs::rename(dir_ / "strom.mem", dir_ / "Strom.Mem");
+    auto before = files();
+    keys({key::F7, key::Enter, key::Enter});  // Strom.DBF is listed first
+    knowledge::dbf_la(p);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(lastrec(*rt), strom);
+    dbgoto(*rt, 1);
+    EXPECT_FALSE(fieldget(*rt, "FRAGE").str().empty());
+    EXPECT_EQ(cp850ToUtf8(p.v.d1kopf.get().str()), "Stromversorgung des Druckers");
+    EXPECT_EQ(files(), before);
+}
+
+// A base with no table but a memo file left over: the memo file is kept under a name no base
+// can have before the new base is made, and row 23 says so.
+TEST_F(KbFiles, CreatingABaseKeepsALeftOverMemoFile) {
+    datadir::fs::remove(dir_ / "strom.dbf");
+    std::string old = datadir::slurp("strom.dbt");
+    text("strom");
+    keys({key::Enter, 'J', key::Esc});
+    knowledge::dbf_la(p);
+    EXPECT_TRUE(shown("Alte Memodatei STROM.DBT gesichert als STROM.DBT.ALT!"));
+    EXPECT_EQ(datadir::slurp("strom.dbt.alt"), old);
+    EXPECT_EQ(mfdatei(), "STROM");
+    EXPECT_EQ(lastrec(*rt), 0);
+    EXPECT_NE(datadir::slurp("strom.dbt"), old);
+}
+
+// A base named with umlauts has its files lower-cased in UTF-8 and is found again by its name.
+TEST_F(KbFiles, ABaseNamedWithUmlauts) {
+    text("\x84\x94\x81");  // äöü, typed
+    keys({key::Enter, 'J'});
+    knowledge::dbf_la(p);
+    EXPECT_EQ(mfdatei(), "\x8E\x99\x9A");             // ÄÖÜ
+    for (const char* ext : {".dbf", ".dbt", ".mem"})  // äöü in UTF-8
+        EXPECT_TRUE(exists("\xC3\xA4\xC3\xB6\xC3\xBC" + std::string(ext))) << ext;
+    knowledge::switchBase(p, "TERV");
+    text("\x84\x94\x81");
+    keys({key::Enter});
+    knowledge::dbf_la(p);  // found: no question to create it
+    EXPECT_EQ(mfdatei(), "\x8E\x99\x9A");
+    EXPECT_EQ(lastrec(*rt), 0);
+}
+
+// When the left-over memo file cannot be renamed, the error is raised and no base is made
+// over it.
+TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
+    datadir::fs::remove(dir_ / "strom.dbf");
+    std::string old = datadir::slurp("strom.dbt");
+    rt->files.failAfter(rt->files.mutations());  // every write, rename and create fails
+    text("strom");
+    keys({key::Enter, 'J'});
+    try {
+        knowledge::dbf_la(p);
+        FAIL() << "no error raised";
+    } catch (const ErrorException& e) {
+        EXPECT_EQ(e.info().filename, "STROM.DBT");
+    }
+    rt->files.failAfter(-1);
+    EXPECT_EQ(datadir::slurp("strom.dbt"), old);
+    EXPECT_FALSE(exists("strom.dbf"));
+    EXPECT_FALSE(exists("strom.dbt.alt"));
+}
+
 }  // namespace kbfiles_test

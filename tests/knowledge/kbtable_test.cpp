@@ -57,4 +57,16 @@ TEST_F(KbTable, CreateBaseMakesAnEmptyBaseWithTheTemplateMemoryFile) {
     }
 }
 
+// The structure table of a new base is a work file no base can own: a table "$temp$.dbf"
+// beside it is neither overwritten nor erased.
+TEST_F(KbTable, CreateBaseLeavesEveryFileABaseCanHave) {
+    tabletest::spit("terv.mem", "template bytes\x1A");
+    tabletest::spit("$temp$.dbf", "not ours");
+    knowledge::createBase(p, "NEU");
+    EXPECT_EQ(tabletest::slurp("$temp$.dbf"), "not ours");
+    EXPECT_FALSE(std::filesystem::exists("$temp$.tmp"));
+    dbusearea(rt, false, "NEU");
+    EXPECT_EQ(fcount(rt), 38);
+}
+
 }  // namespace

@@ -65,4 +65,13 @@ TEST(Cp850, BytesToUtf8) {
               std::string(reinterpret_cast<const char*>(u8"╔═╗")));
 }
 
+TEST(Cp850, DecodeUtf8AcceptsOnlyWellFormedText) {
+    std::u32string out;
+    EXPECT_TRUE(platform::decodeUtf8(reinterpret_cast<const char*>(u8"äx€"), out));
+    EXPECT_EQ(out, U"äx€");
+    for (const char* bad :
+         {"\x84", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\x81"})
+        EXPECT_FALSE(platform::decodeUtf8(bad, out)) << bad;
+}
+
 }  // namespace

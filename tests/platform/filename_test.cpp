@@ -22,6 +22,9 @@ TEST(FileName, DiskNameCases) {
         {&on, "x.ndx", "", "x.idx"},
         {&on, "Udat  ", "mem", "udat.mem"},
         {&on, "SUB.DIR/ABC", "dbf", "sub.dir/abc.dbf"},
+        {&on, "\x8E\x99\x9A\x90", "dbf", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA9.dbf"},  // ÄÖÜÉ
+        {&off, "\x8E", "dbf", "\xC3\x84.dbf"},
+        {&on, "*.DBF", "", "*.dbf"},
         {&off, "TERV", "DBF", "TERV.DBF"},
         {&off, "P_NR.NTX", "idx", "P_NR.NTX"},
     };
@@ -33,4 +36,30 @@ TEST(FileName, ExtensionHelpers) {
     EXPECT_EQ(extensionOf("x.omb"), "omb");
     EXPECT_EQ(withExtension("x.omb", "dbt"), "x.dbt");
     EXPECT_EQ(withExtension("dir.d/x", "dbt"), "dir.d/x.dbt");
+}
+
+TEST(FileName, MatchesWithoutRegardToCase) {
+    struct Case {
+        const char* pattern;
+        const char* entry;
+        bool match;
+    } cases[] = {
+        {"*.dbf", "Strom2.DBF", true},
+        {"strom2.dbf", "STROM2.dbf", true},
+        {"?.txt", "\xC3\x84.TXT", true},  // ? is one character, not one byte
+        {"\xC3\xA4*", "\xC3\x84rger", true},
+        {"\xC3\xA4*", "\x8Erger", true},  // a CP850 name on disk
+        {"*.dbf", "terv.dbt", false},
+        {"t?rv", "trv", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameMatches(c.pattern, c.entry), c.match) << c.pattern << " " << c.entry;
+}
+
+TEST(FileName, ProgramNameOfADiskName) {
+    EXPECT_EQ(programName("terv.dbf"), "terv.dbf");
+    EXPECT_EQ(programName("\xC3\xA4rger"), "\x84rger");
+    EXPECT_EQ(programName("\x84rger"), "\x84rger");          // not UTF-8: kept
+    EXPECT_EQ(programName("\xE2\x82\xAC"), "\xE2\x82\xAC");  // € is not in the code page
+    EXPECT_EQ(programName("\xE2\x98\xBA"), "\xE2\x98\xBA");  // nor is a display glyph
 }

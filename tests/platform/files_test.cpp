@@ -104,4 +104,59 @@ TEST_F(Files, FaultInjectionFailsFromTheNthMutation) {
     EXPECT_EQ(rt.files.mutations(), 2);
 }
 
+// The case of a name never selects a different file: a file whose name differs only in case
+// is found, opened, replaced and listed as that file, and no second file is made beside it.
+TEST_F(Files, NamesDifferingOnlyInCaseReachTheSameFile) {
+    spit("Notiz.txt", "Text");
+    spit("README", "r");
+    EXPECT_TRUE(file(rt, "NOTIZ.TXT"));
+    EXPECT_TRUE(file(rt, "*.TXT"));
+    EXPECT_EQ(memoread(rt, "NOTIZ.TXT"), "Text");
+    EXPECT_EQ(memoread(rt, "readme"), "r");
+    EXPECT_TRUE(memowrit(rt, "notiz.txt", "neu"));
+    EXPECT_EQ(slurp("Notiz.txt"), "neu");
+    EXPECT_FALSE(std::filesystem::exists("notiz.txt"));
+    Value names = Value::array(1);
+    EXPECT_EQ(adir(rt, "*.txt", names), 1);
+    EXPECT_EQ(names.arr()[0], Value("Notiz.txt"));
+}
+
+TEST_F(Files, ATableAndItsMemoFoundInAnyCase) {
+    tabletest::makeKb(rt, 3);
+    dbclosearea(rt);
+    std::filesystem::rename("kb.dbf", "Kb.DBF");
+    std::filesystem::rename("kb.dbt", "KB.dbt");
+    dbusearea(rt, false, "KB");
+    ASSERT_TRUE(used(rt));
+    dbgoto(rt, 2);
+    EXPECT_EQ(fieldget(rt, "TEXT"), Value(tabletest::expectedText(2)));
+    dbclosearea(rt);
+    dbcreate(rt, "KB", std::vector<dbf::FieldDef>{{"NR", 'N', 5, 0}});  // replaces Kb.DBF
+    Value names = Value::array(2);
+    EXPECT_EQ(adir(rt, "*.dbf", names), 1);
+    EXPECT_EQ(names.arr()[0], Value("Kb.DBF"));
+}
+
+// Names with umlauts are written lower-cased in UTF-8 and come back to the program in CP850;
+// a name the code page cannot show comes back as its bytes and still reaches its file; a
+// name in CP850 bytes (from DOS) is found by its umlauts.
+TEST_F(Files, NamesWithUmlautsOnDisk) {
+    const std::string upperName = "\x8E\x99\x9A";  // ÄÖÜ in CP850
+    EXPECT_TRUE(memowrit(rt, upperName + ".TXT", "u"));
+    EXPECT_EQ(slurp(reinterpret_cast<const char*>(u8"äöü.txt")), "u");
+    Value names = Value::array(3);
+    EXPECT_EQ(adir(rt, "*.TXT", names), 1);
+    EXPECT_EQ(names.arr()[0], Value("\x84\x94\x81.txt"));
+    EXPECT_EQ(memoread(rt, upperName + ".txt"), "u");
+
+    std::string euro = reinterpret_cast<const char*>(u8"€uro.txt");
+    spit(euro, "e");
+    spit("\x84rger.txt", "d");  // "ärger.txt" in CP850 bytes
+    EXPECT_EQ(adir(rt, "*.txt", names), 3);
+    EXPECT_EQ(names.arr()[0], Value("\x84rger.txt"));
+    EXPECT_EQ(names.arr()[2], Value(euro));
+    EXPECT_EQ(memoread(rt, euro), "e");
+    EXPECT_EQ(memoread(rt, "\x8ERGER.TXT"), "d");
+}
+
 }  // namespace
