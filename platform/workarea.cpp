@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/cp850.h"
 #include "platform/filename.h"
 #include "platform/workarea_state.h"
 
@@ -42,7 +43,8 @@ std::shared_ptr<OpenTable> sharedTable(Runtime& rt, const std::string& path) {
 std::shared_ptr<OpenTable> openTable(Runtime& rt, const std::string& path) {
     if (auto shared = sharedTable(rt, path)) return shared;
     auto tab = std::make_shared<OpenTable>();
-    if (!rt.files.exists(path)) fault(eg::Open, "cannot open table", path, -1, ENOENT);
+    if (!rt.files.exists(path))
+        fault(eg::Open, cp850(u8"Tabelle kann nicht geöffnet werden"), path, -1, ENOENT);
     tab->t = std::make_unique<dbf::Table>(rt.files, path);
     tab->t->setUpdateDate(rt.clock().now());
     tab->id = *rt.files.identity(path);
@@ -64,7 +66,9 @@ Area& current(Runtime& rt) {
 Area& openArea(Runtime& rt) {
     Area& a = current(rt);
     if (!a.tab) {
-        fault(eg::NoTable, "no table open in work area " + std::to_string(rt.areas.state().current),
+        fault(eg::NoTable,
+              cp850(u8"Keine Tabelle geöffnet im Arbeitsbereich ") +
+                  std::to_string(rt.areas.state().current),
               {});
     }
     return a;
@@ -259,7 +263,7 @@ void dbselectarea(Runtime& rt, int area) {
     }
     detail::run(rt, 0, [&] {
         if (area < 1 || area > WorkAreas::kAreas)
-            fault(eg::Bound, "no work area " + std::to_string(area), {});
+            fault(eg::Bound, "Kein Arbeitsbereich " + std::to_string(area), {});
         s.current = area;
         return 0;
     });
@@ -268,7 +272,7 @@ void dbselectarea(Runtime& rt, int area) {
 void dbselectarea(Runtime& rt, std::string_view alias) {
     detail::run(rt, 0, [&] {
         Area* a = detail::byAlias(rt, alias);
-        if (!a) fault(eg::NoAlias, "alias not found: " + std::string(alias), {});
+        if (!a) fault(eg::NoAlias, "Alias nicht gefunden: " + std::string(alias), {});
         rt.areas.state().current = int(a - rt.areas.state().areas.data());
         return 0;
     });

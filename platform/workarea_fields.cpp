@@ -32,12 +32,12 @@ std::pair<Area*, int> resolve(Runtime& rt, std::string_view name) {
         std::string_view alias = name.substr(0, arrow);
         while (!alias.empty() && alias.back() == ' ') alias.remove_suffix(1);
         a = detail::byAlias(rt, alias);
-        if (!a) fault(eg::NoAlias, "alias not found: " + std::string(alias), {});
+        if (!a) fault(eg::NoAlias, "Alias nicht gefunden: " + std::string(alias), {});
         name = name.substr(arrow + 2);
     }
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     int f = a->table().fieldIndex(name);
-    if (f < 0) fault(eg::NoVar, "field not found: " + std::string(name), a->table().path());
+    if (f < 0) fault(eg::NoVar, "Feld nicht gefunden: " + std::string(name), a->table().path());
     return {a, f};
 }
 
@@ -45,7 +45,7 @@ std::pair<Area*, int> resolve(Runtime& rt, std::string_view name) {
 int fieldAt(Runtime& rt, int pos) {
     Area& a = detail::openArea(rt);
     if (pos < 1 || pos > int(a.table().fields().size())) {
-        fault(eg::Bound, "no field at position " + std::to_string(pos), a.table().path());
+        fault(eg::Bound, "Kein Feld an Position " + std::to_string(pos), a.table().path());
     }
     return pos - 1;
 }
