@@ -3,10 +3,12 @@
 // exit code.
 //
 // Owns: the process's exit code, the terminal's lifetime (the runtime owns the terminal;
-// destroying it restores the terminal before anything is printed), and what stays in the
-// terminal after the end: the text of the program's last screen.
+// destroying it restores the terminal before anything is printed), what stays in the
+// terminal after the end (the text of the program's last screen), and the one-line message
+// on standard error, with exit code 1, of every other end: every exception is caught here.
 // Does not own: anything the program does (frame::start).
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -48,19 +50,33 @@ std::string lastScreen(const platform::Screen& s) {
 }
 
 // Runs the program; returns the exit code with `screen` holding the last screen's text, or
-// -1 with `message` filled on a run-time error that no handler took.
+// -1 with `message` (UTF-8) filled when the program ends otherwise: a run-time error that no
+// handler took, a terminal that cannot show the program, the end of input, or a fault of
+// the program itself. Every way out leaves the runtime, and with it the terminal restored
+// and every table closed, before main prints anything; no file is saved on the way, so a
+// run ended here counts as an unclean end and the next start reorganises.
 int run(int argc, char** argv, std::string& screen, std::string& message) {
-    platform::Runtime rt(std::make_unique<platform::SystemClock>(), platform::makeCursesTerminal());
-    frame::Program p(rt);
+    std::unique_ptr<platform::Runtime> rt;
     try {
+        rt = std::make_unique<platform::Runtime>(std::make_unique<platform::SystemClock>(),
+                                                 platform::makeCursesTerminal());
+        frame::Program p(*rt);
         frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2));
     } catch (const platform::QuitException& q) {
-        screen = lastScreen(rt.screen);
+        screen = lastScreen(rt->screen);
         return q.code;
     } catch (const platform::ErrorException& e) {
-        message = e.info().descriptio + " " + e.info().filename;
-        return -1;
+        message = platform::cp850ToUtf8(e.info().descriptio + " " + e.info().filename);
+    } catch (const platform::TerminalUnusable& e) {
+        message = e.what();
+    } catch (const platform::InputEnded&) {
+        message = "Die Eingabe ist zu Ende (Dateiende oder Terminal getrennt); das Programm endet.";
+    } catch (const std::exception& e) {
+        message = std::string("Interner Fehler: ") + e.what();
+    } catch (...) {
+        message = "Interner Fehler: unbekannte Ausnahme.";
     }
+    return -1;
 }
 
 }  // namespace

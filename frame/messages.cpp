@@ -1,6 +1,7 @@
 // messages — numbered status messages on row 23, key bars and window titles.
 //
-// Owns: `meldung` with its numbered texts, `meldung2`, `winmit` with its table of key-bar and
+// Owns: `meldung` with its numbered texts, `meldung2` (both keep a message inside the foot
+// box's frame, columns 1 to 78 of row 23), `winmit` with its table of key-bar and
 // title texts, `center`, `rechts`. Reads and writes the publics `mtaste` (through read_key)
 // and `mfrage` (the J/N answer of messages 12 and 13).
 // Does not own: colours (state: syscolor), the beep and key reading (keys).
@@ -24,6 +25,8 @@ namespace frame {
 namespace {
 
 constexpr int kMessageRow = 23;
+// The last column inside the foot box's frame: a message never writes beyond it.
+constexpr int kMessageEnd = 78;
 
 void clearMessageRow(Program& p) { say(p, kMessageRow, 1, platform::space(78)); }
 
@@ -31,10 +34,12 @@ bool waits(int nr) {
     return nr == 2 || nr == 4 || nr == 5 || nr == 8 || nr == 9 || nr == 10 || nr == 11;
 }
 
-// The final text of message `nr` and its column (step 2 of meldung).
+// The final text of message `nr` and its column (step 2 of meldung): the caller's part and
+// the message's own ending, which a message too long for the row keeps whole.
 struct Composed {
     std::string text;
     int col = 3;
+    std::string ending = {};
 };
 
 Composed centred(std::string text) {
@@ -53,7 +58,7 @@ Composed compose(int nr, std::string_view text) {
         case 3:
             return centred(">>> Bitte die neuen Daten eingeben <<<");
         case 4:
-            return {trimmed + " nicht gefunden!"};
+            return {trimmed, 3, " nicht gefunden!"};
         case 5:
             return {"Drucker ist nicht bereit!"};
         case 6:
@@ -63,23 +68,35 @@ Composed compose(int nr, std::string_view text) {
         case 8:
             return {"ZUGRIFF VERWEIGERT!"};
         case 9:
-            return {trimmed + " ist leer!"};
+            return {trimmed, 3, " ist leer!"};
         case 11:
-            return {trimmed + " ist nicht vorhanden!"};
-        case 12:
-            return {trimmed + " ist bereits vorhanden!"};
         case 13:
-            return {trimmed + " ist nicht vorhanden!"};
+            return {trimmed, 3, " ist nicht vorhanden!"};
+        case 12:
+            return {trimmed, 3, " ist bereits vorhanden!"};
         default:
             return {std::string(text)};
     }
 }
 
+// Writes the message at `col` of row 23, inside the frame: when it is too long, the
+// caller's part is cut (marked "...") so that the ending, which says what happened and
+// which key to press, stays whole; an ending too long by itself is cut at the frame.
+void show(Program& p, int col, const std::string& text, const std::string& ending) {
+    size_t room = size_t(kMessageEnd + 1 - col);
+    std::string line = text + ending;
+    if (line.size() > room) {
+        size_t keep = ending.size() + 3 < room ? room - ending.size() - 3 : 0;
+        line = keep > 0 ? text.substr(0, keep) + "..." + ending : line.substr(0, room);
+    }
+    say(p, kMessageRow, col, line);
+}
+
 // Beeps, shows the text with the Esc hint in colour 3, waits for Esc, clears the row.
-void waitForEsc(Program& p, const std::string& text, int col) {
+void waitForEsc(Program& p, const std::string& text, int col, const std::string& ending = {}) {
     beep(p);
     syscolor(p, 3);
-    say(p, kMessageRow, col, text + " Weiter mit <ESC>.");
+    show(p, col, text, ending + " Weiter mit <ESC>.");
     syscolor(p, 1);
     while (read_key(p) != platform::key::Esc) {
     }
@@ -88,12 +105,12 @@ void waitForEsc(Program& p, const std::string& text, int col) {
 
 // Messages 12 and 13: the question, then J or N (either case) into `mfrage`; every other
 // key is ignored and nothing is echoed.
-void askJN(Program& p, const std::string& text, int col, int nr) {
+void askJN(Program& p, const Composed& m, int nr) {
     beep(p);
     syscolor(p, 3);
-    std::string ending =
+    std::string question =
         platform::cp850(nr == 12 ? u8" Überschreiben [JN] ? " : u8" Erstellen [JN] ? ");
-    say(p, kMessageRow, col, text + ending);
+    show(p, m.col, m.text, m.ending + question);
     syscolor(p, 1);
     std::string answer;
     while (answer != "J" && answer != "N") {
@@ -156,11 +173,11 @@ void meldung(Program& p, int nr, std::string_view text) {
     Composed m = compose(nr, text);
     clearMessageRow(p);
     if (waits(nr))
-        waitForEsc(p, m.text, m.col);
+        waitForEsc(p, m.text, m.col, m.ending);
     else if (nr == 12 || nr == 13)
-        askJN(p, m.text, m.col, nr);
+        askJN(p, m, nr);
     else
-        say(p, kMessageRow, m.col, m.text);
+        show(p, m.col, m.text, m.ending);
 }
 
 void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor) {
@@ -168,7 +185,7 @@ void meldung2(Program& p, int nr, std::string_view text, std::string_view currCo
     syscolor(p, 1);
     clearMessageRow(p);
     if (!waits(nr)) {
-        say(p, kMessageRow, 3, text);
+        show(p, 3, std::string(text), {});
         return;
     }
     waitForEsc(p, std::string(text), 3);

@@ -41,8 +41,9 @@ void completeRenames(Program& p, const std::string& base, const TindStep& step) 
         at(step, ext[3] == 'T' ? "dbt" : "dbf");
         std::string from = std::string("TEMP") + ext;
         while (platform::file(rt, from) && platform::frename(rt, from, base + ext) != 0) {
-            auto e = platform::makeError(platform::eg::Write, 0, "rename failed: " + from,
-                                         base + ext, "frename");
+            auto e =
+                platform::makeError(platform::eg::Write, 0, "Umbenennen fehlgeschlagen: " + from,
+                                    base + ext, "frename");
             e.canretry = true;
             rt.err.raise(e);
         }

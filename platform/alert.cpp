@@ -21,15 +21,34 @@ struct Layout {
     int choicesCol = 0;  // where the row of choices starts
 };
 
+// Appends `line` as lines of at most kMaxText characters, broken at the last blank that
+// fits (the blank is dropped) or, in a word longer than a line, at the edge.
+void wrapLine(std::string_view line, std::vector<std::string>& lines) {
+    while (line.size() > size_t(kMaxText)) {
+        size_t cut = line.rfind(' ', size_t(kMaxText));
+        size_t next = cut;
+        if (cut == std::string_view::npos || cut == 0)
+            cut = next = size_t(kMaxText);
+        else
+            next = cut + 1;
+        lines.emplace_back(line.substr(0, cut));
+        line.remove_prefix(next);
+    }
+    lines.emplace_back(line);
+}
+
+// The lines of the message: ";" starts a new line, a line too long for the box goes on in
+// the next. What the screen cannot hold is left out.
 std::vector<std::string> splitLines(std::string_view message) {
     std::vector<std::string> lines;
     for (;;) {
         size_t semi = message.find(';');
-        std::string_view line = message.substr(0, semi);
-        if (int(lines.size()) < kMaxLines) lines.emplace_back(line.substr(0, kMaxText));
-        if (semi == std::string_view::npos) return lines;
+        wrapLine(message.substr(0, semi), lines);
+        if (semi == std::string_view::npos) break;
         message.remove_prefix(semi + 1);
     }
+    if (lines.size() > size_t(kMaxLines)) lines.resize(size_t(kMaxLines));
+    return lines;
 }
 
 int choicesWidth(const std::vector<std::string>& choices) {

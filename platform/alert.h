@@ -3,11 +3,12 @@
 // Owns: the layout of the box, its keys and putting back what it covered.
 // Does not own: the texts (the caller's) or key reading (keyboard).
 //
-// Box: single frame in the standard colour; the message lines (";" starts a new line)
-// centred inside, a blank line, then the choices, each shown as " text " with two blanks
-// between them; the highlighted choice in the enhanced colour. Keys: Left/Right move the
-// highlight (wrapping), Enter takes it, the first letter of a choice (either case) takes
-// that choice at once, Esc gives 0; other keys are ignored.
+// Box: single frame in the standard colour; the message lines (";" starts a new line; a line
+// wider than the screen allows is broken between words and goes on in the next, so the
+// whole message shows) centred inside, a blank line, then the choices, each shown as
+// " text " with two blanks between them; the highlighted choice in the enhanced colour.
+// Keys: Left/Right move the highlight (wrapping), Enter takes it, the first letter of a
+// choice (either case) takes that choice at once, Esc gives 0; other keys are ignored.
 #pragma once
 
 #include <string>

@@ -294,7 +294,7 @@ WorkAreaRows::WorkAreaRows(Runtime& rt, const std::vector<std::string>& fields)
     for (const std::string& name : fields) {
         int pos = fieldpos(rt, name);
         if (pos == 0)
-            rt.err.raise(makeError(eg::NoVar, 0, "field not found: " + name, {}, "DBEDIT"));
+            rt.err.raise(makeError(eg::NoVar, 0, "Feld nicht gefunden: " + name, {}, "DBEDIT"));
         pos_.push_back(pos);
     }
 }

@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp850.h"
 #include "platform/dates.h"
 #include "platform/filename.h"
 
@@ -149,7 +150,7 @@ int fixedWidth(char type, int len) {
 
 std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::string& file) {
     if (defs.empty() || defs.size() > size_t(kMaxFields)) {
-        fault(eg::Arg, "a table needs 1 to 255 fields", file);
+        fault(eg::Arg, "Eine Tabelle braucht 1 bis 255 Felder", file);
     }
     std::vector<FieldDef> out;
     long recLen = 1;
@@ -161,12 +162,12 @@ std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::st
         bool dup = std::any_of(out.begin(), out.end(),
                                [&](const FieldDef& o) { return o.name == f.name; });
         if (!validName(f.name) || dup || !validWidth(f.type, f.len, f.dec)) {
-            fault(eg::Arg, "bad field definition " + f.name + " " + f.type, file);
+            fault(eg::Arg, cp850(u8"Ungültige Felddefinition ") + f.name + " " + f.type, file);
         }
         recLen += f.len;
         out.push_back(f);
     }
-    if (recLen > 65535) fault(eg::Arg, "record longer than 65535 bytes", file);
+    if (recLen > 65535) fault(eg::Arg, cp850(u8"Datensatz länger als 65535 Bytes"), file);
     return out;
 }
 
@@ -251,7 +252,7 @@ Value decodeDate(const char* p) {
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
     char tmp[64];
     int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%*.*f", f.len, f.dec, v) : 99;
-    if (n > f.len) fault(eg::DataType, "number too wide for field " + f.name, file);
+    if (n > f.len) fault(eg::DataType, cp850(u8"Zahl zu breit für Feld ") + f.name, file);
     std::memcpy(out, tmp, size_t(f.len));
 }
 
@@ -293,7 +294,7 @@ Value decode(const Field& f, const char* p, const std::string& file, uint32_t re
 void encode(const Field& f, const Value& v, char* out, const std::string& file) {
     bool ok = (f.type == 'C' && v.isChar()) || (f.type == 'N' && v.isNumber()) ||
               (f.type == 'L' && v.isLogical()) || (f.type == 'D' && v.isDate());
-    if (!ok) fault(eg::DataType, "wrong type of value for field " + f.name, file);
+    if (!ok) fault(eg::DataType, cp850(u8"Falscher Werttyp für Feld ") + f.name, file);
     switch (f.type) {
         case 'C': {
             size_t n = std::min(v.str().size(), size_t(f.len));
@@ -445,7 +446,7 @@ class PagedFile {
     }
 
     [[noreturn]] void pastEnd(uint64_t off) {
-        fault(eg::Corruption, "unexpected end of file", f_.path(), (long long)off);
+        fault(eg::Corruption, "Unerwartetes Dateiende", f_.path(), (long long)off);
     }
 
     DiskFile f_;
@@ -486,18 +487,19 @@ Table::~Table() {
 
 void Table::readHeader() {
     uint64_t size = data_->size();
-    if (size < kHeader) fault(eg::Corruption, "truncated table header", path_, (long long)size);
+    if (size < kHeader)
+        fault(eg::Corruption, "Tabellenkopf ist abgeschnitten", path_, (long long)size);
     char h[kHeader];
     data_->file().readAt(h, kHeader, 0);
     uint8_t version = uint8_t(h[0]);
     if (version != kPlain && version != kWithMemo) {
-        fault(eg::Corruption, "not a dBASE III table (version byte)", path_, 0);
+        fault(eg::Corruption, "Keine dBASE-III-Tabelle (Versionsbyte)", path_, 0);
     }
     count_ = get32(h + 4);
     headerLen_ = get16(h + 8);
     recLen_ = get16(h + 10);
     if (headerLen_ < kHeader + kDescriptor + 1 || headerLen_ > size) {
-        fault(eg::Corruption, "bad header length", path_, 8);
+        fault(eg::Corruption, cp850(u8"Ungültige Kopflänge"), path_, 8);
     }
     std::vector<char> head(headerLen_);
     data_->file().readAt(head.data(), headerLen_, 0);
@@ -510,14 +512,14 @@ void Table::readHeader() {
 // count is smaller than the file: a rewrite would drop the records beyond it.
 void Table::checkRecordArea(uint64_t size) {
     uint64_t records = headerLen_ + uint64_t(count_) * recLen_;
-    if (records > size) fault(eg::Corruption, "record count beyond file size", path_, 4);
+    if (records > size) fault(eg::Corruption, cp850(u8"Satzanzahl größer als die Datei"), path_, 4);
     uint64_t tail = size - records;
     if (tail < std::max<uint64_t>(recLen_, 3)) return;
     char mark = 0;
     data_->file().readAt(&mark, 1, records);
     if (mark != kFileEnd) {
         fault(eg::Corruption,
-              "records beyond the record count (" + std::to_string(tail / recLen_) + " more)",
+              cp850(u8"Sätze hinter der Satzanzahl (") + std::to_string(tail / recLen_) + " mehr)",
               path_, 4);
     }
 }
@@ -527,7 +529,7 @@ void Table::readFields(const std::vector<char>& head) {
     uint32_t at = kHeader, offset = 1;
     for (; at < headerLen_ && head[at] != kHeaderEnd; at += kDescriptor) {
         if (at + kDescriptor > headerLen_)
-            fault(eg::Corruption, "truncated field descriptor", path_, at);
+            fault(eg::Corruption, "Feldbeschreibung ist abgeschnitten", path_, at);
         const char* d = &head[at];
         Field f;
         f.name = upper(std::string(d, strnlen(d, 11)));
@@ -535,11 +537,11 @@ void Table::readFields(const std::vector<char>& head) {
         f.len = static_cast<unsigned char>(d[16]);
         f.dec = f.type == 'N' ? static_cast<unsigned char>(d[17]) : 0;
         if (std::string("CNLDM").find(f.type) == std::string::npos || f.type == '\0') {
-            fault(eg::Corruption, std::string("unknown field type '") + f.type + "'", path_,
+            fault(eg::Corruption, std::string("Unbekannter Feldtyp '") + f.type + "'", path_,
                   at + 11);
         }
         if (f.name.empty() || !validWidth(f.type, f.len, f.dec) || byName_.count(f.name)) {
-            fault(eg::Corruption, "bad field descriptor " + f.name, path_, at);
+            fault(eg::Corruption, cp850(u8"Ungültige Feldbeschreibung ") + f.name, path_, at);
         }
         f.offset = int(offset);
         offset += uint32_t(f.len);
@@ -547,9 +549,9 @@ void Table::readFields(const std::vector<char>& head) {
         fields_.push_back(f);
     }
     if (at >= headerLen_ || fields_.empty())
-        fault(eg::Corruption, "field list not ended", path_, at);
+        fault(eg::Corruption, "Feldliste ohne Abschluss", path_, at);
     if (offset != recLen_)
-        fault(eg::Corruption, "record length does not match the fields", path_, 10);
+        fault(eg::Corruption, cp850(u8"Satzlänge passt nicht zu den Feldern"), path_, 10);
 }
 
 // The next free block must lie inside the file or just at its end: a text written just
@@ -557,18 +559,19 @@ void Table::readFields(const std::vector<char>& head) {
 // leave a hole and one of 0 would overwrite the header.
 void Table::openMemo(bool readOnly) {
     std::string mp = existingCase(memoPathOf(path_));  // the case of its name may differ
-    if (!fs_.exists(mp)) fault(eg::Open, "memo file missing", mp);
+    if (!fs_.exists(mp)) fault(eg::Open, "Memodatei fehlt", mp);
     memo_ = std::make_unique<detail::PagedFile>(
         DiskFile(fs_, mp, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
     if (memo_->size() < kBlock)
-        fault(eg::Corruption, "truncated memo header", mp, (long long)memo_->size());
+        fault(eg::Corruption, "Memodateikopf ist abgeschnitten", mp, (long long)memo_->size());
     char h[4];
     memo_->file().readAt(h, 4, 0);
     memoNext_ = get32(h);
     if (memoNext_ == 0 || memoNext_ > memoBlocks()) {
         fault(eg::Corruption,
-              "bad next free block " + std::to_string(memoNext_) + " in memo header (file has " +
-                  std::to_string(memoBlocks()) + " blocks)",
+              cp850(u8"Ungültiger nächster freier Block ") + std::to_string(memoNext_) +
+                  " im Memodateikopf (die Datei hat " + std::to_string(memoBlocks()) +
+                  cp850(u8" Blöcke)"),
               mp, 0);
     }
     memoNext_ = memoBlocks();
@@ -591,8 +594,11 @@ uint64_t Table::memoBlocks() const { return memo_ ? (memo_->size() + kBlock - 1)
 
 template <class F>
 void Table::writing(F&& fn) {
-    if (readOnly_) fault(eg::Write, "table is open read-only", path_);
-    if (failed_) fault(eg::Write, "table refuses writes after a failed write; close it", path_);
+    if (readOnly_) fault(eg::Write, cp850(u8"Tabelle ist nur zum Lesen geöffnet"), path_);
+    if (failed_)
+        fault(eg::Write,
+              cp850(u8"Tabelle nimmt nach einem Schreibfehler nichts mehr an; bitte schließen"),
+              path_);
     try {
         fn();
     } catch (const Fault& f) {
@@ -652,7 +658,7 @@ void Table::setValue(uint32_t recno, int field, const Value& v) {
     const Field& f = fields_[size_t(field)];
     char buf[256];
     if (f.type == 'M') {
-        if (!v.isChar()) fault(eg::DataType, "wrong type of value for field " + f.name, path_);
+        if (!v.isChar()) fault(eg::DataType, cp850(u8"Falscher Werttyp für Feld ") + f.name, path_);
         std::string ref;
         writing([&] { ref = appendMemo(v.str()); });
         std::memcpy(buf, ref.data(), 10);
@@ -669,16 +675,17 @@ std::string Table::memoText(const char* ref) const {
         char c = ref[i];
         if (c == ' ' && block == 0) continue;
         if (!std::isdigit(static_cast<unsigned char>(c))) {
-            fault(eg::Corruption, "bad memo reference '" + std::string(ref, 10) + "'", path_);
+            fault(eg::Corruption, cp850(u8"Ungültiger Memoverweis '") + std::string(ref, 10) + "'",
+                  path_);
         }
         block = block * 10 + uint64_t(c - '0');
     }
     if (block == 0) return {};
-    if (!memo_) fault(eg::Corruption, "memo reference in a table without memo file", path_);
+    if (!memo_) fault(eg::Corruption, "Memoverweis in einer Tabelle ohne Memodatei", path_);
     const std::string& mp = memo_->file().path();
     uint64_t off = block * kBlock, size = memo_->size();
     if (off >= size)
-        fault(eg::Corruption, "memo reference beyond the memo file", mp, (long long)off);
+        fault(eg::Corruption, "Memoverweis hinter dem Ende der Memodatei", mp, (long long)off);
     std::string text;
     char chunk[kBlock];
     for (uint64_t at = off; at < size; at += kBlock) {
@@ -688,7 +695,7 @@ std::string Table::memoText(const char* ref) const {
         text.append(chunk, end ? size_t(end - chunk) : n);
         if (end) return text;
     }
-    fault(eg::Corruption, "memo text without end mark", mp, (long long)off);
+    fault(eg::Corruption, "Memotext ohne Endemarke", mp, (long long)off);
 }
 
 // Writes the text at the next free block (past the end of the file when the header lags
@@ -696,14 +703,14 @@ std::string Table::memoText(const char* ref) const {
 // that refers to it can.
 std::string Table::appendMemo(const std::string& text) {
     if (text.empty()) return std::string(10, ' ');
-    if (!memo_) fault(eg::Corruption, "memo field without memo file", path_);
+    if (!memo_) fault(eg::Corruption, "Memofeld ohne Memodatei", path_);
     if (text.find(kFileEnd) != std::string::npos) {
-        fault(eg::DataType, "memo text contains the byte 0x1A", path_);
+        fault(eg::DataType, cp850(u8"Memotext enthält das Byte 0x1A"), path_);
     }
     uint64_t block = memoNext_;
     uint64_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
     if (block + blocks > kMaxBlock) {
-        fault(eg::Write, "memo file full", memo_->file().path(), (long long)(block * kBlock));
+        fault(eg::Write, "Memodatei ist voll", memo_->file().path(), (long long)(block * kBlock));
     }
     std::string bytes = text + "\x1A\x1A";
     bytes.resize(size_t(blocks) * kBlock, '\0');
@@ -800,7 +807,7 @@ void Writer::add(const char* record) {
 std::string Writer::addMemo(std::string_view text) {
     if (text.empty()) return std::string(10, ' ');
     size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
-    if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "memo file full", memo_.path());
+    if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "Memodatei ist voll", memo_.path());
     std::string ref = memoRef(memoNext_);
     memoBuf_.append(text);
     memoBuf_.append("\x1A\x1A", 2);

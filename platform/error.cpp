@@ -23,6 +23,7 @@ ErrorHook::Block ErrorHook::errorblock(Block b) {
 
 Outcome ErrorHook::raise(ErrorInfo e) {
     e.tries += 1;
+    if (before_) before_();
     if (!block_) throw ErrorException(std::move(e));
     Block b = block_;  // the callback may install another one while it runs
     Value answer = b(e);

@@ -91,6 +91,11 @@ class ErrorHook {
     // Throws ErrorException when nothing can be done, QuitException when the callback ends.
     Outcome raise(ErrorInfo e);
 
+    // Runs `f` first whenever an error is raised, before the callback sees it: the runtime
+    // writes what waits for the printer there, so nothing printed is lost when the callback
+    // ends the program. `f` must not raise.
+    void beforeReport(std::function<void()> f) { before_ = std::move(f); }
+
     // `NETERR`
     bool neterr() const { return neterr_; }
     void neterr(bool on) { neterr_ = on; }
@@ -101,6 +106,7 @@ class ErrorHook {
 
   private:
     Block block_;
+    std::function<void()> before_;
     bool neterr_ = false;
     int exitCode_ = 0;
 };

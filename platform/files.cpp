@@ -12,14 +12,49 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/cp850.h"
 #include "platform/filename.h"
 
 namespace platform {
 
+// The operating system's reason for a failure, in the program's language.
+static std::string osText(int oscode) {
+    switch (oscode) {
+        case ENOSPC:
+            return cp850(u8"Kein Platz mehr auf dem Datenträger");
+        case EDQUOT:
+            return cp850(u8"Speicherkontingent erschöpft");
+        case EACCES:
+        case EPERM:
+            return "Zugriff verweigert";
+        case ENOENT:
+            return "Datei oder Verzeichnis nicht vorhanden";
+        case EROFS:
+            return cp850(u8"Datenträger ist schreibgeschützt");
+        case EIO:
+            return "Ein-/Ausgabefehler";
+        case EISDIR:
+            return "ist ein Verzeichnis";
+        case ENOTDIR:
+            return "ein Teil des Namens ist kein Verzeichnis";
+        case EEXIST:
+            return "Datei ist bereits vorhanden";
+        case EMFILE:
+        case ENFILE:
+            return "zu viele offene Dateien";
+        case EFBIG:
+            return cp850(u8"Datei zu groß");
+        case ENAMETOOLONG:
+            return "Name zu lang";
+        default:
+            return "Systemfehler " + std::to_string(oscode);
+    }
+}
+
 void fault(int gencode, std::string description, const std::string& file, long long offset,
            int oscode) {
-    if (offset >= 0) description += " (offset " + std::to_string(offset) + ")";
-    if (oscode != 0) description += std::string(": ") + std::strerror(oscode);
+    if (offset >= 0) description += " (Stelle " + std::to_string(offset) + ")";
+    if (oscode != 0) description += ": " + osText(oscode);
     ErrorInfo e = makeError(gencode, gencode, std::move(description), file, {}, oscode);
     // Missing files and failed writes may be tried again; every fault may be skipped.
     e.canretry = gencode != eg::Corruption;
@@ -37,7 +72,8 @@ static std::string directoryOf(const std::string& path) {
 
 void FileSystem::mutation(const std::string& path, const char* what) {
     if (failAfter_ >= 0 && mutations_ >= failAfter_) {
-        fault(eg::Write, std::string(what) + " failed (injected)", path, -1, ENOSPC);
+        fault(eg::Write, "Schreibfehler (eingespeist: " + std::string(what) + ")", path, -1,
+              ENOSPC);
     }
     ++mutations_;
 }
@@ -56,17 +92,18 @@ static void keepMode(const std::string& from, const std::string& to) {
     struct stat st;
     if (::stat(to.c_str(), &st) != 0) return;
     int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) fault(eg::Write, "cannot open file", from, -1, errno);
+    if (fd < 0) fault(eg::Write, cp850(u8"Datei kann nicht geöffnet werden"), from, -1, errno);
     int rc = ::fchmod(fd, st.st_mode & 07777);
     int err = errno;
     ::close(fd);
-    if (rc != 0) fault(eg::Write, "cannot set the file mode", from, -1, err);
+    if (rc != 0) fault(eg::Write, "Dateirechte können nicht gesetzt werden", from, -1, err);
 }
 
 void FileSystem::rename(const std::string& from, const std::string& to, Access access) {
     mutation(to, "rename");
     if (access == Access::Kept) keepMode(from, to);
-    if (::rename(from.c_str(), to.c_str()) != 0) fault(eg::Write, "rename failed", to, -1, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        fault(eg::Write, "Umbenennen fehlgeschlagen", to, -1, errno);
     // The new name is durable only once the directory is on disk.
     int dfd = ::open(directoryOf(to).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
@@ -138,11 +175,11 @@ DiskFile::DiskFile(FileSystem& fs, std::string path, Mode mode, Access access)
     if (mode == Mode::Create) {
         fs.mutation(path_, "create");
         fd_ = createExclusive(path_, access);
-        if (fd_ < 0) fault(eg::Create, "cannot create file", path_, -1, errno);
+        if (fd_ < 0) fault(eg::Create, "Datei kann nicht angelegt werden", path_, -1, errno);
         return;
     }
     fd_ = ::open(path_.c_str(), (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) fault(eg::Open, "cannot open file", path_, -1, errno);
+    if (fd_ < 0) fault(eg::Open, cp850(u8"Datei kann nicht geöffnet werden"), path_, -1, errno);
 }
 
 DiskFile::~DiskFile() { close(); }
@@ -172,7 +209,7 @@ size_t DiskFile::readAt(void* buf, size_t n, uint64_t off) const {
     while (done < n) {
         ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, off_t(off + done));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) fault(eg::Io, "read failed", path_, (long long)(off + done), errno);
+        if (r < 0) fault(eg::Io, "Lesefehler", path_, (long long)(off + done), errno);
         if (r == 0) break;
         done += size_t(r);
     }
@@ -186,24 +223,26 @@ void DiskFile::writeAt(const void* buf, size_t n, uint64_t off) {
         ssize_t r =
             ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, off_t(off + done));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) fault(eg::Write, "write failed", path_, (long long)(off + done), errno);
+        if (r <= 0) fault(eg::Write, "Schreibfehler", path_, (long long)(off + done), errno);
         done += size_t(r);
     }
 }
 
 void DiskFile::truncate(uint64_t size) {
     fs_->mutation(path_, "truncate");
-    if (::ftruncate(fd_, off_t(size)) != 0) fault(eg::Write, "truncate failed", path_, -1, errno);
+    if (::ftruncate(fd_, off_t(size)) != 0)
+        fault(eg::Write, cp850(u8"Kürzen fehlgeschlagen"), path_, -1, errno);
 }
 
 void DiskFile::sync() {
     fs_->mutation(path_, "sync");
-    if (::fsync(fd_) != 0) fault(eg::Write, "sync failed", path_, -1, errno);
+    if (::fsync(fd_) != 0)
+        fault(eg::Write, "Schreiben auf die Platte fehlgeschlagen", path_, -1, errno);
 }
 
 uint64_t DiskFile::size() const {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) fault(eg::Io, "cannot read file size", path_, -1, errno);
+    if (::fstat(fd_, &st) != 0) fault(eg::Io, cp850(u8"Dateigröße nicht lesbar"), path_, -1, errno);
     return uint64_t(st.st_size);
 }
 

@@ -18,8 +18,8 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::st
           Valid valid) {
     auto pic = getedit::compilePicture(picture, acc.get(), rt.set);
     while (!pic) {  // the error callback may correct the variable and retry
-        ErrorInfo e =
-            makeError(eg::DataType, 0, "entry field cannot edit this value", {}, "_qrget_ " + name);
+        ErrorInfo e = makeError(eg::DataType, 0, "Eingabefeld kann diesen Wert nicht bearbeiten",
+                                {}, "_qrget_ " + name);
         e.canretry = true;
         rt.err.raise(std::move(e));
         pic = getedit::compilePicture(picture, acc.get(), rt.set);

@@ -23,6 +23,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/cp850.h"
+
 namespace platform::index {
 
 namespace {
@@ -67,7 +69,7 @@ Index::Index(std::string path, const dbf::Table& t, int field)
     : path_(std::move(path)), field_(field) {
     const dbf::Field& f = t.fields()[size_t(field)];
     if (f.type != 'C' && f.type != 'N' && f.type != 'D') {
-        fault(eg::Arg, "field " + f.name + " cannot be an index key", path_);
+        fault(eg::Arg, "Feld " + f.name + cp850(u8" kann kein Indexschlüssel sein"), path_);
     }
     type_ = f.type;
     keyLen_ = f.type == 'C' ? size_t(f.len) : 8;
@@ -197,7 +199,7 @@ std::string Index::seekKey(const Value& v) const {
     if (type_ == 'C' && v.isChar()) return v.str().substr(0, keyLen_);
     if (type_ == 'N' && v.isNumber()) return numberKey(v.number());
     if (type_ == 'D' && v.isDate()) return numberKey(double(v.date().day));
-    fault(eg::DataType, "seek value does not match the index key", path_);
+    fault(eg::DataType, cp850(u8"Suchwert passt nicht zum Indexschlüssel"), path_);
 }
 
 size_t Index::seek(const Value& v) const {

@@ -170,9 +170,9 @@ bool collect(Runtime& rt, std::string_view skeleton, bool like, const std::strin
         const Value* v = rt.vars.find(name);
         if (!v || v->isNil() || v->isArray()) continue;
         if (v->isChar() && v->str().size() + 1 > kMaxTextWithNul) {
-            ErrorInfo e =
-                makeError(eg::Write, eg::Write, "text of " + name + " too long for a memory file",
-                          path, "__msave");
+            ErrorInfo e = makeError(eg::Write, eg::Write,
+                                    "Text von " + name + cp850(u8" zu lang für eine Speicherdatei"),
+                                    path, "__msave");
             e.candefault = true;
             rt.err.raise(std::move(e));
             return false;

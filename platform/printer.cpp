@@ -13,6 +13,9 @@
 
 namespace platform {
 
+// Output gathered before it is written: large enough that a report goes out in few writes.
+constexpr size_t kFlushAt = 64 * 1024;
+
 Printer::~Printer() { close(); }
 
 int Printer::open(const std::string& path) {
@@ -25,6 +28,7 @@ int Printer::open(const std::string& path) {
 }
 
 void Printer::close() {
+    writePending();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -39,14 +43,26 @@ int Printer::write(std::string_view bytes) {
     return 0;
 }
 
+int Printer::writePending() {
+    if (pending_.empty()) return 0;
+    if (fd_ < 0) return EBADF;
+    int err = write(pending_);
+    if (err == 0) pending_.clear();
+    return err;
+}
+
 namespace {
 
-// Raises the printer's I/O error; returns true when the callback asks to try again.
+// Raises the printer's I/O error; returns true when the callback asks to try again. When
+// it asks to skip, the port counts as failed and the bytes not written are dropped.
 bool raisePrinterError(Runtime& rt, int subcode, std::string text, int oscode) {
     ErrorInfo e = makeError(eg::Io, subcode, std::move(text), rt.printer.path(), "PRINTER", oscode);
     e.canretry = true;
     e.candefault = true;
-    return rt.err.raise(std::move(e)) == Outcome::Retry;
+    if (rt.err.raise(std::move(e)) == Outcome::Retry) return true;
+    rt.printer.setFailed(true);
+    rt.printer.dropPending();
+    return false;
 }
 
 // Opens the port file; on failure raises until it opens or the callback gives up.
@@ -59,13 +75,11 @@ bool openPort(Runtime& rt, const std::string& path) {
     }
 }
 
-// Sends raw bytes, opening the port on first use. A write failure reports oscode 0.
+// Gathers raw bytes; a failed port takes nothing.
 void send(Runtime& rt, std::string_view bytes) {
-    for (;;) {
-        if (!rt.printer.isOpen() && !openPort(rt, rt.printer.path())) return;
-        if (rt.printer.write(bytes) == 0) return;
-        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker", 0)) return;
-    }
+    if (rt.printer.failed()) return;
+    rt.printer.put(bytes);
+    if (rt.printer.pending().size() >= kFlushAt) printerFlush(rt);
 }
 
 // "LPT" + one digit -> "lptn.prn"; other names as given, lower-cased.
@@ -80,8 +94,19 @@ std::string portFile(std::string_view name) {
 }  // namespace
 
 void setPrinterPort(Runtime& rt, std::string_view name) {
+    rt.printer.setFailed(false);
     if (name.empty()) return rt.printer.close();
     openPort(rt, portFile(name));
+}
+
+// Writes the buffer, opening the port on first use. A write failure reports oscode 0.
+void printerFlush(Runtime& rt) {
+    Printer& p = rt.printer;
+    while (!p.failed() && !p.pending().empty()) {
+        if (!p.isOpen() && !openPort(rt, p.path())) return;
+        if (p.writePending() == 0) return;
+        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker", 0)) return;
+    }
 }
 
 void printerPos(Runtime& rt, int row, int col) {
@@ -115,6 +140,7 @@ void setprc(Runtime& rt, int row, int col) { rt.printer.setprc(row, col); }
 void eject(Runtime& rt) {
     send(rt, "\f\r");
     rt.printer.setprc(0, 0);
+    printerFlush(rt);
 }
 
 }  // namespace platform

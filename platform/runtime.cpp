@@ -10,6 +10,8 @@ Runtime::Runtime()
 Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Terminal> terminal)
     : clock_(std::move(clock)), terminal_(std::move(terminal)) {
     fields = &areas;
+    // a failure here is reported by the next flush of the printer itself
+    err.beforeReport([this] { printer.writePending(); });
 }
 
 Runtime::~Runtime() = default;

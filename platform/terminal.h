@@ -30,6 +30,18 @@ class Terminal {
     virtual void beep() {}
 };
 
+// Thrown by a real terminal when its input has ended: standard input at end of file, or the
+// terminal gone (hung up) while the hang-up signal is ignored. Nothing can be asked any
+// more, so the program ends as it would when the terminal is lost; it unwinds to main.
+struct InputEnded {};
+
+// Thrown by makeCursesTerminal when the terminal cannot show the program: unknown, unable
+// to place the cursor, or smaller than 80 x 25. what() is the message for the user (UTF-8).
+class TerminalUnusable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // Thrown by the headless terminal when a key is awaited and the script is empty.
 class ScriptExhausted : public std::runtime_error {
   public:
@@ -65,7 +77,8 @@ class HeadlessTerminal : public Terminal {
     int beeps_ = 0, flushes_ = 0;
 };
 
-// Creates the curses terminal (ncursesw) on the controlling terminal.
+// Creates the curses terminal (ncursesw) on standard input and output. Throws
+// TerminalUnusable, with the terminal as it was, before anything is shown.
 std::unique_ptr<Terminal> makeCursesTerminal();
 
 }  // namespace platform

@@ -2,16 +2,23 @@
 //
 // Owns: showing the screen model (CP850 bytes as their Unicode characters, code 255 and
 // invisible cells as blanks, 16 foreground and background colours as colour pairs, the
-// cursor), the size check (a terminal smaller than 80 x 25 shows a message instead of a
-// garbled screen; a resize redraws everything), and reading the code points that the
-// terminal sends, which keymap turns into key codes.
+// cursor), the checks at start (a terminal that is unknown, cannot place the cursor or is
+// smaller than 80 x 25 is refused before anything is shown), the size check while running
+// (a terminal made smaller shows a message instead of a garbled screen; a resize redraws
+// everything), reading the code points that the terminal sends, which keymap turns into key
+// codes, and the end of input (end of file, or a terminal hung up), which ends the program.
 // Does not own: the cells (screen), key decoding tables (keymap), buffering (keyboard).
 //
 // Input runs in raw mode with curses' own key translation off, so that every escape
 // sequence reaches keymap unchanged; an ESC is a key of its own when nothing follows it
 // within kSequenceMs.
+#include <poll.h>
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp850.h"
@@ -36,7 +43,10 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 class CursesTerminal : public Terminal {
   public:
     CursesTerminal();
-    ~CursesTerminal() override { endwin(); }
+    ~CursesTerminal() override {
+        endwin();
+        delscreen(screen_);
+    }
     void flush(Screen& s) override;
     int readKey(int timeoutMs) override;
     bool isColor() const override { return color_; }
@@ -50,15 +60,64 @@ class CursesTerminal : public Terminal {
     void showTooSmall();
     bool readChar(int timeoutMs, char32_t& c);
 
+    SCREEN* screen_ = nullptr;
     bool color_ = false;
     bool bright_ = false;  // 16 colours: bright colours as colours, not as bold
     std::u32string pending_;
     Screen* last_ = nullptr;
 };
 
+// The terminal's name for messages.
+std::string termName() {
+    const char* t = std::getenv("TERM");
+    return t && *t ? t : "(leer)";
+}
+
+std::string text(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// Why the terminal that curses has just set up cannot show the program, or "".
+std::string unusable() {
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1))
+        return text(u8"Das Terminal (TERM=") + termName() +
+               text(
+                   u8") kann den Cursor nicht setzen. TERVAN braucht ein Bildschirm-Terminal "
+                   u8"wie xterm oder linux.");
+    if (LINES < Screen::Rows || COLS < Screen::Cols)
+        return text(
+                   u8"Das Terminal ist zu klein: TERVAN braucht mindestens 80 x 25 Zeichen "
+                   u8"(jetzt ") +
+               std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
+    return {};
+}
+
+// Sets curses up on standard input and output; a terminal that cannot show the program is
+// put back as it was and refused.
+SCREEN* openScreen() {
+    SCREEN* s = newterm(nullptr, stdout, stdin);
+    if (!s)
+        throw TerminalUnusable(text(u8"Das Terminal (TERM=") + termName() +
+                               text(u8") ist unbekannt."));
+    std::string why = unusable();
+    if (why.empty()) return s;
+    endwin();
+    delscreen(s);
+    throw TerminalUnusable(why);
+}
+
+// Whether standard input has ended, after curses found no key: hung up, or readable with
+// nothing to read (end of file). A key that arrived meanwhile counts as input.
+bool inputEnded() {
+    pollfd pfd{fileno(stdin), POLLIN, 0};
+    if (::poll(&pfd, 1, 0) <= 0) return false;
+    if (pfd.revents & (POLLERR | POLLNVAL)) return true;
+    int waiting = 0;
+    return ::ioctl(pfd.fd, FIONREAD, &waiting) != 0 || waiting <= 0;
+}
+
 CursesTerminal::CursesTerminal() {
     std::setlocale(LC_ALL, "");
-    initscr();
+    screen_ = openScreen();
     raw();
     noecho();
     nonl();
@@ -139,7 +198,10 @@ bool CursesTerminal::readChar(int timeoutMs, char32_t& c) {
     timeout(timeoutMs);
     wint_t wc = 0;
     int r = get_wch(&wc);
-    if (r == ERR) return false;
+    if (r == ERR) {
+        if (inputEnded()) throw InputEnded{};
+        return false;
+    }
     if (r == KEY_CODE_YES) {
         if (wc == KEY_RESIZE && last_) {
             clear();

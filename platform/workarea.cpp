@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/cp850.h"
 #include "platform/filename.h"
 #include "platform/workarea_state.h"
 
@@ -42,7 +43,8 @@ std::shared_ptr<OpenTable> sharedTable(Runtime& rt, const std::string& path) {
 std::shared_ptr<OpenTable> openTable(Runtime& rt, const std::string& path) {
     if (auto shared = sharedTable(rt, path)) return shared;
     auto tab = std::make_shared<OpenTable>();
-    if (!rt.files.exists(path)) fault(eg::Open, "cannot open table", path, -1, ENOENT);
+    if (!rt.files.exists(path))
+        fault(eg::Open, cp850(u8"Tabelle kann nicht geöffnet werden"), path, -1, ENOENT);
     tab->t = std::make_unique<dbf::Table>(rt.files, path);
     tab->t->setUpdateDate(rt.clock().now());
     tab->id = *rt.files.identity(path);
@@ -70,7 +72,9 @@ Area& openArea(Runtime& rt) {
     Area& a = current(rt);
     if (!a.tab) {
         if (!a.missingFile.empty()) tableMissing(eg::NoTable, a);
-        fault(eg::NoTable, "no table open in work area " + std::to_string(rt.areas.state().current),
+        fault(eg::NoTable,
+              cp850(u8"Keine Tabelle geöffnet im Arbeitsbereich ") +
+                  std::to_string(rt.areas.state().current),
               {});
     }
     return a;
@@ -102,7 +106,7 @@ Area& aliasArea(Runtime& rt, std::string_view alias) {
         if (!a.tab && !a.missingFile.empty() && sameName(a.missingAlias, alias))
             tableMissing(eg::NoAlias, a);
     }
-    fault(eg::NoAlias, "alias not found: " + std::string(alias), {});
+    fault(eg::NoAlias, "Alias nicht gefunden: " + std::string(alias), {});
 }
 
 int fieldOf(Area& a, std::string_view name) {
@@ -301,7 +305,7 @@ void dbselectarea(Runtime& rt, int area) {
     }
     detail::run(rt, 0, [&] {
         if (area < 1 || area > WorkAreas::kAreas)
-            fault(eg::Bound, "no work area " + std::to_string(area), {});
+            fault(eg::Bound, "Kein Arbeitsbereich " + std::to_string(area), {});
         s.current = area;
         return 0;
     });

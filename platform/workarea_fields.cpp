@@ -27,7 +27,7 @@ Value blankValue(const dbf::Field& f) {
 // Field `name` of area `a`.
 std::pair<Area*, int> fieldIn(Area& a, std::string_view name) {
     int f = detail::fieldOf(a, name);
-    if (f < 0) fault(eg::NoVar, "field not found: " + std::string(name), a.table().path());
+    if (f < 0) fault(eg::NoVar, "Feld nicht gefunden: " + std::string(name), a.table().path());
     return {&a, f};
 }
 
@@ -51,7 +51,7 @@ std::pair<Area*, int> resolve(Runtime& rt, std::string_view name) {
 int fieldAt(Runtime& rt, int pos) {
     Area& a = detail::openArea(rt);
     if (pos < 1 || pos > int(a.table().fields().size())) {
-        fault(eg::Bound, "no field at position " + std::to_string(pos), a.table().path());
+        fault(eg::Bound, "Kein Feld an Position " + std::to_string(pos), a.table().path());
     }
     return pos - 1;
 }

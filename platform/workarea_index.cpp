@@ -4,6 +4,7 @@
 // table keeps a list of them all, so a change through any area keeps every index current.
 #include <cerrno>
 
+#include "platform/cp850.h"
 #include "platform/filename.h"
 #include "platform/workarea_state.h"
 
@@ -53,7 +54,7 @@ void dbcreateindex(Runtime& rt, const std::string& file, const std::string& key)
         Area& a = detail::openArea(rt);
         std::string path = diskName(rt.set, file, "idx");
         int f = a.table().fieldIndex(trimmed(key));
-        if (f < 0) fault(eg::NoVar, "index key is not a field: " + key, path);
+        if (f < 0) fault(eg::NoVar, cp850(u8"Indexschlüssel ist kein Feld: ") + key, path);
         a.table().flush();
         auto built = std::make_shared<index::Index>(path, a.table(), f);
         built->save(rt.files, a.table());
@@ -74,7 +75,7 @@ void dbsetindex(Runtime& rt, const std::string& file) {
         Area& a = detail::openArea(rt);
         std::string path = diskName(rt.set, file, "idx");
         if (!rt.files.exists(path) && rt.set.openErrorReport) {
-            fault(eg::Open, "cannot open index", path, -1, ENOENT);
+            fault(eg::Open, cp850(u8"Index kann nicht geöffnet werden"), path, -1, ENOENT);
         }
         index::Status st = index::Status::Ok;
         std::shared_ptr<index::Index> ix = openOnTable(*a.tab, path);

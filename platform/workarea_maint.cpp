@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp850.h"
 #include "platform/filename.h"
 #include "platform/workarea_state.h"
 
@@ -83,7 +84,7 @@ std::vector<int> columns(const dbf::Table& t, const std::vector<std::string>& na
     for (size_t i = 0; names.empty() && i < t.fields().size(); ++i) cols.push_back(int(i));
     for (const auto& n : names) {
         int f = t.fieldIndex(n);
-        if (f < 0) fault(eg::NoVar, "field not found: " + n, t.path());
+        if (f < 0) fault(eg::NoVar, "Feld nicht gefunden: " + n, t.path());
         cols.push_back(f);
     }
     return cols;
@@ -111,7 +112,8 @@ std::vector<uint32_t> visibleRecords(Runtime& rt, Area& a) {
 std::string targetOf(Runtime& rt, const Area& a, const std::string& name) {
     std::string path = diskName(rt.set, name, "dbf");
     auto id = rt.files.identity(path);
-    if (id && *id == a.tab->id) fault(eg::Create, "cannot copy a table onto itself", path);
+    if (id && *id == a.tab->id)
+        fault(eg::Create, "Tabelle kann nicht auf sich selbst kopiert werden", path);
     return path;
 }
 
@@ -122,7 +124,7 @@ void withSource(Runtime& rt, const std::string& path,
     for (auto& a : rt.areas.state().areas) {
         if (a.tab && id && a.tab->id == *id) return fn(a.table());
     }
-    if (!id) fault(eg::Open, "cannot open table", path, -1, ENOENT);
+    if (!id) fault(eg::Open, cp850(u8"Tabelle kann nicht geöffnet werden"), path, -1, ENOENT);
     dbf::Table t(rt.files, path, true);
     fn(t);
 }
@@ -190,7 +192,7 @@ std::vector<dbf::FieldDef> describedFields(Runtime& rt, const dbf::Table& t) {
     int name = t.fieldIndex("FIELD_NAME"), type = t.fieldIndex("FIELD_TYPE");
     int len = t.fieldIndex("FIELD_LEN"), dec = t.fieldIndex("FIELD_DEC");
     if (name < 0 || type < 0 || len < 0 || dec < 0) {
-        fault(eg::Arg, "not a structure-extended table", t.path());
+        fault(eg::Arg, "Keine Tabelle im erweiterten Strukturformat", t.path());
     }
     std::vector<dbf::FieldDef> defs;
     for (uint32_t r = 1; r <= t.count(); ++r) {
@@ -277,7 +279,7 @@ std::vector<SortKey> parseKeys(const dbf::Table& t, const std::vector<std::strin
         name.erase(0, name.find_first_not_of(' '));
         SortKey sk{t.fieldIndex(name)};
         if (sk.field < 0 || t.fields()[size_t(sk.field)].type == 'M') {
-            fault(eg::Arg, "bad sort key: " + k, t.path());
+            fault(eg::Arg, cp850(u8"Ungültiger Sortierschlüssel: ") + k, t.path());
         }
         for (size_t i = slash; i != std::string::npos && i < k.size(); ++i) {
             char c = char(std::toupper(static_cast<unsigned char>(k[i])));

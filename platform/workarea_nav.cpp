@@ -184,7 +184,7 @@ void dbeval(Runtime& rt, const std::function<void()>& fn) {
 void dbseek(Runtime& rt, const Value& key) {
     detail::onOpenArea(rt, [&](Area& a) {
         const index::Index* ix = a.controlling();
-        if (!ix) fault(eg::NoOrder, "seek without a usable index", a.table().path());
+        if (!ix) fault(eg::NoOrder, "Suche ohne brauchbaren Index", a.table().path());
         for (size_t pos = ix->seek(key); pos < ix->size() && ix->matches(pos, key); ++pos) {
             if (detail::visible(rt, a, ix->recnoAt(pos))) {
                 land(a, ix->recnoAt(pos));

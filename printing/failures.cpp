@@ -11,8 +11,9 @@ using platform::Value;
 
 ErrorContext::ErrorContext(platform::Runtime& rt, std::string where) : rt_(rt) {
     old_ = rt.err.errorblock(
-        [where = std::move(where), next = rt.err.errorblock()](ErrorInfo& e) -> Value {
-            e.descriptio = where + ": " + e.descriptio;
+        [where = std::move(where) + ": ", next = rt.err.errorblock()](ErrorInfo& e) -> Value {
+            // said once: an error raised with the context already named keeps its text
+            if (!e.descriptio.starts_with(where)) e.descriptio = where + e.descriptio;
             if (!next) throw platform::ErrorException(e);
             return next(e);
         });

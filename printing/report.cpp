@@ -26,7 +26,7 @@ constexpr int kBaseArea = 1, kProtocolArea = 2;
 // Output to the printer only while it lives. Errors raised meanwhile are shown on the
 // screen: the handler runs with the screen as the output device, and printing resumes after
 // it returns. When it ends with a copy still open (an error ended the program), the copy
-// gets its form feed.
+// gets its form feed; what waits for the port is written either way.
 class PrintingState {
   public:
     explicit PrintingState(Program& p) : rt_(p.rt) {
@@ -41,8 +41,12 @@ class PrintingState {
     }
     ~PrintingState() {
         rt_.err.errorblock(std::move(old_));
-        if (copyOpen && rt_.printer.isOpen() && rt_.printer.write("\f\r") == 0)
-            rt_.printer.setprc(0, 0);
+        platform::Printer& printer = rt_.printer;
+        if (copyOpen && !printer.failed()) {
+            printer.put("\f\r");
+            printer.setprc(0, 0);
+        }
+        printer.writePending();  // no error may leave here: a failure loses only these bytes
         toPrinter(false);
     }
     PrintingState(const PrintingState&) = delete;
@@ -115,13 +119,17 @@ void printRecord(Program& p, int kind) {
     openBase(p, next);
 }
 
-// One copy: the first record's base in area 1, the head, every record, a form feed.
+// Whether the port failed and the user skipped the error: the run prints no more.
+bool portFailed(Program& p) { return p.rt.printer.failed(); }
+
+// One copy: the first record's base in area 1, the head, every record, a form feed. Stops
+// early when the port has failed.
 void printCopy(Program& p, int kind, PrintingState& state) {
     state.copyOpen = true;
     platform::dbgotop(p.rt);
     if (!platform::eof(p.rt)) openBase(p, protoBase(p));
     font_fmt(p);
-    while (!platform::eof(p.rt)) printRecord(p, kind);
+    while (!platform::eof(p.rt) && !portFailed(p)) printRecord(p, kind);
     platform::eject(p.rt);
     state.copyOpen = false;
 }
@@ -138,20 +146,22 @@ int copiesLeft(Program& p) {
 
 }  // namespace
 
+// A port that failed in this run (and the error was skipped) ends the run: no more output
+// and no more alerts, message 5 "Drucker ist nicht bereit!", back to the report menu.
 bool gdruck(Program& p, int mhelpt) {
     if (!dm(p, mhelpt)) return false;
     frame::meldung(p, 1);
     bool printed = false;
     {
         PrintingState state(p);
-        for (int left = copiesLeft(p); left > 0; left = copiesLeft(p)) {
+        for (int left = copiesLeft(p); left > 0 && !portFailed(p); left = copiesLeft(p)) {
             p.v.mexempl.set(Value(left - 1));
             printCopy(p, mhelpt, state);
             printed = true;
         }
     }
     if (printed) openBase(p, currentBase(p));
-    frame::meldung(p, 0, "");
+    frame::meldung(p, portFailed(p) ? 5 : 0, "");
     return false;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "frame_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
@@ -261,6 +263,41 @@ TEST(CenterRechts, Columns) {
     }
     EXPECT_EQ(frame::center("abcd"), 38);
     EXPECT_EQ(frame::rechts("abcd"), 76);
+}
+
+}  // namespace
+
+namespace {
+
+// A message longer than the row stays inside the frame (columns 1 to 78): the caller's part
+// is cut and marked, the message's own ending and the key hint stay whole.
+TEST(Meldung, LongMessageStaysInsideTheFrame) {
+    const std::string name(90, 'N'), text(100, 'a');
+    struct Case {
+        const char* what;
+        std::function<void(Prog&)> call;
+        std::string shown;  // columns 3 to 78
+    } cases[] = {
+        {"11", [&](Prog& t) { frame::meldung(t.p, 11, name); },
+         std::string(34, 'N') + "... ist nicht vorhanden! Weiter mit <ESC>."},
+        {"12", [&](Prog& t) { frame::meldung(t.p, 12, name); },
+         std::string(28, 'N') + "... ist bereits vorhanden! Überschreiben [JN] ? "},
+        {"0", [&](Prog& t) { frame::meldung(t.p, 0, text); }, std::string(73, 'a') + "..."},
+        {"meldung2 10", [&](Prog& t) { frame::meldung2(t.p, 10, text, "N/W"); },
+         std::string(55, 'a') + "... Weiter mit <ESC>."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prog t;
+        t.p.rt.screen.put(23, 0, std::string(80, 'x'), 0x17);
+        t.term().pushKeys({'J'});
+        try {
+            c.call(t);
+        } catch (const platform::ScriptExhausted&) {  // a waiting message: the row as shown
+        }
+        EXPECT_EQ(t.row(23, 1, 78), blanks(2) + c.shown);
+        EXPECT_EQ(t.row(23, 79, 1), "x");
+    }
 }
 
 }  // namespace

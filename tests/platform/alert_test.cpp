@@ -106,3 +106,50 @@ TEST(Alert, LongMessageIsCutToTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text inside the frame of every row of the box that `rec` saw, trimmed, in order.
+std::vector<std::string> boxLines(const std::vector<std::string>& rows) {
+    std::vector<std::string> lines;
+    for (const std::string& r : rows) {
+        size_t l = r.find("│"), rr = r.rfind("│");
+        if (l == std::string::npos || rr == l) continue;
+        std::string inner = r.substr(l + 3, rr - l - 3);
+        size_t a = inner.find_first_not_of(' '), b = inner.find_last_not_of(' ');
+        lines.push_back(a == std::string::npos ? "" : inner.substr(a, b - a + 1));
+    }
+    return lines;
+}
+
+TEST(Alert, LongMessageShowsWhollyOverSeveralLines) {
+    std::string words;
+    for (int i = 1; i <= 40; ++i)
+        words += (i > 1 ? " " : "") + std::string("Wort") + std::to_string(i);
+    struct Case {
+        std::string message;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // broken between words; every word is there, the last one too
+        {words,
+         {"Wort1 Wort2 Wort3 Wort4 Wort5 Wort6 Wort7 Wort8 Wort9 Wort10 Wort11 Wort12",
+          "Wort13 Wort14 Wort15 Wort16 Wort17 Wort18 Wort19 Wort20 Wort21 Wort22 Wort23",
+          "Wort24 Wort25 Wort26 Wort27 Wort28 Wort29 Wort30 Wort31 Wort32 Wort33 Wort34",
+          "Wort35 Wort36 Wort37 Wort38 Wort39 Wort40"}},
+        // a word longer than a line is broken at the edge; ";" still starts a line
+        {std::string(100, 'a') + ";Ende", {std::string(76, 'a'), std::string(24, 'a'), "Ende"}},
+    };
+    for (const auto& c : cases) {
+        auto term = std::make_unique<Recording>();
+        Recording* rec = term.get();
+        Runtime rt(std::make_unique<FixedClock>(), std::move(term));
+        rec->pushKeys({key::Enter});
+        EXPECT_EQ(alert(rt, c.message, {"Abbrechen", "Verlassen"}), 1);
+        std::vector<std::string> want = c.lines;
+        want.push_back("");
+        want.push_back("Abbrechen    Verlassen");
+        EXPECT_EQ(boxLines(rec->rows), want) << c.message;
+    }
+}
+
+}  // namespace

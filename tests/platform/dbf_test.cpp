@@ -243,7 +243,7 @@ TEST_F(Dbf, OffsetIsNamedInTheDescription) {
         dbf::Table t(fs, "t.dbf");
         FAIL();
     } catch (const Fault& f) {
-        EXPECT_NE(f.info.descriptio.find("offset 4"), std::string::npos) << f.info.descriptio;
+        EXPECT_NE(f.info.descriptio.find("Stelle 4"), std::string::npos) << f.info.descriptio;
     }
 }
 

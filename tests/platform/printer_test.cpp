@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/runtime.h"
@@ -83,6 +84,7 @@ TEST_F(PrinterTest, PositionedOutputByteRules) {
             devpos(rt, r, col);
             devout(rt, "x");
         }
+        printerFlush(rt);
         EXPECT_EQ(bytes("lpt2.prn"), c.bytes) << c.moves.size();
         EXPECT_EQ(tervan_test::rowText(rt.screen, 0, 0, 3), "   ") << "nothing on the screen";
     }
@@ -103,6 +105,7 @@ TEST_F(PrinterTest, CountersEjectAndSetprc) {
     EXPECT_EQ(prow(rt), 0);
     EXPECT_EQ(pcol(rt), 0);
     devpos(rt, 0, 1);
+    printerFlush(rt);
     EXPECT_EQ(bytes("lpt1.prn"), "\r\n\r\n    abc\r\r\nd\f\r ");
 }
 
@@ -111,6 +114,7 @@ TEST_F(PrinterTest, PortFileIsAppendedTo) {
     Runtime rt;
     toPrinter(rt, "LPT1");
     qqout6(rt, "new");
+    printerFlush(rt);
     EXPECT_EQ(bytes("lpt1.prn"), "oldnew");
 }
 
@@ -132,6 +136,7 @@ TEST_F(PrinterTest, ConsoleOutputRoutedBySettings17And23) {
         setpos(rt, 0, 0);
         qout6(rt, "a");
         qqout6(rt, "b");
+        printerFlush(rt);
         EXPECT_EQ(bytes("lpt1.prn"), c.file) << c.console << c.printer;
         EXPECT_EQ(tervan_test::rowText(rt.screen, 1, 0, 2), c.screen) << c.console << c.printer;
     }
@@ -159,6 +164,7 @@ TEST_F(PrinterTest, WriteFailureRaisesIoErrorWithOscodeZero) {
     });
     toPrinter(rt, "LPT1");
     devout(rt, "x");
+    printerFlush(rt);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].gencode, eg::Io);
     EXPECT_EQ(seen[0].oscode, 0);
@@ -179,6 +185,7 @@ TEST_F(PrinterTest, RetryAfterWriteFailureWritesAgain) {
     });
     toPrinter(rt, "LPT1");
     qqout6(rt, "ok");
+    printerFlush(rt);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(bytes("lpt1.prn"), "ok");
 }
@@ -225,6 +232,70 @@ TEST_F(PrinterTest, BadSettingArgumentsRaiseAndChangeNothing) {
     EXPECT_THROW(set_(rt, 11, Value(3)), ErrorException);
     EXPECT_THROW(set_(rt, 999), ErrorException);
     EXPECT_FALSE(rt.set.deletedHidden);
+}
+
+TEST_F(PrinterTest, OutputIsWrittenAtAnEjectAndAtClose) {
+    Runtime rt;
+    toPrinter(rt, "LPT1");
+    std::string page;
+    for (int i = 0; i < 100; ++i) devout(rt, "zeile"), page += "zeile";
+    EXPECT_EQ(bytes("lpt1.prn"), "") << "written before an eject";
+    eject(rt);
+    EXPECT_EQ(bytes("lpt1.prn"), page + "\f\r");
+    devout(rt, "rest");
+    setPrinterPort(rt, "");
+    EXPECT_EQ(bytes("lpt1.prn").substr(502), "rest");
+}
+
+TEST_F(PrinterTest, OutputIsWrittenBeforeAnErrorIsReported) {
+    Runtime rt;
+    toPrinter(rt, "LPT1");
+    devout(rt, "gedruckt");
+    std::string atError;
+    rt.err.errorblock([&](ErrorInfo&) -> Value {
+        atError = bytes("lpt1.prn");
+        throw QuitException{1};  // the handler ends the program
+    });
+    EXPECT_THROW(set_(rt, 11, Value(3)), QuitException);
+    EXPECT_EQ(atError, "gedruckt");
+}
+
+// After the first port error that the user skips, the port takes no more output and
+// raises no more errors until it is set again.
+TEST_F(PrinterTest, SkippedPortErrorSilencesThePortUntilItIsSetAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"cannot be opened", [] { fs::create_directory("lpt1.prn"); }},
+        {"cannot be written", [] { fs::create_symlink("/dev/full", "lpt1.prn"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("lpt1.prn");
+        c.damage();
+        Runtime rt;
+        int errors = 0;
+        rt.err.errorblock([&](ErrorInfo& e) {
+            ++errors;
+            EXPECT_EQ(e.gencode, eg::Io);
+            return Value(false);  // "Ignorieren"
+        });
+        toPrinter(rt, "LPT1");
+        for (int page = 0; page < 3; ++page) {
+            for (int i = 0; i < 50; ++i) devout(rt, "x");
+            eject(rt);
+        }
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(rt.printer.failed());
+        fs::remove_all("lpt1.prn");
+        set_(rt, 24, "LPT1");
+        EXPECT_FALSE(rt.printer.failed());
+        devout(rt, "neu");
+        eject(rt);
+        EXPECT_EQ(bytes("lpt1.prn"), "neu\f\r");
+        EXPECT_EQ(errors, 1);
+    }
 }
 
 }  // namespace

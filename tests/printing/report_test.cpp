@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "frame/scramble.h"
 #include "platform/cp850.h"
 #include "platform/error.h"
@@ -347,6 +350,75 @@ TEST_F(Report, MissingBaseOfAProtocolRecordGoesToTheErrorHandler) {
     printing::gdruck(*p, 1);
     EXPECT_GT(errors, 0);
     EXPECT_EQ(printed().substr(0, kHead.size()), kHead);
+}
+
+// A port that cannot be opened or written: one alert, "Ignorieren", and the run prints no
+// more; message 5 waits for Esc on row 23 before the report menu comes back.
+TEST_F(Report, FailedPortEndsTheRunWithMessage5) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"cannot be opened", [] { std::filesystem::create_directory("lpt1.prn"); }},
+        {"cannot be written", [] { std::filesystem::create_symlink("/dev/full", "lpt1.prn"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::setPrinterPort(*rt, "");
+        platform::dbcloseall(*rt);
+        std::filesystem::remove_all("lpt1.prn");
+        c.damage();
+        makeSetup();
+        makeBase("START", {kFull, kFull, kFull});
+        makeProtocol({{"START", 1, 1, true}, {"START", 1, 2, true}, {"START", 1, 3, true}});
+        openForReport();
+        answer("3");
+        int errors = 0;
+        rt->err.errorblock([&](platform::ErrorInfo& e) {
+            ++errors;
+            EXPECT_EQ(e.gencode, platform::eg::Io);
+            return Value(false);
+        });
+        EXPECT_THROW(printing::gdruck(*p, 1), platform::ScriptExhausted);  // waits for Esc
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(row(23).substr(0, 46), "   Drucker ist nicht bereit! Weiter mit <ESC>.");
+        EXPECT_TRUE(rt->set.console);
+        EXPECT_FALSE(rt->set.deviceToPrinter);
+    }
+}
+
+TEST_F(Report, PrintedPartIsInTheFileWhenAnErrorIsReported) {
+    auto controls = print_test::tokenControls();
+    controls["P_FE_AN"] = "NOSUCHNAME";
+    platform::dbcloseall(*rt);
+    makeSetup(controls);
+    std::string atError;
+    rt->err.errorblock([&](platform::ErrorInfo&) -> Value {
+        atError = print_test::slurp("lpt1.prn");
+        throw platform::QuitException{1};
+    });
+    makeBase("START", {kFull});
+    makeProtocol({{"START", 1, 1, true}});
+    openForReport();
+    answer();
+    EXPECT_THROW(printing::gdruck(*p, 1), platform::QuitException);
+    EXPECT_EQ(atError, kHead + question("Q") + help("H") + label(2, "Bemerkung:"));
+}
+
+TEST_F(Report, ContextOfAnErrorIsSaidOnce) {
+    auto controls = print_test::tokenControls();
+    controls["P_INIT"] = "1+1";
+    platform::dbcloseall(*rt);
+    makeSetup(controls);
+    std::vector<std::string> seen;
+    rt->err.errorblock([&](platform::ErrorInfo& e) {
+        seen.push_back(e.descriptio);
+        return Value(false);
+    });
+    printOne(1, kBare, false, false);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].find("DRUART.OMB P_INIT"), 0u) << seen[0];
+    EXPECT_EQ(seen[0].find("DRUART.OMB P_INIT", 1), std::string::npos) << seen[0];
 }
 
 }  // namespace
