@@ -138,16 +138,17 @@ void showText(Program& p, const char* field, int kind, int top, int bottom) {
     frame::memo(p, top, 6, bottom, 73, false, false, false);
 }
 
-// The text of `field` in editing mode; stored and committed unless the edit was abandoned.
-// Returns false when it was (the form ends).
+bool abandoned(Program& p) { return frame::numOf(p.v.ret_val) == key::Esc; }
+
+// The text of `field` in editing mode; stored and committed unless the edit was abandoned (a
+// text that cannot be stored stays in the editor). Returns false when it was abandoned (the
+// form ends).
 bool editText(Program& p, const char* field, int kind, int top, int bottom) {
     p.v.memofile.set(fieldget(p.rt, field));
     p.v.mwin.set(Value(kind));
-    frame::memo(p, top, 6, bottom, 73, true, true, true);
-    if (frame::numOf(p.v.ret_val) == key::Esc) return false;
-    fieldput(p.rt, field, p.v.memofile.get());
-    dbcommitall(p.rt);
-    return true;
+    frame::memo(p, top, 6, bottom, 73, true, true, true,
+                [&p, field] { return abandoned(p) || frame::storeMemoField(p, field); });
+    return !abandoned(p);
 }
 
 // The framed box of a branch with its caption and the stored flag.
