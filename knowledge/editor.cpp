@@ -251,10 +251,12 @@ bool runStep(Program& p) {
 
 // --- the walk of bearbeiten --------------------------------------------------------------
 
-// The J/N prompt of the walk on row 23 (colour 3, answer preset "N"); true for "J".
+// The J/N prompt of the walk on row 23 (colour 3, answer preset "N"); true for "J". While it
+// is read, row 21 shows the keys that work there (F10 and Esc) instead of the form's.
 bool askDown(Program& p, const Branch& b) {
     Runtime& rt = p.rt;
     std::string q = std::string(b.side) + "-Zweig bearbeiten <J/N> ?";
+    frame::winmit(p, "ueditieren4", 21);
     frame::meldung(p, 0, "");
     frame::syscolor(p, 3);
     frame::say(p, 23, 3, q);
@@ -267,6 +269,7 @@ bool askDown(Program& p, const Branch& b) {
     setcursor(rt, 0);
     frame::syscolor(p, 1);
     frame::meldung(p, 0, "");
+    frame::winmit(p, "ueditieren3", 21);
     return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
 }
 

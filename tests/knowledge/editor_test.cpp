@@ -594,5 +594,19 @@ TEST_F(Editor, AFailedStoreKeepsTheTextInTheEditor) {
     EXPECT_EQ(p.v.ret_val.get().number(), 27) << "abandoned by the user at last";
 }
 
+// While the walk asks whether to edit a branch, row 21 shows the keys that work there.
+TEST_F(Editor, TheWalksQuestionShowsItsOwnKeys) {
+    open(kTwoBranches);
+    keys({PgDn, 'N', 'N'});
+    knowledge::bearbeiten(p);
+    long at = firstShot(23, "JA-Zweig bearbeiten <J/N> ?");
+    ASSERT_GE(at, 0);
+    const std::string& bar = term().shots[size_t(at)].rows[21];
+    EXPECT_NE(bar.find("<F10>=Aktion"), std::string::npos) << bar;
+    EXPECT_NE(bar.find("<ESC>=Abbruch"), std::string::npos) << bar;
+    EXPECT_EQ(bar.find("<F1>"), std::string::npos) << bar;
+    EXPECT_EQ(bar.find("<F3>"), std::string::npos) << bar;
+}
+
 }  // namespace
 }  // namespace editor_test
