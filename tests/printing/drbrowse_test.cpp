@@ -420,4 +420,25 @@ TEST_F(Browse, ANumberTheFieldCannotHoldKeepsTheEntryOpen) {
     EXPECT_EQ(fieldOf("GXFMT.OMB", 1, "STATUS"), Value(12.5));
 }
 
+// A memo cell whose text cannot be stored (the error handler skips the failed write) keeps
+// the memo window open with the text, and says so.
+TEST_F(Browse, AMemoCellThatCannotBeStoredStaysInTheEditor) {
+    openMemoDrivers("alt");
+    p->v.ins_on.set(Value(true));
+    platform::readinsert(*rt, true);
+    int errors = 0;
+    rt->err.errorblock([&errors](platform::ErrorInfo&) {
+        ++errors;
+        return Value(false);
+    });
+    rt->files.failAfter(0);
+    ASSERT_TRUE(browseUntilWait(kind::Drivers, {key::Enter, 'n', key::CtrlW}));
+    rt->files.failAfter(-1);
+    EXPECT_GE(errors, 1);
+    EXPECT_NE(row(23).find("Der Text konnte nicht gespeichert werden! Weiter mit <ESC>."),
+              std::string::npos)
+        << row(23);
+    EXPECT_NE(row(11).find("nalt"), std::string::npos) << "the window still shows the text";
+}
+
 }  // namespace
