@@ -100,6 +100,7 @@ void table(Runtime& rt, Source& s) {
     std::string line, name;
     std::vector<dbf::FieldDef> fields;
     std::map<std::string, char> types;
+    std::map<std::string, int> widths;
     bool created = false;
     while (next(s, line)) {
         std::istringstream in(line);
@@ -111,6 +112,7 @@ void table(Runtime& rt, Source& s) {
             dbf::FieldDef f;
             in >> f.name >> f.type >> f.len >> f.dec;
             types[f.name] = f.type;
+            widths[f.name] = f.len;
             fields.push_back(f);
         } else if (word == "index" && created) {
             std::string file, key;
@@ -126,7 +128,11 @@ void table(Runtime& rt, Source& s) {
         } else {
             auto [field, value] = assignment(s, line);
             if (!types.count(field)) s.fail("unknown field " + field);
-            fieldput(rt, field, typed(s, types[field], value));
+            Value v = typed(s, types[field], value);
+            // the table would cut a longer text without a word
+            if (types[field] == 'C' && v.str().size() > size_t(widths[field]))
+                s.fail("text wider than field " + field);
+            fieldput(rt, field, v);
         }
     }
     if (!created) {

@@ -129,13 +129,17 @@ void finish(Program& p, int mrow, int mcol) {
 
 // --- the transfers -------------------------------------------------------------------------
 
-// The whole text of the file `name` of `size` bytes; nothing (and the not-found message)
-// when it cannot be read as that one file (see the file header).
+// The text of the file `name` of `size` bytes, up to its first end-of-file byte 0x1A (the
+// DOS end mark, which no stored text may hold); nothing (and the not-found message) when it
+// cannot be read as that one file (see the file header).
 std::optional<std::string> readFile(Program& p, const std::string& name, double size) {
     std::string text = platform::memoread(p.rt, name);
-    if (double(text.size()) == size) return text;
-    notFound(p);
-    return std::nullopt;
+    if (double(text.size()) != size) {
+        notFound(p);
+        return std::nullopt;
+    }
+    if (size_t end = text.find('\x1A'); end != std::string::npos) text.erase(end);
+    return text;
 }
 
 // The file's text when it exists and, joined with `joinedLen` bytes, stays within the limit.

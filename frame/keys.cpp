@@ -146,6 +146,10 @@ bool mehrneu(Program& p) {
 bool ende(Program& p) {
     preamble(p);
     askDialog(p, "E N D E <J/N> ?", 20);
+    // The typed answer fills the field and ends the read before the screen reached the
+    // terminal again; show it now, so that a terminal which keeps the program's last screen
+    // after the end shows the answer given rather than the preset "N".
+    p.rt.terminal().flush(p.rt.screen);
     meldung(p, 0, "");
     if (!answeredYes(p)) return false;
     platform::dbcloseall(p.rt);

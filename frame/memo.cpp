@@ -142,7 +142,8 @@ void runEditor(Program& p, const MemoWindow& w) {
 
 }  // namespace
 
-void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func) {
+void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func,
+          const MemoStore& store) {
     preamble(p);
     const MemoWindow w{t, l, b, r, update};
     platform::set_(p.rt, kScoreboard, Value(false));
@@ -153,6 +154,8 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
         runEditor(p, w);
         if (isTrue(p.v.mladen)) datei_l(p);
         if (isTrue(p.v.mschreib)) datei_s(p, textOf(p.v.memofile));
+        // A text that could not be stored goes back to the editor, at the kept position.
+        if (!isTrue(p.v.eresume) && store && !store()) p.v.eresume.set(true);
         if (!isTrue(p.v.eresume)) break;
     }
     me_schat(p, w);
@@ -168,6 +171,16 @@ bool me_schat(Program& p, const MemoWindow& w) {
         say(p, w.b, w.l + 1, "[Ebene " + whole(fieldNumber(p, "EBENE")) + "]");
     shadow(p, w);
     return true;
+}
+
+bool storeMemoField(Program& p, const std::string& field) {
+    Value text = p.v.memofile.get();
+    platform::fieldput(p.rt, field, text);
+    platform::dbcommitall(p.rt);
+    if (platform::fieldget(p.rt, field) == text) return true;
+    meldung(p, 10, "Der Text konnte nicht gespeichert werden!");
+    meldung(p, 0, "");
+    return false;
 }
 
 void pgup(Program& p) {

@@ -11,6 +11,9 @@
 // "I", "S", "W" at r-26, r-25, r-24, "Zeile: " at r-22 and "Spalte: " at r-10.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "frame/program.h"
 #include "platform/memoedit.h"
 
@@ -24,11 +27,23 @@ struct MemoWindow {
 };
 
 // --- the window --------------------------------------------------------------------------
+// Stores the text of an editor run that ended: true when it is stored (or nothing was to be
+// stored), false when storing failed.
+using MemoStore = std::function<bool()>;
+
 // `memo`: display mode (false, false, false), reading mode (false, true, false) or editing
 // mode (true, true, true) in the window with frame corners t, l, b, r. Leaves the window on
 // the screen and colour 1 current. F7/F8 in editing mode import or export a text file and
-// resume the editor where it stood.
-void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func);
+// resume the editor where it stood. With `store`, each run's end is handed to it, and a text
+// it could not store is given back to the editor, which resumes where it stood: what the
+// user typed is never lost to a failed write.
+void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func,
+          const MemoStore& store = {});
+
+// Writes `memofile` into the memo field `field` of the current record and commits it. True
+// when the field then holds the text; otherwise (a write that failed and was skipped in the
+// error handler) it says so on row 23, waiting for Esc, and returns false.
+bool storeMemoField(Program& p, const std::string& field);
 // `me_schat`: draws the frame, the title of the kind `mwin` and the shadow. Returns true.
 bool me_schat(Program& p, const MemoWindow& w);
 

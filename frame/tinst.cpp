@@ -1,8 +1,9 @@
 // tinst — the installation menu and `pruefday`. See tinst.h for what this unit owns.
 //
 // Every form is drawn in colour 1 and read with the cursor on; Enter goes to the next field,
-// F10 ends the read, Esc abandons the field being edited. Fields already left keep what was
-// typed, and items 4 and 5 save their memory file however the read ended.
+// F10 ends the read, Esc abandons the field being edited, Up and Down move between the
+// fields and stay in the form at its ends. Fields already left keep what was typed, and
+// items 4 and 5 save their memory file however the read ended.
 //
 // Passwords are never kept in the clear, so item 4 cannot show the current ones: a set
 // password's field shows a mask of ten middle dots (code 250), a password not set shows ten
@@ -64,10 +65,12 @@ void field(Program& p, platform::GetList& form, int row, int col, platform::Acce
     form.aadd(platform::qrget(p.rt, row, col, std::move(acc), name));
 }
 
-// Reads the form with the cursor on, and switches it off again.
+// Reads the form with the cursor on, and switches it off again. Up and Down stay in the
+// form at its ends (and PgUp/PgDn do nothing): the forms save what they hold however the
+// read ends, so only Enter after the last field, F10 and Ctrl+W confirm, and Esc abandons.
 void readForm(Program& p, platform::GetList& form) {
     platform::setcursor(p.rt, 1);
-    platform::readmodal(p.rt, form);
+    platform::readmodal(p.rt, form, "READMODAL", {.keepAtEnds = true});
     platform::setcursor(p.rt, 0);
 }
 

@@ -61,11 +61,11 @@ void editRemark(Program& p, int top) {
     p.v.memofile.set(fieldget(rt, "FBEMERK"));
     p.v.mswin.set(p.v.mwin.get());
     p.v.mwin.set(Value(6));
-    frame::memo(p, top, 6, 19, 73, true, true, true);
+    // A remark that cannot be stored stays in the editor.
+    frame::memo(p, top, 6, 19, 73, true, true, true, [&p] {
+        return num(p.v.ret_val.get()) == key::Esc || frame::storeMemoField(p, "FBEMERK");
+    });
     p.v.mwin.set(p.v.mswin.get());
-    if (num(p.v.ret_val.get()) == key::Esc) return;
-    fieldput(rt, "FBEMERK", p.v.memofile.get());
-    dbcommitall(rt);
 }
 
 // The message of vfrage for the previous protocol entry (the first matching row wins).

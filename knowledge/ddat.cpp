@@ -128,6 +128,18 @@ void ddat(Program& p) {
             case 3:
                 bearbeiten(p);
                 break;
+            case 4:
+                dbf_ne(p, true);
+                break;
+            case 5:
+                dbf_ne(p, false);
+                break;
+            case 6:
+                dbf_lo(p);
+                break;
+            case 7:
+                ldbf(p);
+                break;
             default:
                 return;
         }

@@ -1,8 +1,9 @@
 // ddat — the file menu `ddat` (main-menu item "Dateien") and the script catalogue `s_list`.
 //
-// Owns: the file menu loop with its items ("Laden", "Scriptliste", "Bearbeiten", in the
-// array `addat` that start fills), and the pick list of the context trees that the catalogue
-// "SORIL.OMB" describes.
+// Owns: the file menu loop with its items ("Laden", "Scriptliste", "Bearbeiten", then the
+// base operations "Neu anlegen" (an empty base with the current structure), "Kopieren" (a
+// copy of the current base), "Löschen" and "Anhängen", in the array `addat` that start
+// fills), and the pick list of the context trees that the catalogue "SORIL.OMB" describes.
 // Does not own: the name entry and the switch of bases (kbfiles), the question-tree editor
 // (editor: bearbeiten), the screen head (heads: kopf1), the menu callback (frame/keys).
 // Catalogue: a table with the fields KBBEZ (the line shown) and KBNAM (the base name); the

@@ -138,16 +138,17 @@ void showText(Program& p, const char* field, int kind, int top, int bottom) {
     frame::memo(p, top, 6, bottom, 73, false, false, false);
 }
 
-// The text of `field` in editing mode; stored and committed unless the edit was abandoned.
-// Returns false when it was (the form ends).
+bool abandoned(Program& p) { return frame::numOf(p.v.ret_val) == key::Esc; }
+
+// The text of `field` in editing mode; stored and committed unless the edit was abandoned (a
+// text that cannot be stored stays in the editor). Returns false when it was abandoned (the
+// form ends).
 bool editText(Program& p, const char* field, int kind, int top, int bottom) {
     p.v.memofile.set(fieldget(p.rt, field));
     p.v.mwin.set(Value(kind));
-    frame::memo(p, top, 6, bottom, 73, true, true, true);
-    if (frame::numOf(p.v.ret_val) == key::Esc) return false;
-    fieldput(p.rt, field, p.v.memofile.get());
-    dbcommitall(p.rt);
-    return true;
+    frame::memo(p, top, 6, bottom, 73, true, true, true,
+                [&p, field] { return abandoned(p) || frame::storeMemoField(p, field); });
+    return !abandoned(p);
 }
 
 // The framed box of a branch with its caption and the stored flag.
@@ -250,10 +251,12 @@ bool runStep(Program& p) {
 
 // --- the walk of bearbeiten --------------------------------------------------------------
 
-// The J/N prompt of the walk on row 23 (colour 3, answer preset "N"); true for "J".
+// The J/N prompt of the walk on row 23 (colour 3, answer preset "N"); true for "J". While it
+// is read, row 21 shows the keys that work there (F10 and Esc) instead of the form's.
 bool askDown(Program& p, const Branch& b) {
     Runtime& rt = p.rt;
     std::string q = std::string(b.side) + "-Zweig bearbeiten <J/N> ?";
+    frame::winmit(p, "ueditieren4", 21);
     frame::meldung(p, 0, "");
     frame::syscolor(p, 3);
     frame::say(p, 23, 3, q);
@@ -266,6 +269,7 @@ bool askDown(Program& p, const Branch& b) {
     setcursor(rt, 0);
     frame::syscolor(p, 1);
     frame::meldung(p, 0, "");
+    frame::winmit(p, "ueditieren3", 21);
     return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
 }
 

@@ -73,8 +73,14 @@ bool isData(int k) { return k >= 32 && k <= 255; }
 // Edits one field until a key leaves it. Friend of Get.
 class FieldEditor {
   public:
-    FieldEditor(Runtime& rt, Get& g, ReadScope& scope, const std::string& caller)
-        : rt_(rt), g_(g), scope_(scope), caller_(caller) {}
+    // Where the field stands in its form: the read's options apply at its ends.
+    struct Place {
+        bool first = true, last = true;
+    };
+
+    FieldEditor(Runtime& rt, Get& g, ReadScope& scope, const std::string& caller,
+                const ReadOptions& opt, Place place)
+        : rt_(rt), g_(g), scope_(scope), caller_(caller), opt_(opt), place_(place) {}
 
     Exit run() {
         load();
@@ -151,12 +157,17 @@ class FieldEditor {
         return how;
     }
 
+    // Whether a movement key stays in the form here (ReadOptions::keepAtEnds).
+    bool staysAt(bool end) const { return opt_.keepAtEnds && end; }
+
     std::optional<Exit> onKey(int k);
 
     Runtime& rt_;
     Get& g_;
     ReadScope& scope_;
     const std::string& caller_;
+    const ReadOptions& opt_;
+    Place place_;
     getedit::Buffer buf_;
     Value loaded_;
     std::string loadedText_;
@@ -170,12 +181,17 @@ std::optional<Exit> FieldEditor::onKey(int k) {
         case key::Esc:
             return Exit::Abort;
         case key::Enter:
+            return leave(Exit::Next);
         case key::Down:
+            if (staysAt(place_.last)) return std::nullopt;
             return leave(Exit::Next);
         case key::Up:
+            if (staysAt(place_.first)) return std::nullopt;
             return leave(Exit::Prev);
         case key::PgUp:
         case key::PgDn:
+            if (staysAt(true)) return std::nullopt;
+            return leave(Exit::End);
         case key::CtrlW:
             return leave(Exit::End);
         case key::Left:
@@ -206,19 +222,21 @@ std::optional<Exit> FieldEditor::onKey(int k) {
     }
     if (!isData(k)) return std::nullopt;
     beginEdit();
-    if (buf_.type(p, std::uint8_t(k), rt_.set.insert) && buf_.full(p)) return leave(Exit::Next);
+    if (buf_.type(p, std::uint8_t(k), rt_.set.insert) && buf_.full(p) && !opt_.confirm)
+        return leave(Exit::Next);
     return std::nullopt;
 }
 
 // --- the read ----------------------------------------------------------------------------
 
-void readmodal(Runtime& rt, GetList& list, const std::string& caller) {
+void readmodal(Runtime& rt, GetList& list, const std::string& caller, ReadOptions options) {
     if (list.empty()) return;
     std::vector<Get> fields = list.items;
     ReadScope scope(rt);
     size_t i = 0;
     while (i < fields.size()) {
-        Exit e = FieldEditor(rt, fields[i], scope, caller).run();
+        FieldEditor::Place place{i == 0, i + 1 == fields.size()};
+        Exit e = FieldEditor(rt, fields[i], scope, caller, options, place).run();
         if (e == Exit::Next) {
             ++i;
         } else if (e == Exit::Prev && i > 0) {

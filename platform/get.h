@@ -15,6 +15,9 @@
 //                ends), Up to the previous one (before the first it ends), PgUp/PgDn/Ctrl+W end
 //                the read. Each of these first checks the entry (a valid date, the validation
 //                condition): when it fails the field stays; otherwise the value is stored.
+//                Two options of the read change this (ReadOptions): `keepAtEnds` makes Up in
+//                the first field, Down in the last and PgUp/PgDn keys that do nothing, and
+//                `confirm` keeps a full field open until a key leaves it.
 //   abandoned -> Esc ends the read without storing the field being edited; a key procedure
 //                that calls readkill(true) ends it the same way when it returns.
 // A stand-in field (Get::standIn) is cleared by its first edit and stores only when edited.
@@ -99,11 +102,24 @@ struct GetList {
 
 // --- the read ------------------------------------------------------------------------
 
+// How a read treats the ends of its form and a full field (both off by default).
+struct ReadOptions {
+    // Up in the first field, Down in the last and PgUp/PgDn stay in the form: only Enter or
+    // typing past the last field, Ctrl+W (F10) and Esc end the read. For forms whose ending
+    // saves what they hold, so that a movement key never saves by surprise.
+    bool keepAtEnds = false;
+    // Typing past the last place does not leave the field (further bytes are refused); a
+    // key leaves it. For a field as narrow as one place, where the first byte typed would
+    // otherwise end the entry.
+    bool confirm = false;
+};
+
 // `READMODAL`: reads the fields of the list until an ending key (see the file header).
 // `caller` is the procedure name handed to key procedures. The read works on a copy of the
 // list, so key procedures may empty or refill the caller's list; a read ended by readkill
 // leaves the list empty. lastkey afterwards is the key that ended the read.
-void readmodal(Runtime& rt, GetList& list, const std::string& caller = "READMODAL");
+void readmodal(Runtime& rt, GetList& list, const std::string& caller = "READMODAL",
+               ReadOptions options = {});
 
 // `readkill`: with true, the innermost read ends (without storing the field being edited)
 // when the key procedure that called it returns. Returns the previous request; outside a

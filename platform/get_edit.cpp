@@ -39,6 +39,18 @@ Picture numberPicture(int width, int decimals) {
 
 bool allNines(std::string_view s) { return s.find_first_not_of('9') == std::string_view::npos; }
 
+// A number's picture: a run of "9", optionally with one "." followed by more "9" (the places
+// after the point). Nothing when the picture is none of these.
+std::optional<Picture> numberPictureOf(std::string_view picture) {
+    size_t point = picture.find('.');
+    std::string_view whole = picture.substr(0, point);
+    std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : picture.substr(point + 1);
+    if (whole.empty() || !allNines(whole) || !allNines(decimals)) return std::nullopt;
+    if (point != std::string_view::npos && decimals.empty()) return std::nullopt;
+    return numberPicture(int(picture.size()), int(decimals.size()));
+}
+
 // --- texts of values -------------------------------------------------------------------
 
 // The day number of a date text; nullopt when digits were typed that make no date.
@@ -57,8 +69,7 @@ std::uint8_t upperByte(std::uint8_t c) { return std::uint8_t(upper(std::string(1
 std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
                                       const Settings& set) {
     if (v.isChar() && picture == "!") return Picture{Kind::Text, "!"};
-    if (v.isNumber() && !picture.empty() && allNines(picture))
-        return numberPicture(int(picture.size()), 0);
+    if (v.isNumber() && !picture.empty()) return numberPictureOf(picture);
     if (!picture.empty()) return std::nullopt;
     if (v.isChar()) return Picture{Kind::Text, std::string(v.str().size(), 'X')};
     if (v.isNumber())

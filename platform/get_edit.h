@@ -34,7 +34,8 @@ struct Picture {
 
 // The field's picture. `picture` is "" (the value decides: a text as wide as the value, a
 // date in the date format, a number 10 digits wide), "!" (one byte, upper-cased) or a run of
-// "9" (a number of that many places). Returns nullopt when the value's type cannot be
+// "9" (a number of that many places), optionally with a "." and more "9" ("999.99": six
+// places, two of them after the point). Returns nullopt when the value's type cannot be
 // edited (nil, logical, array) or the picture does not fit it.
 std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
                                       const Settings& set);

@@ -3,6 +3,7 @@
 #include "printing/drbrowse.h"
 
 #include <array>
+#include <optional>
 
 #include "frame/keys.h"
 #include "frame/memo.h"
@@ -122,16 +123,49 @@ bool isMemo(Program& p, const std::string& field) {
 
 // --- cell editing --------------------------------------------------------------------
 
-// The entry field on the cell at the cursor; writes the value when the read changed it and
-// did not end with Esc. Leaves the ending key in `keypress`.
+// A numeric field's shape: its width and places after the point.
+struct NumberShape {
+    int len = 0, dec = 0;
+};
+
+// The shape of `field` when it is numeric; nothing for the other types.
+std::optional<NumberShape> numberShape(Program& p, const std::string& field) {
+    int pos = platform::fieldpos(p.rt, field);
+    if (pos == 0 || platform::fieldtype(p.rt, pos) != 'N') return std::nullopt;
+    return NumberShape{platform::fieldlen(p.rt, pos), platform::fielddec(p.rt, pos)};
+}
+
+// The entry picture of a numeric field: as many places as the field has ("9", "999.99"), so
+// the entry never reaches into the next column.
+std::string numberPicture(const NumberShape& n) {
+    if (n.dec == 0) return std::string(size_t(n.len), '9');
+    return std::string(size_t(n.len - n.dec - 1), '9') + "." + std::string(size_t(n.dec), '9');
+}
+
+// Whether the number fits the field as the table writes it; a number that does not is
+// refused in the entry with a message, so that typing never reaches the error handler.
+bool fitsField(Program& p, const NumberShape& n, const Value& v) {
+    if (!v.isNumber()) return true;
+    if (platform::str(v.number(), n.len, n.dec).find('*') == std::string::npos) return true;
+    frame::meldung(p, 10, platform::cp850(u8"Die Zahl passt nicht in dieses Feld!"));
+    return false;
+}
+
+// The entry field on the cell at the cursor, as wide as the field; writes the value when the
+// read changed it and did not end with Esc. Leaves the ending key in `keypress`. A value the
+// field cannot hold keeps the entry open.
 void entryEdit(Program& p, const std::string& e_field) {
     auto& rt = p.rt;
     Value get_data = platform::fieldget(rt, e_field);
     platform::setkey(rt, key::F3, frame::keyProc(p, frame::dtsystem));
     platform::GetList form;
+    std::optional<NumberShape> shape = numberShape(p, e_field);
+    std::string picture = shape ? numberPicture(*shape) : std::string();
+    platform::Valid valid;
+    if (shape) valid = [&p, n = *shape](const Value& v) { return fitsField(p, n, v); };
     form.aadd(platform::qrget(rt, platform::row(rt), platform::col(rt),
-                              platform::Accessor::of(get_data), "get_data"));
-    platform::readmodal(rt, form);
+                              platform::Accessor::of(get_data), "get_data", picture, valid));
+    platform::readmodal(rt, form, "READMODAL", {.confirm = true});
     platform::setkey(rt, key::F3, {});
     say(p, 0, 0, platform::space(80));
     int k = platform::lastkey(rt);
@@ -148,13 +182,14 @@ void memoEdit(Program& p, const std::string& e_field) {
     p.v.memofile.set(prev_memo);
     platform::scroll(rt, 10, 5, 20, 74);
     say(p, 21, 1, platform::replicate(platform::chr(205), 78));
-    frame::memo(p, 10, 6, 19, 73, true, true, true);
-    if (platform::lastkey(rt) == key::CtrlW) {
-        Value memofile = p.v.memofile.get();
-        if (!(textOf(memofile) == textOf(prev_memo)))
-            platform::field_by_name(rt, e_field, memofile);
-        rt.kbd.stuff(std::vector<int>{key::Right});
-    }
+    // Only a window left with Ctrl+W (or F10) writes, and only a changed text; a text that
+    // cannot be stored stays in the editor.
+    auto leftWithCtrlW = [&rt] { return platform::lastkey(rt) == key::CtrlW; };
+    frame::memo(p, 10, 6, 19, 73, true, true, true, [&] {
+        if (!leftWithCtrlW() || textOf(p.v.memofile.get()) == textOf(prev_memo)) return true;
+        return frame::storeMemoField(p, e_field);
+    });
+    if (leftWithCtrlW()) rt.kbd.stuff(std::vector<int>{key::Right});
     platform::restscreen(rt, 10, 5, 20, 74, memo_buff);
     p.v.keypress.set(Value(0));
 }

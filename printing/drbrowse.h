@@ -4,8 +4,9 @@
 // Owns: the columns (headings and fields) of the three kinds of print table, the browse
 // screen (title, key bar, frame joints), the state the user function keeps between its calls
 // (BrowseState), the status line on row 7, and the editing of one cell in place: an entry
-// field for character, number and date fields (F3 shows date and time meanwhile), the memo
-// window for memo fields.
+// field as wide as the field for character, number and date fields (F3 shows date and time
+// meanwhile; a number the field cannot hold keeps the entry open with a message), the memo
+// window for memo fields (a text that cannot be stored stays in the window).
 // Does not own: the browse itself (platform dbedit), the memo window (frame memo), the F7
 // procedures (fontdrv), opening the table (the print-manager menus).
 // Tables: the table open and selected in the current work area; its record pointer is left

@@ -4,8 +4,12 @@
 // one into a second base listed in the script catalogue).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
+#include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
@@ -76,6 +80,47 @@ TEST_F(DeliveredData, AFewPrinterDrivers) {
     for (dbgotop(rt); !eof(rt); dbskip(rt)) names.insert(text("P_NAME"));
     EXPECT_EQ(names.size(), size_t(reccount(rt))) << "every driver has its own name";
     EXPECT_EQ(names.count(""), 0u);
+}
+
+// Every value of the delivered tables' sources fits its field: a text is not longer than its
+// field (the table would cut it), a number is not wider than its field.
+TEST(DeliveredSources, EveryValueFitsItsField) {
+    struct Shape {
+        char type;
+        int len, dec;
+    };
+    int checked = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(TERVAN_TEST_SOURCE_DIR) / "../data")) {
+        if (e.path().extension() != ".table") continue;
+        std::ifstream in(e.path());
+        std::map<std::string, Shape> fields;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "field") {
+                std::string name;
+                Shape f{' ', 0, 0};
+                words >> name >> f.type >> f.len >> f.dec;
+                fields[name] = f;
+                continue;
+            }
+            size_t eq = line.find(" = ");
+            if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+            std::string name = alltrim(line.substr(0, eq)), value = line.substr(eq + 3);
+            ASSERT_TRUE(fields.count(name)) << e.path() << ": " << line;
+            const Shape& f = fields[name];
+            std::string where = e.path().filename().string() + " " + name + ": " + value;
+            std::string stored = cp850(reinterpret_cast<const char8_t*>(value.c_str()));
+            bool fits = f.type == 'C' ? stored.size() <= size_t(f.len)
+                        : f.type == 'N'
+                            ? str(val(value), f.len, f.dec).find('*') == std::string::npos
+                            : true;
+            EXPECT_TRUE(fits) << where << " (" << stored.size() << " for " << f.len << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100) << "the sources were found and read";
 }
 
 // Each report head uses every kind of head line: a fixed text, an expression, the three

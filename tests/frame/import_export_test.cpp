@@ -100,6 +100,20 @@ TEST_F(ImportExport, ImportModes) {
     }
 }
 
+// A DOS text file ends at its end-of-file byte 0x1A: what follows it is not imported, in
+// every mode, so the text can be stored.
+TEST_F(ImportExport, ImportEndsAtTheFirstEndOfFileByte) {
+    const char* imported[] = {"", "DOS", "memoDOS", "DOSmemo"};
+    for (int mart = 1; mart <= 3; ++mart) {
+        SCOPED_TRACE(mart);
+        spit("dos.txt", std::string("DOS\x1A") + "Rest\x1A\x1A");
+        name("dos.txt");
+        importWith(mart, "memo");
+        EXPECT_EQ(memofile(), imported[mart]);
+        expectDone();
+    }
+}
+
 TEST_F(ImportExport, ExportLabels) {
     const char* labels[] = {"Speichern ........:", "Spei. u. anhängen :", "Spei. u. einfügen :"};
     for (int mart = 1; mart <= 3; ++mart) {

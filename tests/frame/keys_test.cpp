@@ -251,6 +251,30 @@ TEST_F(EndeYes, ClosesEverythingAndLeavesTheReminder) {
     EXPECT_EQ(rt.screen.cursor(), 1);
 }
 
+// The answer typed to the exit dialog reaches the terminal before the program clears the
+// screen, so the screen a terminal keeps after the end shows it.
+TEST_F(EndeYes, TheAnswerGivenReachesTheTerminal) {
+    struct RowProbe : platform::HeadlessTerminal {
+        std::vector<std::string> shown;  // row 23 at every flush
+        void flush(platform::Screen& s) override {
+            shown.push_back(tervan_test::rowText(s, 23));
+            platform::HeadlessTerminal::flush(s);
+        }
+    };
+    auto probe = std::make_unique<RowProbe>();
+    RowProbe& term = *probe;
+    platform::Runtime rt(std::make_unique<platform::FixedClock>(), std::move(probe));
+    frame::Program p(rt);
+    frame::init(p, "", "");
+    frame::declarePublics(p, 2);
+    term.pushKeys({'j'});
+    EXPECT_TRUE(frame::ende(p));
+    std::string last;
+    for (const auto& r : term.shown)
+        if (r.find("E N D E") != std::string::npos) last = r;
+    EXPECT_EQ(last.substr(0, 21), "   E N D E <J/N> ?  J") << last;
+}
+
 class Loeschen : public tabletest::InTempDir {};
 
 TEST_F(Loeschen, JMarksTheCurrentRecordOnly) {

@@ -505,4 +505,63 @@ TEST_F(Inst, PersonalDataRestoresTheScreen) {
     for (int r : {0, 1, 2, 3, 4, 5, 22, 23, 24}) EXPECT_EQ(after.row(r), before.row(r)) << r;
 }
 
+// --- moving in the forms ------------------------------------------------------------------
+
+// Up in the first field, Down in the last and PgUp/PgDn stay in the form: it is still read,
+// so nothing is saved until it is confirmed.
+TEST_F(Inst, MovementKeysStayInTheForm) {
+    struct Case {
+        const char* name;
+        int item;
+        std::vector<int> keys;
+        int row, col;  // a place of the form's text that shows it is still read
+        const char* text;
+    } cases[] = {
+        {"up in the confirmation", 1, {key::Up}, 13, 28, "in das Eingabefeld ein."},
+        {"pgdn in the confirmation", 1, {key::PgDn}, 13, 28, "in das Eingabefeld ein."},
+        {"up in the date", 3, {key::Up}, 13, 20, "NEUES DATUM :"},
+        {"pgup in the date", 3, {key::PgUp}, 13, 20, "NEUES DATUM :"},
+        {"up in the first line", 5, {key::Up}, 5, 5, "Kopfzeile 1 :"},
+        {"down in the last line",
+         5,
+         {key::Down, key::Down, key::Down, key::Down, key::Down, key::Down},
+         20,
+         5,
+         "Kopfzeile 6 :"},
+    };
+    for (const auto& c : cases) {
+        freshData();
+        Process pr;
+        openInst(pr);
+        item(pr, c.item);
+        pr.term().pushKeys(c.keys);
+        ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.name;
+        EXPECT_EQ(pr.row(c.row, c.col, int(std::string(c.text).size())), c.text) << c.name;
+        EXPECT_EQ(pr.row(6, 12, 23).find("INSTALLATIONSMEN"), std::string::npos)
+            << c.name << ": the form was not left";
+    }
+}
+
+// After a movement key at an end the form goes on: what is typed then is saved on F10.
+TEST_F(Inst, FormsGoOnAfterAMovementKeyAtTheirEnds) {
+    freshData();
+    Process pr;
+    openInst(pr);
+    item(pr, 5);
+    pr.term().pushKeys({key::Up, 'Z', key::Down, key::Down, key::Down, key::Down, key::Down,
+                        key::Down, key::PgDn, 'Q', key::F10});
+    ASSERT_EQ(pr.start().end, End::ScriptEmpty);
+    EXPECT_EQ(memText("udat.mem", "MFZEILE1"), padded(cp850(u8"ZERVAN-Beispielbüro"), 70));
+    EXPECT_EQ(memText("udat.mem", "MFZEILE6").substr(0, 1), "Q");
+    EXPECT_EQ(pr.row(6, 12, 23), " > INSTALLATIONSMENÜ < ");
+
+    Process date;
+    openInst(date);
+    item(date, 3);
+    date.term().pushKeys({key::Up, key::PgDn});
+    date.term().pushText("010160");
+    ASSERT_EQ(date.start().end, End::ScriptEmpty);
+    EXPECT_EQ(ymdOf(date.p.v.day.get().date()).year, 2060);
+}
+
 }  // namespace

@@ -141,6 +141,78 @@ TEST_F(Ddat, StartOffersTheFileMenu) {
     EXPECT_EQ(pr.row(12, 10, 10), "Bearbeiten");
 }
 
+// --- the base operations of the file menu ----------------------------------------------
+
+// The main menu's "Dateien" offers the base operations after the existing items.
+TEST_F(Ddat, StartOffersTheBaseOperationsAfterTheExistingItems) {
+    datadir::Process pr;
+    pr.start({key::Down, key::Down, key::Enter});
+    const char* items[] = {"Neu anlegen", "Kopieren", "Löschen", "Anhängen"};
+    for (int i = 0; i < 4; ++i) {
+        std::string shown = pr.row(13 + i, 10, 27);
+        EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), items[i]) << i;
+    }
+    EXPECT_EQ(pr.row(17, 10, 27), frame_test::blanks(27));
+}
+
+class DdatOperations : public Ddat {
+  protected:
+    void SetUp() override {
+        Ddat::SetUp();
+        p.menus.addat = {"Laden",    "Scriptliste",      "Bearbeiten",       "Neu anlegen",
+                         "Kopieren", cp850(u8"Löschen"), cp850(u8"Anhängen")};
+    }
+    // Chooses item n of the file menu, types `name` with Enter, then `after`, and leaves
+    // the menu with Esc.
+    void run(int n, const std::string& name, std::initializer_list<int> after = {}) {
+        for (int i = 1; i < n; ++i) keys({key::Down});
+        keys({key::Enter});
+        text(name);
+        keys({key::Enter});
+        keys(after);
+        keys({key::Esc});
+        knowledge::ddat(p);
+        EXPECT_EQ(term().pending(), 0u) << "every key was read";
+    }
+};
+
+TEST_F(DdatOperations, NeuAnlegenMakesAnEmptyBaseWithTheCurrentStructure) {
+    run(4, "leer");
+    EXPECT_EQ(mfdatei(), "LEER");
+    EXPECT_EQ(lastrec(*rt), 0);
+    EXPECT_EQ(fcount(*rt), 38);
+    EXPECT_NE(row(1).find("LEER"), std::string::npos) << "the head names the new base";
+}
+
+TEST_F(DdatOperations, KopierenCopiesTheCurrentBase) {
+    long terv = records("TERV");
+    run(5, "kopie");
+    EXPECT_EQ(mfdatei(), "KOPIE");
+    EXPECT_EQ(lastrec(*rt), terv);
+}
+
+TEST_F(DdatOperations, LoeschenDeletesAnotherBaseAfterJ) {
+    run(6, "strom", {'J'});
+    EXPECT_FALSE(exists("strom.dbf"));
+    EXPECT_FALSE(exists("strom.dbt"));
+    EXPECT_EQ(mfdatei(), "TERV");
+}
+
+TEST_F(DdatOperations, LoeschenRefusesTheCurrentBase) {
+    run(6, "terv", {key::Esc, key::Esc});  // the message, then the entry
+    EXPECT_TRUE(shown("Zur Zeit in Bearbeitung! Weiter mit <ESC>."));
+    EXPECT_TRUE(exists("terv.dbf"));
+    EXPECT_TRUE(exists("terv.dbt"));
+    EXPECT_EQ(mfdatei(), "TERV");
+}
+
+TEST_F(DdatOperations, AnhaengenAppendsAnotherBase) {
+    long terv = records("TERV"), strom = records("STROM");
+    run(7, "strom");
+    EXPECT_EQ(mfdatei(), "TERV");
+    EXPECT_EQ(records("TERV"), terv + strom);
+}
+
 }  // namespace
 // Records marked deleted in the catalogue are not offered; the lines left stand for their own
 // records.

@@ -568,5 +568,45 @@ TEST_F(Editor, BearbeitenEndsWhenAFormIsLeftWithEsc) {
     EXPECT_EQ(firstShot(23, "-Zweig bearbeiten"), -1);
 }
 
+// --- texts that cannot be stored ----------------------------------------------------------
+
+// A text whose store fails (the error handler's "Ignorieren" skips the write) is not thrown
+// away: the user is told and the editor goes on with the text as typed.
+TEST_F(Editor, AFailedStoreKeepsTheTextInTheEditor) {
+    open({{{"FRAGE", ""}}});
+    dbgoto(rt, 1);
+    int errors = 0;
+    rt.err.errorblock([&errors](ErrorInfo&) {
+        ++errors;
+        return Value(false);  // skip the failed write
+    });
+    rt.files.failAfter(0);
+    keys({"neu", F10, Esc, Esc, "J"});  // type, save, answer the message, leave, abandon
+    EXPECT_FALSE(knowledge::f_maske(p));
+    rt.files.failAfter(-1);
+    EXPECT_GE(errors, 1);
+    long told = firstShot(23, "Der Text konnte nicht gespeichert werden! Weiter mit <ESC>.");
+    ASSERT_GE(told, 0);
+    ASSERT_LT(size_t(told + 1), term().shots.size());
+    const Shot& after = term().shots[size_t(told + 1)];
+    EXPECT_NE(after.rows[7].find("neu"), std::string::npos) << "the editor holds the text";
+    EXPECT_EQ(after.rows[23].find("Der Text"), std::string::npos);
+    EXPECT_EQ(p.v.ret_val.get().number(), 27) << "abandoned by the user at last";
+}
+
+// While the walk asks whether to edit a branch, row 21 shows the keys that work there.
+TEST_F(Editor, TheWalksQuestionShowsItsOwnKeys) {
+    open(kTwoBranches);
+    keys({PgDn, 'N', 'N'});
+    knowledge::bearbeiten(p);
+    long at = firstShot(23, "JA-Zweig bearbeiten <J/N> ?");
+    ASSERT_GE(at, 0);
+    const std::string& bar = term().shots[size_t(at)].rows[21];
+    EXPECT_NE(bar.find("<F10>=Aktion"), std::string::npos) << bar;
+    EXPECT_NE(bar.find("<ESC>=Abbruch"), std::string::npos) << bar;
+    EXPECT_EQ(bar.find("<F1>"), std::string::npos) << bar;
+    EXPECT_EQ(bar.find("<F3>"), std::string::npos) << bar;
+}
+
 }  // namespace
 }  // namespace editor_test

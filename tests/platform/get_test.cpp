@@ -76,6 +76,7 @@ TEST(GetEdit, EditingCases) {
         {"number clears", "999", 1, "42", false, "42 ", 2},
         {"number refuses letters", "999", 7, "a", false, "  7", 0},
         {"number after move", "999", 12, ">>5", false, " 15", 3},
+        {"number with places", "99.9", 1.5, "12.5", false, "12.5", 4},
         {"date skips dots", "", Value(Date{0}), "010160", false, "01.01.60", 8},
         {"date delete keeps dots", "", Value(Date{0}), "0101^~", false, "10.1 .  ", 0},
     };
@@ -99,6 +100,8 @@ TEST(GetEdit, PictureWidths) {
         {"", "1234567", 7}, {"!", "N", 1},           {"999", 1, 3},
         {"", 5, 13},        {"", Value(Date{0}), 8}, {"", true, -1},
         {"", Value(), -1},  {"999", "x", -1},        {"!", 3, -1},
+        {"99.9", 1, 4},     {"999.99", 1, 6},        {"9.", 1, -1},
+        {".9", 1, -1},      {"9.9.9", 1, -1},
     };
     for (const Case& c : cases) {
         auto p = getedit::compilePicture(c.picture, c.value, Settings{});
@@ -485,3 +488,57 @@ TEST(ReadModal, StandInFieldStoresOnlyWhatWasTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form of two text fields read with options; the values afterwards.
+struct OptionCase {
+    const char* name;
+    std::vector<int> keys;
+    const char* first;
+    const char* second;
+};
+
+void readWithOptions(const OptionCase& c, ReadOptions opt) {
+    Form f({"abc", "def"});
+    f.field(0, 5, 10);
+    f.field(1, 6, 10);
+    f.rt.headless()->pushKeys(c.keys);
+    readmodal(f.rt, f.list, "READMODAL", opt);
+    EXPECT_EQ(f.rt.headless()->pending(), 0u) << c.name << ": the read ended before the script";
+    EXPECT_EQ(f.vars[0].str(), c.first) << c.name;
+    EXPECT_EQ(f.vars[1].str(), c.second) << c.name;
+}
+
+}  // namespace
+
+// With keepAtEnds, Up in the first field, Down in the last and PgUp/PgDn stay in the form;
+// Enter past the last field, Ctrl+W, typing past the end and Esc still end it.
+TEST(ReadModal, KeepAtEndsStaysInTheForm) {
+    const OptionCase cases[] = {
+        {"up in the first stays", text("x", {key::Up, 'y', key::CtrlW}), "xyc", "def"},
+        {"down in the last stays", text("x", {key::Down, 'y', key::Down, 'z', key::Enter}), "xbc",
+         "yzf"},
+        {"pgup and pgdn stay", text("x", {key::PgUp, key::PgDn, 'y', key::Esc}), "abc", "def"},
+        {"up and down move", text("x", {key::Down, 'y', key::Up, 'z', key::CtrlW}), "zbc", "yef"},
+        {"enter after the last ends", text("x", {key::Enter, 'y', key::Enter}), "xbc", "yef"},
+        {"typing past the end ends", text("uvwrst"), "uvw", "rst"},
+        {"esc abandons", text("x", {key::Down, 'y', key::Esc}), "xbc", "def"},
+    };
+    for (const OptionCase& c : cases) readWithOptions(c, {.keepAtEnds = true});
+}
+
+// With confirm, a full field stays open: further bytes are refused until a key leaves it.
+TEST(ReadModal, ConfirmKeepsAFullFieldOpen) {
+    const OptionCase cases[] = {
+        {"full field stays", text("uvwxy", {key::Enter, key::Enter}), "uvw", "def"},
+        {"then the next field", text("uvw", {key::Enter, 'r', key::CtrlW}), "uvw", "ref"},
+    };
+    for (const OptionCase& c : cases) readWithOptions(c, {.confirm = true});
+    Form f({1});
+    f.field(0, 0, 0, "9");
+    f.rt.headless()->pushKeys({'2', '3', key::Enter});
+    readmodal(f.rt, f.list, "READMODAL", {.confirm = true});
+    EXPECT_EQ(f.vars[0], Value(2)) << "the second digit is refused";
+    EXPECT_EQ(lastkey(f.rt), key::Enter);
+}

@@ -357,4 +357,88 @@ TEST_F(Browse, MemoCells) {
     }
 }
 
+// --- numbers that do not fit ----------------------------------------------------------
+
+// The entry of a number is as wide as its field: over the one-place P_PORT it covers one
+// place, and a second digit is refused instead of reaching the error handler.
+TEST_F(Browse, TheEntryOfANumberIsAsWideAsItsField) {
+    openSetup();
+    ASSERT_TRUE(browseUntilWait(kind::Setup));
+    std::string beside = row(10, 35, 45);
+    TearDown();
+    SetUp();
+    openSetup();
+    ASSERT_TRUE(browseUntilWait(kind::Setup, {'2', '3'}));
+    EXPECT_EQ(row(10, 34, 1), "2");
+    EXPECT_EQ(row(10, 35, 45), beside) << "the entry stays inside its column";
+    TearDown();
+    SetUp();
+    openSetup();
+    browse(kind::Setup, {'2', '3', key::Enter, key::Esc});
+    EXPECT_EQ(fieldOf("DRUART.OMB", 1, "P_PORT"), Value(2));
+    EXPECT_EQ(trimmed(fieldOf("DRUART.OMB", 1, "P_NAME")), "24-Nadel ESC/P (Epson LQ)");
+}
+
+// A number the field cannot hold gets a message; the entry stays open, and nothing reaches
+// the error handler.
+TEST_F(Browse, ANumberTheFieldCannotHoldKeepsTheEntryOpen) {
+    auto openNarrowFormat = [this] {
+        p->v.mp_fmt.set(Value("GXFMT"));
+        select(6);
+        platform::dbcreate(*rt, "GXFMT.OMB",
+                           std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
+                                                                {"STATUS", 'N', 4, 1},
+                                                                {"ZEILE", 'N', 3, 0},
+                                                                {"SPALTE", 'N', 3, 0},
+                                                                {"TEXT", 'C', 60, 0}});
+        platform::dbusearea(*rt, false, "GXFMT.OMB");
+        platform::dbappend(*rt);
+        platform::fieldput(*rt, "STATUS", Value(1.5));
+        platform::dbcommit(*rt);
+    };
+    int errors = 0;
+    auto countErrors = [&errors, this] {
+        rt->err.errorblock([&errors](platform::ErrorInfo&) {
+            ++errors;
+            return Value(false);
+        });
+    };
+    openNarrowFormat();
+    countErrors();
+    ASSERT_TRUE(browseUntilWait(kind::Format, {'9', '9', '9', '9', key::Enter}));
+    EXPECT_NE(row(23).find("Die Zahl passt nicht in dieses Feld! Weiter mit <ESC>."),
+              std::string::npos)
+        << row(23);
+    TearDown();
+    SetUp();
+    openNarrowFormat();
+    countErrors();
+    // the message, then the entry is still open: Esc abandons it, and a fitting number is kept
+    browse(kind::Format, {'9', '9', '9', '9', key::Enter, key::Esc, key::Esc, '1', '2', '.', '5',
+                          key::Enter, key::Esc});
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(fieldOf("GXFMT.OMB", 1, "STATUS"), Value(12.5));
+}
+
+// A memo cell whose text cannot be stored (the error handler skips the failed write) keeps
+// the memo window open with the text, and says so.
+TEST_F(Browse, AMemoCellThatCannotBeStoredStaysInTheEditor) {
+    openMemoDrivers("alt");
+    p->v.ins_on.set(Value(true));
+    platform::readinsert(*rt, true);
+    int errors = 0;
+    rt->err.errorblock([&errors](platform::ErrorInfo&) {
+        ++errors;
+        return Value(false);
+    });
+    rt->files.failAfter(0);
+    ASSERT_TRUE(browseUntilWait(kind::Drivers, {key::Enter, 'n', key::CtrlW}));
+    rt->files.failAfter(-1);
+    EXPECT_GE(errors, 1);
+    EXPECT_NE(row(23).find("Der Text konnte nicht gespeichert werden! Weiter mit <ESC>."),
+              std::string::npos)
+        << row(23);
+    EXPECT_NE(row(11).find("nalt"), std::string::npos) << "the window still shows the text";
+}
+
 }  // namespace
