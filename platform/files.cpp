@@ -177,6 +177,15 @@ void DiskFile::sync() {
     if (::fsync(fd_) != 0) fault(eg::Write, "sync failed", path_, -1, errno);
 }
 
+void DiskFile::syncData() {
+    fs_->mutation(path_, "sync");
+    if (::fdatasync(fd_) != 0) fault(eg::Write, "sync failed", path_, -1, errno);
+}
+
+void DiskFile::startWriteBack(uint64_t off, uint64_t n) {
+    ::sync_file_range(fd_, off_t(off), off_t(n), SYNC_FILE_RANGE_WRITE);
+}
+
 uint64_t DiskFile::size() const {
     struct stat st;
     if (::fstat(fd_, &st) != 0) fault(eg::Io, "cannot read file size", path_, -1, errno);
