@@ -1,8 +1,10 @@
 // operations_bench — the program's own operations on a 100,000-record knowledge base, each
 // beside cp, cp followed by a sync, and cat of the base's two files, in one run.
 //
-//   operations_bench [DIR] [RECORDS] [ROUNDS]
+//   operations_bench [DIR] [RECORDS] [ROUNDS] [OPERATION...]
 //
+// OPERATION (default: all) picks operations by their short names below, e.g. "tind" to
+// profile it alone; cp always runs, as every ratio needs it.
 // DIR (default: a new directory under /tmp, removed afterwards) receives the delivered data
 // set and the base KB: the 38 fields of a knowledge base, four memo texts of a few hundred
 // bytes per record, every tenth record deleted; and a protocol of 1,000 answered questions
@@ -12,10 +14,11 @@
 //
 // Operations, each as the program runs it on a headless terminal:
 //   tind       the whole reorganisation of a fresh copy of KB (DRUART.OMB and the base)
-//   read all   every field of every record, memo texts included
-//   reset pass the reset of the consultation fields of every record (abfinit)
-//   report A   report kind A of the 1,000 protocol records, printed to the port file
+//   read       every field of every record, memo texts included
+//   reset      the reset pass of the consultation fields of every record (abfinit)
+//   report     report kind A of the 1,000 protocol records, printed to the port file
 //   start      start after a clean end, up to the drawn main menu waiting for a key
+// beside cp, cpsync (cp followed by a sync of the copies) and cat.
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,10 +246,11 @@ void settle() {
 // --- timing ------------------------------------------------------------------------------
 
 struct Op {
+    const char* key;
     const char* name;
     std::function<void()> run;
-    std::function<void()> before;  // untimed preparation
-    std::vector<double> seconds, ratios;
+    std::function<void()> before = {};  // untimed preparation
+    std::vector<double> seconds = {}, ratios = {};
 };
 
 void shell(const char* cmd) {
@@ -301,20 +305,23 @@ int main(int argc, char** argv) {
                 double(fs::file_size("kb.dbf")) / 1e6, double(fs::file_size("kb.dbt")) / 1e6,
                 dir.c_str(), rounds);
 
-    std::vector<Op> ops = {
-        {"cp", [] { shell("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt"); }, {}, {}, {}},
-        {"cp + sync",
-         [] { shell("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt && sync cp.dbf cp.dbt"); },
-         {},
-         {},
-         {}},
-        {"cat", [] { shell("cat kb.dbf > cat.dbf && cat kb.dbt > cat.dbt"); }, {}, {}, {}},
-        {"tind (reorganisation)", tind, restoreBase, {}, {}},
-        {"read all records and memos", readAll, {}, {}, {}},
-        {"reset pass (abfinit)", resetPass, {}, {}, {}},
-        {"report A of 1,000 questions", reportA, {}, {}, {}},
-        {"start to the main menu", startToMenu, {}, {}, {}},
+    auto cmd = [](const char* c) { return [c] { shell(c); }; };
+    std::vector<Op> all = {
+        {"cp", "cp", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt")},
+        {"cpsync", "cp + sync", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt && sync cp.dbf cp.dbt")},
+        {"cat", "cat", cmd("cat kb.dbf > cat.dbf && cat kb.dbt > cat.dbt")},
+        {"tind", "tind (reorganisation)", tind, restoreBase},
+        {"read", "read all records and memos", readAll},
+        {"reset", "reset pass (abfinit)", resetPass},
+        {"report", "report A of 1,000 questions", reportA},
+        {"start", "start to the main menu", startToMenu},
     };
+    std::vector<Op> ops;
+    for (const Op& op : all) {
+        bool picked = argc <= 4 || std::string(op.key) == "cp";
+        for (int i = 4; i < argc; ++i) picked = picked || std::string(op.key) == argv[i];
+        if (picked) ops.push_back(op);
+    }
     for (int r = 0; r < rounds; ++r) {
         for (auto& op : ops) {
             if (op.before) op.before();
@@ -324,9 +331,14 @@ int main(int argc, char** argv) {
         }
     }
     settle();
+    auto medianOf = [&](const char* key) {
+        for (const Op& op : ops)
+            if (std::string(op.key) == key) return median(op.seconds);
+        return 0.0;  // not run: its ratios print as inf
+    };
+    double cpSync = medianOf("cpsync"), cat = medianOf("cat");
     std::printf("%-30s %10s %10s %10s %12s\n", "operation (medians)", "seconds", "x cp",
                 "x cp+sync", "x cat");
-    double cpSync = median(ops[1].seconds), cat = median(ops[2].seconds);
     for (const auto& op : ops) {
         double s = median(op.seconds);
         std::printf("%-30s %10.4f %10.2f %10.2f %12.2f\n", op.name, s, median(op.ratios),
