@@ -2,19 +2,38 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
+#include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/textio.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/funcs.h"
+#include "platform/setting.h"
 #include "platform/workarea.h"
 
 namespace frame {
 
 namespace {
 
-constexpr const char* kMarker = "TEMP.OK";
+// The files of one rewrite: the new table and memo file, and the marker that holds the base's
+// name once both are complete.
+struct WorkFiles {
+    const char* table;
+    const char* memo;
+    const char* marker;
+};
+
+// A dot before the extension is what no base name may have (validBaseName), so neither a base
+// nor any file of one ever has these names.
+constexpr WorkFiles kWork{"TIND.NEU.DBF", "TIND.NEU.DBT", "TIND.NEU.OK"};
+
+// The names of the rewrite in earlier versions of the program. They can be the names of other
+// files, so they are the rewrite's only while their marker names a base: such a rewrite is
+// completed, and without the marker nothing of those names is touched.
+constexpr WorkFiles kEarlier{"TEMP.DBF", "TEMP.DBT", "TEMP.OK"};
+
+constexpr int kSetDeleted = 11;
 
 void at(const TindStep& step, std::string_view name) {
     if (step) step(name);
@@ -30,31 +49,48 @@ double sizeOf(Program& p, const std::string& file) {
     return v.isNumber() ? v.number() : 0;
 }
 
-// Renames whichever TEMP file is still there onto the base's files, the memo file first.
+// Whether the disk holds twice the base's files: room for the new pair beside the old one.
+bool roomForRewrite(Program& p, const std::string& base) {
+    double needed = 2 * (sizeOf(p, base + ".DBF") + sizeOf(p, base + ".DBT"));
+    return platform::diskspace(p.rt) > needed;
+}
+
+// Renames whichever work file is still there onto the base's files, the memo file first.
 // A rename that fails is raised with retry as the only way on: skipping it could leave the
 // new memo file beside the old table, whose memo references then point at the wrong texts.
 // Ending the program there is safe, as the marker stays until both renames are done and
 // the next start completes them.
-void completeRenames(Program& p, const std::string& base, const TindStep& step) {
+void completeRenames(Program& p, const std::string& base, const WorkFiles& work,
+                     const TindStep& step) {
     auto& rt = p.rt;
-    for (const char* ext : {".DBT", ".DBF"}) {
-        at(step, ext[3] == 'T' ? "dbt" : "dbf");
-        std::string from = std::string("TEMP") + ext;
-        while (platform::file(rt, from) && platform::frename(rt, from, base + ext) != 0) {
-            auto e =
-                platform::makeError(platform::eg::Write, 0, "Umbenennen fehlgeschlagen: " + from,
-                                    base + ext, "frename");
+    for (bool memo : {true, false}) {
+        at(step, memo ? "dbt" : "dbf");
+        std::string from = memo ? work.memo : work.table;
+        std::string to = base + (memo ? ".DBT" : ".DBF");
+        while (platform::file(rt, from) && platform::frename(rt, from, to) != 0) {
+            auto e = platform::makeError(platform::eg::Write, 0,
+                                         "Umbenennen fehlgeschlagen: " + from, to, "frename");
             e.canretry = true;
             rt.err.raise(e);
         }
     }
     at(step, "unmark");
-    platform::ferase(rt, kMarker);
+    platform::ferase(rt, work.marker);
 }
 
-void discardTemp(Program& p) {
-    platform::ferase(p.rt, "TEMP.DBF");
-    platform::ferase(p.rt, "TEMP.DBT");
+// The base a marker names; "" when the marker names none (it is never used as a file name
+// then: a marker naming "../X" renames nothing outside the directory).
+std::string markedBase(Program& p, const WorkFiles& work) {
+    std::string base = platform::alltrim(platform::memoread(p.rt, work.marker));
+    return validBaseName(base) ? base : std::string();
+}
+
+// Removes the work files of the rewrite; returns whether there were any.
+bool discardWork(Program& p) {
+    bool found = false;
+    for (const char* name : {kWork.table, kWork.memo, kWork.marker})
+        found = platform::ferase(p.rt, name) == 0 || found;
+    return found;
 }
 
 // Steps 2-5 of the printer setup: pack, build and set the index.
@@ -68,18 +104,32 @@ void reorganisePrinterSetup(Program& p) {
     platform::dbsetindex(rt, "P_NR");
 }
 
-// The rewrite of the open base through TEMP; returns with the base open in area 1.
+// One pass over the open base: the records not marked deleted, with their texts, into the
+// work files (in their physical order: the base is open without an index or filter).
+void copyLiveRecords(Program& p) {
+    auto& rt = p.rt;
+    Value shown = platform::set_(rt, kSetDeleted, Value(true));
+    try {
+        platform::dbcopy(rt, kWork.table);
+    } catch (...) {
+        platform::set_(rt, kSetDeleted, shown);
+        throw;
+    }
+    platform::set_(rt, kSetDeleted, shown);
+}
+
+// The rewrite of the open base through the work files; returns with the base open in area 1.
 void rewriteBase(Program& p, const std::string& base, const TindStep& step) {
     auto& rt = p.rt;
-    discardTemp(p);
+    discardWork(p);
     at(step, "copy");
-    platform::dbcopy(rt, "TEMP");
+    copyLiveRecords(p);
     platform::dbclosearea(rt);
-    if (platform::file(rt, "TEMP.DBF") && platform::file(rt, "TEMP.DBT")) {
+    if (platform::file(rt, kWork.table) && platform::file(rt, kWork.memo)) {
         at(step, "marker");
-        if (platform::memowrit(rt, kMarker, base)) completeRenames(p, base, step);
+        if (platform::memowrit(rt, kWork.marker, base)) completeRenames(p, base, kWork, step);
     }
-    if (!platform::file(rt, kMarker)) discardTemp(p);
+    if (!platform::file(rt, kWork.marker)) discardWork(p);
     platform::dbusearea(rt, false, base);
 }
 
@@ -87,17 +137,22 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step) {
 
 bool recoverRewrite(Program& p) {
     auto& rt = p.rt;
-    if (platform::file(rt, kMarker)) {
-        std::string base = platform::alltrim(platform::memoread(rt, kMarker));
+    bool found = false;
+    if (platform::file(rt, kEarlier.marker)) {
+        std::string base = markedBase(p, kEarlier);
         if (!base.empty()) {
-            completeRenames(p, base, {});
+            completeRenames(p, base, kEarlier, {});
+            found = true;
+        }
+    }
+    if (platform::file(rt, kWork.marker)) {
+        std::string base = markedBase(p, kWork);
+        if (!base.empty()) {
+            completeRenames(p, base, kWork, {});
             return true;
         }
-        platform::ferase(rt, kMarker);
     }
-    bool stale = platform::file(rt, "TEMP.DBF") || platform::file(rt, "TEMP.DBT");
-    discardTemp(p);
-    return stale;
+    return discardWork(p) || found;
 }
 
 void tind(Program& p, const TindStep& step) {
@@ -110,9 +165,10 @@ void tind(Program& p, const TindStep& step) {
     if (platform::file(rt, base + ".TBK")) platform::ferase(rt, base + ".TBK");
     at(step, "base");
     platform::dbusearea(rt, false, base);
-    platform::dbpack(rt);
-    double needed = 2 * (sizeOf(p, base + ".DBF") + sizeOf(p, base + ".DBT"));
-    if (platform::diskspace(rt) > needed) {
+    // The rewrite leaves the deleted records behind; only when the disk is too small for it
+    // are they packed away first, which may free the room it needs.
+    if (!roomForRewrite(p, base)) platform::dbpack(rt);
+    if (roomForRewrite(p, base)) {
         rewriteBase(p, base, step);
     } else {
         meldung(p, 10, platform::cp850(u8"Zu wenig Speicherplatz für die Reorganisation!"));

@@ -1,22 +1,29 @@
-// tind — the file reorganisation: packs and re-indexes the printer setup, packs the current
-// knowledge base and rewrites it with a fresh memo file through the work copy "TEMP".
+// tind — the file reorganisation: packs and re-indexes the printer setup and rewrites the
+// current knowledge base, without its deleted records, with a fresh memo file through the
+// work files "TIND.NEU.DBF"/"TIND.NEU.DBT".
 //
-// Owns: the order of the rewrite and its recovery after an interruption.
-// Does not own: packing, copying and indexing themselves (platform workarea), what the user
+// Owns: the order of the rewrite and its recovery after an interruption, and the names of its
+// work files. Each has a dot before its extension, which no base name may have, so they never
+// meet a base or a file of one (earlier versions rewrote through TEMP.DBF/TEMP.DBT).
+// Does not own: copying, packing and indexing themselves (platform workarea), what the user
 // sees meanwhile (the callers draw it), the disk-space figure (platform files).
 // Work areas: 7 = "DRUART.OMB" with index "P_NR"; 1 = the base `mfdatei`, selected on return.
 //
 // Crash safety. The rewrite never erases the base first; it goes through these states:
-//   1. TEMP.DBF/TEMP.DBT absent or stale, no marker: the base is complete and in use.
-//   2. The copy is written; the platform writes each file completely, syncs it and renames
-//      it into place, so existing TEMP files are complete only once both exist.
-//   3. The marker "TEMP.OK" (holding the base name) is written atomically: from now on the
-//      TEMP pair is the base's content.
-//   4. TEMP.DBT replaces N.DBT by rename, then TEMP.DBF replaces N.DBF by rename.
+//   1. Work files absent or stale, no marker: the base is complete and in use.
+//   2. The copy is written in one pass over the base; the platform writes each file
+//      completely, syncs it and renames it into place, so existing work files are complete
+//      only once both exist.
+//   3. The marker "TIND.NEU.OK" (holding the base name) is written atomically: from now on
+//      the work files are the base's content.
+//   4. TIND.NEU.DBT replaces N.DBT by rename, then TIND.NEU.DBF replaces N.DBF by rename.
 //   5. The marker is erased.
-// `recoverRewrite` decides from the marker alone: with a marker it completes steps 4-5
-// (renaming whichever TEMP file is still there), without one it discards TEMP files. Either
-// way the base holds all its records and texts afterwards.
+// `recoverRewrite` decides from the marker alone: with a marker that names a base (a valid
+// base name) it completes steps 4-5 (renaming whichever work file is still there), without
+// one it discards the work files. Either way the base holds all its records and texts
+// afterwards. A marker "TEMP.OK" of an earlier version that names a base is completed the
+// same way with TEMP.DBT and TEMP.DBF; without that marker files of those names are left
+// alone, whoever made them.
 #pragma once
 
 #include <functional>
@@ -31,8 +38,9 @@ namespace frame {
 using TindStep = std::function<void(std::string_view step)>;
 
 // `tind`: see the file header. Too little free space for the rewrite (not more than twice
-// the sizes of N.DBF and N.DBT): message 10 "Zu wenig Speicherplatz für die
-// Reorganisation!" and the base stays packed with its old memo file.
+// the sizes of N.DBF and N.DBT): the base is packed, which may free enough; if it does not,
+// message 10 "Zu wenig Speicherplatz für die Reorganisation!" and the base stays packed with
+// its old memo file.
 void tind(Program& p, const TindStep& step = {});
 
 // Completes or discards a rewrite that an earlier run left unfinished (see the file header).

@@ -668,8 +668,9 @@ void Table::setValue(uint32_t recno, int field, const Value& v) {
     writing([&] { data_->write(recordOffset(recno) + uint64_t(f.offset), buf, size_t(f.len)); });
 }
 
-std::string Table::memoText(const char* ref) const {
-    if (allBlank(ref, 10)) return {};
+// The first block of a memo reference: 0 for a blank reference or block 0 (no text).
+uint64_t Table::memoBlock(const char* ref) const {
+    if (allBlank(ref, 10)) return 0;
     uint64_t block = 0;
     for (int i = 0; i < 10; ++i) {
         char c = ref[i];
@@ -680,22 +681,38 @@ std::string Table::memoText(const char* ref) const {
         }
         block = block * 10 + uint64_t(c - '0');
     }
-    if (block == 0) return {};
-    if (!memo_) fault(eg::Corruption, "Memoverweis in einer Tabelle ohne Memodatei", path_);
+    if (block != 0 && !memo_)
+        fault(eg::Corruption, "Memoverweis in einer Tabelle ohne Memodatei", path_);
+    return block;
+}
+
+// Reads whole blocks straight into `out` (one block first, as most texts fit in one, then
+// twice as many each time) until the end mark, and cuts `out` back to the end of the text.
+void Table::appendMemoText(const char* ref, std::string& out) const {
+    uint64_t block = memoBlock(ref);
+    if (block == 0) return;
     const std::string& mp = memo_->file().path();
     uint64_t off = block * kBlock, size = memo_->size();
     if (off >= size)
         fault(eg::Corruption, "Memoverweis hinter dem Ende der Memodatei", mp, (long long)off);
-    std::string text;
-    char chunk[kBlock];
-    for (uint64_t at = off; at < size; at += kBlock) {
-        size_t n = size_t(std::min<uint64_t>(kBlock, size - at));
-        memo_->read(at, chunk, n);
-        const char* end = static_cast<const char*>(std::memchr(chunk, kFileEnd, n));
-        text.append(chunk, end ? size_t(end - chunk) : n);
-        if (end) return text;
+    size_t step = kBlock;
+    for (uint64_t at = off; at < size; at += step, step = std::min<size_t>(2 * step, 64 * kBlock)) {
+        size_t n = size_t(std::min<uint64_t>(step, size - at)), from = out.size();
+        out.resize(from + n);
+        memo_->read(at, &out[from], n);
+        const void* end = std::memchr(&out[from], kFileEnd, n);
+        if (end) {
+            out.resize(size_t(static_cast<const char*>(end) - out.data()));
+            return;
+        }
     }
     fault(eg::Corruption, "Memotext ohne Endemarke", mp, (long long)off);
+}
+
+std::string Table::memoText(const char* ref) const {
+    std::string text;
+    appendMemoText(ref, text);
+    return text;
 }
 
 // Writes the text at the next free block (past the end of the file when the header lags
@@ -790,10 +807,14 @@ bool Writer::memoFields() const {
                        [](const Field& f) { return f.type == 'M'; });
 }
 
+// Writes a buffer out and starts its way to the disk at once, so that the sync in `finish`
+// waits for little more than the last chunk.
 void Writer::drain(bool memo) {
     std::string& buf = memo ? memoBuf_ : dataBuf_;
     uint64_t& pos = memo ? memoPos_ : dataPos_;
-    (memo ? memo_ : data_).writeAt(buf.data(), buf.size(), pos);
+    DiskFile& file = memo ? memo_ : data_;
+    file.writeAt(buf.data(), buf.size(), pos);
+    file.startWriteBack(pos, buf.size());
     pos += buf.size();
     buf.clear();
 }
@@ -805,13 +826,30 @@ void Writer::add(const char* record) {
 }
 
 std::string Writer::addMemo(std::string_view text) {
-    if (text.empty()) return std::string(10, ' ');
-    size_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
-    if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "Memodatei ist voll", memo_.path());
-    std::string ref = memoRef(memoNext_);
+    size_t start = memoBuf_.size();
     memoBuf_.append(text);
+    return sealMemo(start);
+}
+
+std::string Writer::copyMemo(const Table& source, const char* ref) {
+    size_t start = memoBuf_.size();
+    source.appendMemoText(ref, memoBuf_);
+    return sealMemo(start);
+}
+
+// Ends the text that starts at `start` of the memo buffer with its end mark and zeros up to
+// the end of its last block, and returns its reference (blanks for an empty text).
+std::string Writer::sealMemo(size_t start) {
+    size_t len = memoBuf_.size() - start;
+    if (len == 0) return std::string(10, ' ');
+    size_t blocks = (len + 2 + kBlock - 1) / kBlock;
+    if (memoNext_ + blocks > kMaxBlock) {
+        memoBuf_.resize(start);
+        fault(eg::Write, "Memodatei ist voll", memo_.path());
+    }
+    std::string ref = memoRef(memoNext_);
     memoBuf_.append("\x1A\x1A", 2);
-    memoBuf_.append(blocks * kBlock - text.size() - 2, '\0');
+    memoBuf_.append(blocks * kBlock - len - 2, '\0');
     memoNext_ += blocks;
     if (memoBuf_.size() >= kWriterChunk) drain(true);
     return ref;
@@ -827,9 +865,9 @@ void Writer::finish() {
         char h[4];
         put32(h, uint32_t(memoNext_));
         memo_.writeAt(h, 4, 0);
-        memo_.sync();
+        memo_.syncData();
     }
-    data_.sync();
+    data_.syncData();
 }
 
 }  // namespace platform::dbf

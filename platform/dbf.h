@@ -84,6 +84,8 @@ class Table {
     Value valueIn(const char* record, int field) const;
     // The text of a memo reference (10 bytes); "" for a blank reference.
     std::string memoText(const char* ref) const;
+    // Appends the text of a memo reference to `out`, read from the memo file in whole blocks.
+    void appendMemoText(const char* ref, std::string& out) const;
 
     // --- durability
     void setUpdateDate(const CivilTime& today) { today_ = today; }
@@ -110,6 +112,7 @@ class Table {
         return headerLen_ + uint64_t(recno - 1) * recLen_;
     }
     std::string appendMemo(const std::string& text);
+    uint64_t memoBlock(const char* ref) const;
     template <class F>
     void writing(F&& fn);
 
@@ -129,9 +132,10 @@ class Table {
     CivilTime today_;
 };
 
-// Builds a new table file (and memo file) from the start, sequentially, with large writes.
-// Used for copy, sort, pack, zap, copy structure and create. The files are written under the
-// given names; `finish` writes the headers and syncs them. Destroying an unfinished writer
+// Builds a new table file (and memo file) from the start, sequentially, with large writes
+// whose way to the disk starts as each is written. Used for copy, sort, pack, zap, copy
+// structure and create. The files are written under the given names; `finish` writes the
+// headers and syncs them. Destroying an unfinished writer
 // leaves partial files that the caller removes.
 class Writer {
   public:
@@ -144,11 +148,15 @@ class Writer {
     void add(const char* record);
     // Stores a memo text and returns its 10-byte reference (blanks for "").
     std::string addMemo(std::string_view text);
+    // Stores the text of the memo reference `ref` of `source`, read straight into the memo
+    // file's buffer in whole blocks, and returns its new reference (blanks for no text).
+    std::string copyMemo(const Table& source, const char* ref);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
 
   private:
     void drain(bool memo);
+    std::string sealMemo(size_t start);
     bool memoFields() const;
 
     DiskFile data_, memo_;

@@ -240,6 +240,15 @@ void DiskFile::sync() {
         fault(eg::Write, "Schreiben auf die Platte fehlgeschlagen", path_, -1, errno);
 }
 
+void DiskFile::syncData() {
+    fs_->mutation(path_, "sync");
+    if (::fdatasync(fd_) != 0) fault(eg::Write, "sync failed", path_, -1, errno);
+}
+
+void DiskFile::startWriteBack(uint64_t off, uint64_t n) {
+    ::sync_file_range(fd_, off_t(off), off_t(n), SYNC_FILE_RANGE_WRITE);
+}
+
 uint64_t DiskFile::size() const {
     struct stat st;
     if (::fstat(fd_, &st) != 0) fault(eg::Io, cp850(u8"Dateigröße nicht lesbar"), path_, -1, errno);

@@ -1,12 +1,13 @@
 // files — the runtime's one door to the disk, and the file operations of the program.
 //
 // Owns: the file interface every table, memo and index access goes through (DiskFile with
-// read-at, write-at, truncate, sync; rename and remove), the fault injection that tests use
-// to fail every write in turn, the disk-space figure (injectable), the Fault exception that
-// low layers throw for a failed or damaged file, and the operations FILE, ADIR, ferase,
+// read-at, write-at, truncate, sync, early write-back; rename and remove), the fault injection that
+// tests use to fail every write in turn, the disk-space figure (injectable), the Fault exception
+// that low layers throw for a failed or damaged file, and the operations FILE, ADIR, ferase,
 // frename, __copyfile, diskspace, memoread, memowrit.
 // Does not own: table and memo layout (dbf), index layout (index), file-name rules (filename).
-// Calls below: POSIX (open, pread, pwrite, fsync, rename, statvfs, glob).
+// Calls below: POSIX (open, pread, pwrite, fsync, fdatasync, rename, statvfs, glob) and
+// Linux sync_file_range.
 //
 // Errors: low layers throw Fault with a filled error object; the operation that the program
 // called catches it in `guard` and raises it through the error hook, from that one place, so
@@ -92,6 +93,13 @@ class DiskFile {
     void writeAt(const void* buf, size_t n, uint64_t off);
     void truncate(uint64_t size);
     void sync();
+    // Forces the file's bytes and size to the disk (not its times): what a rename of the file
+    // into place needs.
+    void syncData();
+    // Asks the kernel to start writing `n` bytes at `off` to the disk without waiting, so that
+    // a later sync of a file written from start to end finds little left to do. A hint only:
+    // it changes no byte and never fails.
+    void startWriteBack(uint64_t off, uint64_t n);
     uint64_t size() const;
     void close();
 

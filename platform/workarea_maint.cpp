@@ -68,7 +68,7 @@ void copyRecords(const dbf::Table& t, const std::vector<int>& cols,
             const dbf::Field& sf = t.fields()[size_t(cols[i])];
             char* out = dst.data() + w.fields()[i].offset;
             if (sf.type == 'M' && memo == Memo::New) {
-                std::string ref = w.addMemo(t.memoText(src.data() + sf.offset));
+                std::string ref = w.copyMemo(t, src.data() + sf.offset);
                 std::copy(ref.begin(), ref.end(), out);
             } else {
                 std::copy_n(src.data() + sf.offset, sf.len, out);

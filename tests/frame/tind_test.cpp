@@ -1,6 +1,7 @@
-// Tests of `tind`: packing and re-indexing the printer setup, packing and rewriting the base
-// through TEMP, the disk-space rule, and that a run cut off at any moment loses nothing: the
-// next start completes or discards the rewrite.
+// Tests of `tind`: packing and re-indexing the printer setup, rewriting the base without its
+// deleted records through the work files, the disk-space rule, that a run cut off at any
+// moment loses nothing (the next start completes or discards the rewrite), and that the
+// recovery touches no file it cannot prove its own.
 #include "frame/tind.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,10 @@ class Tind : public datadir::InDataCopy {
         deleteRecords("druart.omb", {2});
     }
     bool leftovers() {
-        return fs::exists("temp.dbf") || fs::exists("temp.dbt") || fs::exists("temp.ok");
+        for (const char* f :
+             {"tind.neu.dbf", "tind.neu.dbt", "tind.neu.ok", "temp.dbf", "temp.dbt", "temp.ok"})
+            if (fs::exists(f)) return true;
+        return false;
     }
 };
 
@@ -202,7 +206,7 @@ TEST_F(Tind, FailedRenameOffersRetryOnlyAndTheNextStartCompletes) {
                 EXPECT_EQ(reccount(*pr.rt), 13);
             } else {
                 EXPECT_THROW(frame::tind(pr.p, failNextRename), ErrorException);
-                EXPECT_TRUE(fs::exists("temp.ok")) << "the marker stays for the next start";
+                EXPECT_TRUE(fs::exists("tind.neu.ok")) << "the marker stays for the next start";
             }
             EXPECT_EQ(offered, std::vector<bool>{false});
         }
@@ -215,16 +219,116 @@ TEST_F(Tind, FailedRenameOffersRetryOnlyAndTheNextStartCompletes) {
     }
 }
 
-TEST_F(Tind, RecoveryWithoutMarkerDiscardsTempAndWithMarkerCompletes) {
+TEST_F(Tind, RecoveryWithoutMarkerDiscardsTheWorkFiles) {
     auto original = baseTexts("terv");
-    fs::copy("terv.dbf", "temp.dbf");
-    std::ofstream("temp.dbt") << "incomplete";
+    fs::copy("terv.dbf", "tind.neu.dbf");
+    std::ofstream("tind.neu.dbt") << "incomplete";
     Process pr;
     prepare(pr);
     EXPECT_TRUE(frame::recoverRewrite(pr.p));
     EXPECT_FALSE(leftovers());
     EXPECT_EQ(baseTexts("terv"), original);
     EXPECT_FALSE(frame::recoverRewrite(pr.p)) << "nothing left to do";
+}
+
+TEST_F(Tind, DeletedRecordsAreLeftBehindWhateverTheDeletedSetting) {
+    for (bool hidden : {true, false}) {
+        freshData();
+        setUpDeleted();
+        auto expected = baseTexts("terv");
+        Process pr;
+        prepare(pr);
+        pr.rt->set.deletedHidden = hidden;
+        frame::tind(pr.p);
+        EXPECT_EQ(reccount(*pr.rt), 13) << hidden;
+        EXPECT_EQ(pr.rt->set.deletedHidden, hidden) << "the setting is kept";
+        dbcloseall(*pr.rt);
+        EXPECT_EQ(baseTexts("terv"), expected) << hidden;
+    }
+}
+
+// Too little room for the base as it is, but enough once its deleted records are packed away.
+TEST_F(Tind, PackingFirstMayMakeRoomForTheRewrite) {
+    setUpDeleted();
+    auto expected = baseTexts("terv");
+    auto before = 2.0 * double(fs::file_size("terv.dbf") + fs::file_size("terv.dbt"));
+    auto memoBefore = fs::file_size("terv.dbt");
+    Process pr;
+    prepare(pr);
+    pr.rt->files.setFreeSpace(before - 1);
+    frame::tind(pr.p);
+    EXPECT_EQ(pr.term().beeps(), 0) << "no message";
+    EXPECT_EQ(reccount(*pr.rt), 13);
+    dbcloseall(*pr.rt);
+    EXPECT_LT(fs::file_size("terv.dbt"), memoBefore) << "rewritten with a fresh memo file";
+    EXPECT_EQ(baseTexts("terv"), expected);
+    EXPECT_FALSE(leftovers());
+}
+
+// Files named TEMP (a base of that name, from a version that allowed it) are nobody's work
+// files: neither the start-up recovery nor the reorganisation touches them.
+TEST_F(Tind, FilesNamedTempSurviveRecoveryAndReorganisation) {
+    fs::copy("strom.dbf", "temp.dbf");
+    fs::copy("strom.dbt", "temp.dbt");
+    std::string dbf = datadir::slurp("temp.dbf"), dbt = datadir::slurp("temp.dbt");
+    Process pr;
+    prepare(pr);
+    EXPECT_FALSE(frame::recoverRewrite(pr.p));
+    frame::tind(pr.p);
+    EXPECT_EQ(datadir::slurp("temp.dbf"), dbf);
+    EXPECT_EQ(datadir::slurp("temp.dbt"), dbt);
+}
+
+// A marker whose name is no base name renames nothing: the work files are discarded and no
+// file outside the directory, nor one of the program's own, is replaced.
+TEST_F(Tind, MarkerNamingNoBaseRenamesNothing) {
+    fs::create_directory("sub");
+    fs::current_path("sub");
+    std::ofstream("victim.dbf") << "own";
+    std::ofstream("../victim.dbf") << "outside";
+    for (const char* name : {"../VICTIM", "/tmp/VICTIM", "VICTIM.X", "UDAT", ""}) {
+        std::ofstream("tind.neu.dbf") << "new table";
+        std::ofstream("tind.neu.dbt") << "new memo";
+        std::ofstream("tind.neu.ok") << name;
+        Process pr;
+        prepare(pr);
+        EXPECT_TRUE(frame::recoverRewrite(pr.p)) << name;
+        EXPECT_FALSE(leftovers()) << name;
+        EXPECT_EQ(datadir::slurp("../victim.dbf"), "outside") << name;
+        EXPECT_EQ(datadir::slurp("victim.dbf"), "own") << name;
+        EXPECT_FALSE(fs::exists("udat.dbf") || fs::exists("victim.x.dbf")) << name;
+    }
+    fs::current_path("..");
+}
+
+// A rewrite that an earlier version left marked in TEMP.OK is completed; an earlier marker
+// that names no base leaves everything as it is.
+TEST_F(Tind, EarlierVersionsMarkedRewriteIsCompleted) {
+    setUpDeleted();
+    auto expected = baseTexts("terv");
+    {
+        Process copier;
+        auto& rt = *copier.rt;
+        rt.set.deletedHidden = true;
+        rt.set.lowerfiles = true;
+        dbusearea(rt, false, "terv");
+        dbcopy(rt, "temp");
+    }
+    for (const char* name : {"../TERV", "TERV"}) {
+        std::ofstream("temp.ok") << name;
+        Process pr;
+        prepare(pr);
+        bool valid = std::string(name) == "TERV";
+        EXPECT_EQ(frame::recoverRewrite(pr.p), valid) << name;
+        EXPECT_EQ(fs::exists("temp.dbf"), !valid) << name;
+        EXPECT_EQ(fs::exists("temp.ok"), !valid) << name;
+        EXPECT_EQ(baseTexts("terv"), expected) << name;
+    }
+    EXPECT_FALSE(leftovers());
+    Process pr;
+    prepare(pr);
+    dbusearea(*pr.rt, false, "terv");
+    EXPECT_EQ(reccount(*pr.rt), 13) << "the copy without deleted records is the base now";
 }
 
 }  // namespace

@@ -263,3 +263,64 @@ TEST_F(Dbf, MemoTextWithEndByteIsRefused) {
 }
 
 }  // namespace
+
+// Texts of every size around the block and read-step boundaries, copied from one memo file to
+// another as blocks: the copy reads as the original and its memo file holds the same bytes
+// as one written text by text, with nothing of the old file's padding.
+TEST_F(Dbf, CopiedMemoTextsMatchTextsWrittenOneByOne) {
+    std::vector<size_t> sizes = {0, 1, 509, 510, 511, 512, 1021, 1022, 1535, 4000, 40000, 70000};
+    std::vector<dbf::FieldDef> defs = {{"TEXT", 'M', 10, 0}};
+    auto text = [](size_t n) {
+        std::string s(n, ' ');
+        for (size_t i = 0; i < n; ++i) s[i] = char('a' + (i * 7 + n) % 26);
+        return s;
+    };
+    auto write = [&](const char* dbfName, const char* dbtName, auto&& memoOf) {
+        dbf::Writer w(fs, dbfName, dbtName, defs, today);
+        std::string rec(w.recordLength(), ' ');
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            std::string ref = memoOf(w, i);
+            std::memcpy(&rec[1], ref.data(), 10);
+            w.add(rec.data());
+        }
+        w.finish();
+    };
+    write("a.dbf", "a.dbt", [&](dbf::Writer& w, size_t i) { return w.addMemo(text(sizes[i])); });
+    {  // garbage after every end mark, as other programs leave in a block's padding
+        std::string m = slurp("a.dbt");
+        for (size_t at = 512; at + 2 < m.size(); ++at)
+            if (m[at] == '\x1A' && m[at + 1] == '\x1A' && (at + 2) % 512 != 0) m[at + 2] = 'G';
+        spit("a.dbt", m);
+    }
+    write("b.dbf", "b.dbt", [&](dbf::Writer& w, size_t i) { return w.addMemo(text(sizes[i])); });
+    dbf::Table source(fs, "a.dbf", true);
+    write("c.dbf", "c.dbt", [&](dbf::Writer& w, size_t i) {
+        char ref[32];
+        source.readRecord(uint32_t(i + 1), ref);
+        return w.copyMemo(source, ref + 1);
+    });
+    dbf::Table copy(fs, "c.dbf", true);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(copy.value(uint32_t(i + 1), 0).str(), text(sizes[i])) << sizes[i];
+    EXPECT_EQ(slurp("c.dbt"), slurp("b.dbt"));
+    EXPECT_EQ(slurp("c.dbf"), slurp("b.dbf"));
+}
+
+TEST_F(Dbf, CopyingATextWithoutEndMarkIsCorruptionOfTheMemoFile) {
+    makeTable();
+    std::string m = slurp("t.dbt");
+    m.resize(520);
+    m[517] = m[518] = 'x';
+    spit("t.dbt", m);
+    dbf::Table source(fs, "t.dbf", true);
+    char rec[32];
+    source.readRecord(1, rec);
+    dbf::Writer w(fs, "c.dbf", "c.dbt", source.structure(), today);
+    try {
+        w.copyMemo(source, rec + 14);
+        FAIL() << "copied";
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.info.gencode, eg::Corruption);
+        EXPECT_EQ(f.info.filename, "t.dbt");
+    }
+}
