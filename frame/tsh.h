@@ -22,7 +22,7 @@
 namespace frame {
 
 // The procedures behind the main menu's items. An empty entry returns to the main menu at
-// once (the procedure is not part of the program yet).
+// once.
 struct MainItems {
     std::function<void(Program&)> abfragen, treport, ddat, drudat, tinst;
 };

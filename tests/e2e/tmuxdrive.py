@@ -1,10 +1,12 @@
-"""Driving the real program `tervan` in tmux for the end-to-end scripts.
+"""Driving a program in tmux at 80 x 25 for the end-to-end and real-terminal scripts.
 
-Owns: starting the program at 80 x 25 in a copy of the delivered data set, reading the
-pane back as text, waiting for a text on the screen, sending keys, and the waits and
-answers of the consultation's question loop. Does not own what a script checks afterwards
-(the protocol, lpt1.prn). Calls tmux only."""
+Owns: starting a program in a tmux pane (optionally logging everything it writes), reading
+the pane back as text or as colours, waiting for a text on the screen, sending keys, the
+waits and answers of the consultation's question loop, and the main of a script that runs
+`tervan` in a copy of the delivered data set. Does not own what a script checks afterwards
+(the protocol, lpt1.prn, udat.mem). Calls tmux only."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -13,23 +15,67 @@ import time
 
 END = "Das Ende des Kontextbaumes ist erreicht worden."
 PROMPT = "Antwort <J/N> ?"
+SGR = {"N": 30, "B": 34, "G": 32, "BG": 36, "R": 31, "RB": 35, "GR": 33, "W": 37}
+
+
+def sgr(pair):
+    """(foreground, background) SGR codes of a colour pair such as "W+/B"."""
+    fg, bg = pair.split(",")[0].strip().split("/")
+    return (SGR[fg.rstrip("+")] + (60 if fg.endswith("+") else 0),
+            SGR[bg.rstrip("+")] + 10 + (60 if bg.endswith("+") else 0))
+
+
+def colours(lines):
+    """The (foreground, background) SGR codes in force at each cell of a pane captured with
+    escapes; tmux writes only the changes, so the state runs on from line to line."""
+    fg = bg = None
+    grid = []
+    for line in lines:
+        row = []
+        for m in re.finditer(r"\x1b\[([0-9;]*)m|.", line, re.S):
+            if not m.group(0).startswith("\x1b["):
+                row.append((fg, bg))
+                continue
+            for p in (m.group(1) or "0").split(";"):
+                v = int(p or 0)
+                if v == 0:
+                    fg = bg = None
+                elif 30 <= v <= 37 or 90 <= v <= 97:
+                    fg = v
+                elif 40 <= v <= 47 or 100 <= v <= 107:
+                    bg = v
+        grid.append(row)
+    return grid
 
 
 class Pane:
-    """One tmux server running `program` in `cwd`; its exit code is echoed as TERVAN-EXIT=n."""
+    """One tmux server running `program` in `cwd`; its exit code is echoed as TERVAN-EXIT=n.
+    `term` is the TERM the program sees (None: tmux's own); with `log`, everything the pane
+    shows from the program's start on is appended to that file."""
 
-    def __init__(self, program, cwd, name):
+    def __init__(self, program, cwd, name, term="xterm", log=None):
         self.sock = "tervan-%s-%d" % (name, os.getpid())
+        env = "env LANG=C.UTF-8 LC_ALL=C.UTF-8" + (" TERM=%s" % term if term else "")
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-c", cwd,
-                  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm %s; echo TERVAN-EXIT=$?; sleep 60"
-                  % program)
+                  "tmux -L %s wait-for start; %s %s; echo TERVAN-EXIT=$?; sleep 60"
+                  % (self.sock, env, program))
+        self.tmux("set", "-g", "window-size", "manual")
+        if log:
+            self.tmux("pipe-pane", "-o", "cat >> %s" % log)
+        self.tmux("wait-for", "-S", "start")
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.sock] + list(args), check=True,
                               capture_output=True, text=True).stdout
 
-    def screen(self):
-        return self.tmux("capture-pane", "-p")
+    def screen(self, escapes=False):
+        return self.tmux("capture-pane", "-p", *(["-e"] if escapes else []))
+
+    def program_pid(self):
+        """The process id of the running program (the only child of the pane's shell)."""
+        shell = self.tmux("display-message", "-p", "#{pane_pid}").strip()
+        return int(subprocess.run(["pgrep", "-P", shell], capture_output=True,
+                                  text=True).stdout.split()[0])
 
     def wait_for(self, text, row=None, present=True):
         """Waits until `text` is on the screen (on `row` when given), or gone when not
