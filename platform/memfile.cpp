@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/cp850.h"
 #include "platform/error.h"
 #include "platform/filename.h"
 #include "platform/runtime.h"
