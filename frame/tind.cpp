@@ -56,7 +56,7 @@ void discardTemp(Program& p) {
     platform::ferase(p.rt, "TEMP.DBT");
 }
 
-// Steps 2-5 of the printer setup: pack, build and set the index.
+// The printer setup in area 7: packed, its index built anew and set.
 void reorganisePrinterSetup(Program& p) {
     auto& rt = p.rt;
     platform::dbselectarea(rt, 7);

@@ -14,8 +14,9 @@
 //      TEMP pair is the base's content.
 //   4. TEMP.DBT replaces N.DBT by rename, then TEMP.DBF replaces N.DBF by rename.
 //   5. The marker is erased.
-// `recoverRewrite` decides from the marker alone: with a marker it completes steps 4-5
-// (renaming whichever TEMP file is still there), without one it discards TEMP files. Either
+// `recoverRewrite` decides from the marker alone: with a marker it completes the renames and
+// erases the marker (renaming whichever TEMP file is still there), without one it discards
+// TEMP files. Either
 // way the base holds all its records and texts afterwards.
 #pragma once
 

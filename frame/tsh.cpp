@@ -36,7 +36,7 @@ std::string baseName(Program& p) {
 
 bool isTrue(const platform::Var& v) { return v.get().isLogical() && v.get().logical(); }
 
-// Step 9: the item texts of every menu, in CP850.
+// The item texts of every menu, in CP850.
 void fillMenus(Program& p) {
     using platform::cp850;
     p.menus = Menus{
@@ -53,7 +53,7 @@ void fillMenus(Program& p) {
     };
 }
 
-// Steps 1-9: program state, error handler, jump stack and menus.
+// The start before any file is read: program state, error handler, jump stack and menus.
 void prepare(Program& p, const std::string& param1, const std::string& param2) {
     tsh_preamble(p);
     init(p, param1, param2);
@@ -67,7 +67,7 @@ void prepare(Program& p, const std::string& param1, const std::string& param2) {
     fillMenus(p);
 }
 
-// Step 15, first branch: the printer setup with a usable index in area 7, the base in area 1.
+// After a clean end: the printer setup with a usable index in area 7, the base in area 1.
 void openTables(Program& p) {
     auto& rt = p.rt;
     platform::dbselectarea(rt, 7);
@@ -85,7 +85,7 @@ void openTables(Program& p) {
     platform::dbusearea(rt, false, baseName(p));
 }
 
-// Step 15, second branch: the reorganisation frame, then `tind`.
+// After an unclean end: the reorganisation frame, then `tind`.
 void reorganise(Program& p) {
     auto& rt = p.rt;
     knowledge::clearScreen(p);
@@ -102,7 +102,8 @@ void reorganise(Program& p) {
     tind(p);
 }
 
-// Steps 10-16: memory files, a missing base, the tables, the clean-end flag.
+// The files of the run: memory files, a missing base created, the tables opened or
+// reorganised, and the clean-end flag set false while the program runs.
 void restoreAndOpen(Program& p) {
     auto& rt = p.rt;
     platform::mrestore(rt, "udat", true);
