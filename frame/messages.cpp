@@ -34,8 +34,9 @@ bool waits(int nr) {
     return nr == 2 || nr == 4 || nr == 5 || nr == 8 || nr == 9 || nr == 10 || nr == 11;
 }
 
-// The final text of message `nr` and its column (step 2 of meldung): the caller's part and
-// the message's own ending, which a message too long for the row keeps whole.
+// The final text of message `nr` and its column, as `meldung` composes it before showing it:
+// the caller's part and the message's own ending, which a message too long for the row keeps
+// whole.
 struct Composed {
     std::string text;
     int col = 3;

@@ -50,13 +50,14 @@ bool holds(const std::string& param, const char* sw) {
     return platform::upper(param).find(sw) != std::string::npos;
 }
 
-// Steps 3 to 5 of init: the scheme from the tested argument and the kind of display.
+// Whether init uses the colour scheme: from the argument holding "/C" or "/M" and the kind
+// of display.
 bool colourSchemeChosen(Program& p, const std::string& param1, std::string param2) {
     if (holds(param1, "/C") || holds(param1, "/M")) param2 = param1;
     return (platform::iscolor(p.rt) || holds(param2, "/C")) && !holds(param2, "/M");
 }
 
-// Step 11 of init: the settings of the whole run.
+// The settings init makes for the whole run.
 void initSettings(Program& p) {
     platform::set_(p.rt, 3, Value(0));
     platform::set_(p.rt, 34, Value("[]"));

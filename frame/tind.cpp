@@ -93,7 +93,7 @@ bool discardWork(Program& p) {
     return found;
 }
 
-// Steps 2-5 of the printer setup: pack, build and set the index.
+// The printer setup in area 7: packed, its index built anew and set.
 void reorganisePrinterSetup(Program& p) {
     auto& rt = p.rt;
     platform::dbselectarea(rt, 7);

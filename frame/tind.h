@@ -19,11 +19,11 @@
 //   4. TIND.NEU.DBT replaces N.DBT by rename, then TIND.NEU.DBF replaces N.DBF by rename.
 //   5. The marker is erased.
 // `recoverRewrite` decides from the marker alone: with a marker that names a base (a valid
-// base name) it completes steps 4-5 (renaming whichever work file is still there), without
-// one it discards the work files. Either way the base holds all its records and texts
-// afterwards. A marker "TEMP.OK" of an earlier version that names a base is completed the
-// same way with TEMP.DBT and TEMP.DBF; without that marker files of those names are left
-// alone, whoever made them.
+// base name) it completes the renames and erases the marker (renaming whichever work file is
+// still there), without one it discards the work files. Either way the base holds all its
+// records and texts afterwards. A marker "TEMP.OK" of an earlier version that names a base is
+// completed the same way with TEMP.DBT and TEMP.DBF; without that marker files of those names
+// are left alone, whoever made them.
 #pragma once
 
 #include <functional>

@@ -108,8 +108,8 @@ bool confirmed(Program& p) {
     return platform::upper(platform::trim(textOf(p.v.mfrage))).starts_with("WEITER");
 }
 
-// Steps 6.2 to 6.5: the default base "TERV" (created when missing) open and empty in the
-// current area.
+// Closes the current base and leaves the default base "TERV" (created when missing) open
+// and empty in the current area.
 void emptyDefaultBase(Program& p) {
     auto& rt = p.rt;
     platform::dbclosearea(rt);
@@ -119,7 +119,7 @@ void emptyDefaultBase(Program& p) {
     platform::dbzap(rt);
 }
 
-// Steps 6.6 to 6.9: the base's head, both passwords removed, the head lines blank.
+// Saves the default base's head, removes both passwords and blanks the six head lines.
 void resetMemoryFiles(Program& p) {
     auto& rt = p.rt;
     p.v.d1kopf.set(Value(kDefaultHead));

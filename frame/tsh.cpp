@@ -37,7 +37,7 @@ std::string baseName(Program& p) {
 
 bool isTrue(const platform::Var& v) { return v.get().isLogical() && v.get().logical(); }
 
-// Step 9: the item texts of every menu, in CP850.
+// The item texts of every menu, in CP850.
 void fillMenus(Program& p) {
     using platform::cp850;
     p.menus = Menus{
@@ -55,7 +55,7 @@ void fillMenus(Program& p) {
     };
 }
 
-// Steps 1-9: program state, error handler, jump stack and menus.
+// The start before any file is read: program state, error handler, jump stack and menus.
 void prepare(Program& p, const std::string& param1, const std::string& param2) {
     tsh_preamble(p);
     init(p, param1, param2);
@@ -69,7 +69,7 @@ void prepare(Program& p, const std::string& param1, const std::string& param2) {
     fillMenus(p);
 }
 
-// Step 15, first branch: the printer setup with a usable index in area 7, the base in area 1.
+// After a clean end: the printer setup with a usable index in area 7, the base in area 1.
 void openTables(Program& p) {
     auto& rt = p.rt;
     platform::dbselectarea(rt, 7);
@@ -88,7 +88,7 @@ void openTables(Program& p) {
     if (!base.empty()) platform::dbusearea(rt, false, base);
 }
 
-// Step 15, second branch: the reorganisation frame, then `tind`.
+// After an unclean end: the reorganisation frame, then `tind`.
 void reorganise(Program& p) {
     auto& rt = p.rt;
     knowledge::clearScreen(p);
@@ -105,7 +105,7 @@ void reorganise(Program& p) {
     tind(p);
 }
 
-// Steps 11-12: the current base, created when its table is missing, and its memory file.
+// The current base, created when its table is missing, and its memory file.
 // A name that no base may have (empty, outside the current directory, one of the program's
 // own files) creates and opens nothing: the program runs without a base, and the consultation
 // finds it empty, until one is loaded through the file menu; the name is dropped. A base
@@ -123,7 +123,8 @@ bool prepareBase(Program& p) {
     return true;
 }
 
-// Steps 10-16: memory files, a missing base, the tables, the clean-end flag. Without a base
+// The files of the run: memory files, a missing base created, the tables opened or
+// reorganised, and the clean-end flag set false while the program runs. Without a base
 // there is nothing for the reorganisation to rewrite: the tables are opened as after a clean
 // end, which checks the printer setup's index.
 void restoreAndOpen(Program& p) {

@@ -39,7 +39,8 @@ std::string dayText(Program& p) {
     return day.isDate() ? platform::dtoc(p.rt, day.date()) : std::string();
 }
 
-// Steps 7 and 8 of w_schat: the shadow cells in the current colour.
+// The shadow cells of a window in the current colour: a column right of it, one row lower,
+// and a row below it, one column further right.
 void shadow(Program& p, int t, int l, int b, int r) {
     const std::string blank = platform::chr(255);
     for (int ii = t + 1; ii <= b + 1; ++ii) say(p, ii, r + 1, blank);
