@@ -5,11 +5,13 @@
 // Owns: the process's exit code, the terminal's lifetime (the runtime owns the terminal;
 // destroying it restores the terminal before anything is printed), and what stays in the
 // terminal after the end: the text of the program's last screen.
-// Does not own: anything the program does (frame::start).
+// Does not own: anything the program does (frame::start) or the procedures it offers
+// (main_items).
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/main_items.h"
 #include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/runtime.h"
@@ -53,7 +55,7 @@ int run(int argc, char** argv, std::string& screen, std::string& message) {
     platform::Runtime rt(std::make_unique<platform::SystemClock>(), platform::makeCursesTerminal());
     frame::Program p(rt);
     try {
-        frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2));
+        frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2), app::mainItems());
     } catch (const platform::QuitException& q) {
         screen = lastScreen(rt.screen);
         return q.code;
