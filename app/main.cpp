@@ -6,12 +6,14 @@
 // destroying it restores the terminal before anything is printed), what stays in the
 // terminal after the end (the text of the program's last screen), and the one-line message
 // on standard error, with exit code 1, of every other end: every exception is caught here.
-// Does not own: anything the program does (frame::start).
+// Does not own: anything the program does (frame::start) or the procedures it offers
+// (main_items).
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "app/main_items.h"
 #include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/runtime.h"
@@ -61,7 +63,7 @@ int run(int argc, char** argv, std::string& screen, std::string& message) {
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::SystemClock>(),
                                                  platform::makeCursesTerminal());
         frame::Program p(*rt);
-        frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2));
+        frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2), app::mainItems());
     } catch (const platform::QuitException& q) {
         screen = lastScreen(rt->screen);
         return q.code;

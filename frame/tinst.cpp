@@ -15,9 +15,9 @@
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
 // Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble), keys
-// (the menu callback), passwords (passwordSet, passwordStore), tind, knowledge kbtable
-// (createBase) and heads (kopf1); platform achoice, get, screen_ops, workarea, files,
-// memfile, dates, funcs.
+// (the menu callback), passwords (passwordSet, passwordStore), tind, kopf1 (kopf1,
+// clearScreen) and the `createBase` the caller hands in; platform achoice, get, screen_ops,
+// workarea, files, memfile, dates, funcs.
 #include "frame/tinst.h"
 
 #include <algorithm>
@@ -25,14 +25,13 @@
 #include <string>
 
 #include "frame/keys.h"
+#include "frame/kopf1.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/passwords.h"
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/windows.h"
-#include "knowledge/heads.h"
-#include "knowledge/kbtable.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
 #include "platform/dates.h"
@@ -110,11 +109,11 @@ bool confirmed(Program& p) {
 
 // Closes the current base and leaves the default base "TERV" (created when missing) open
 // and empty in the current area.
-void emptyDefaultBase(Program& p) {
+void emptyDefaultBase(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
     platform::dbclosearea(rt);
     p.v.mfdatei.set(Value("TERV"));
-    if (!platform::file(rt, "TERV.DBF")) knowledge::createBase(p, "TERV");
+    if (!platform::file(rt, "TERV.DBF")) createBase(p, "TERV");
     platform::dbusearea(rt, false, "TERV");
     platform::dbzap(rt);
 }
@@ -134,13 +133,13 @@ void resetMemoryFiles(Program& p) {
     platform::msave(rt, "udat", "mf*");
 }
 
-void initialise(Program& p) {
+void initialise(Program& p, const CreateBase& createBase) {
     if (!confirmed(p)) return;
     meldung(p, 1);
-    emptyDefaultBase(p);
+    emptyDefaultBase(p, createBase);
     resetMemoryFiles(p);
     meldung(p, 0, "");
-    knowledge::kopf1(p);
+    kopf1(p);
 }
 
 // --- item 2: Dateienreorganisation --------------------------------------------------------
@@ -168,7 +167,7 @@ void changeDate(Program& p) {
     field(p, form, 13, 45, onVar(p.v.day), "day");
     readForm(p, form);
     p.v.day.set(Value(pruefday(p, dayOf(p))));
-    knowledge::kopf1(p);
+    kopf1(p);
 }
 
 // --- item 4: Passwörter ändern ---------------------------------------------------------------
@@ -208,7 +207,7 @@ void changePasswords(Program& p) {
 // --- item 5: Persönliche Daten ----------------------------------------------------------------
 
 void personalForm(Program& p, platform::GetList& form) {
-    knowledge::clearScreen(p);
+    clearScreen(p);
     platform::dispbox(p.rt, 1, 1, 23, 78, 2);
     say(p, 2, 14, platform::cp850(u8"Geben Sie bitte hier Ihre gewünschten persönlichen"));
     say(p, 3, 14, platform::cp850(u8"      Daten ein oder übernehmen Sie diese :       "));
@@ -241,12 +240,12 @@ int choose(Program& p) {
 
 }  // namespace
 
-void tinst(Program& p) {
+void tinst(Program& p, const CreateBase& createBase) {
     preamble(p);
     for (;;) {
         switch (choose(p)) {
             case 1:
-                initialise(p);
+                initialise(p, createBase);
                 break;
             case 2:
                 reorganise(p);

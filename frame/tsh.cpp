@@ -4,16 +4,13 @@
 #include "frame/basename.h"
 #include "frame/errors.h"
 #include "frame/keys.h"
+#include "frame/kopf1.h"
 #include "frame/messages.h"
 #include "frame/passwords.h"
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/tinst.h"
 #include "frame/windows.h"
-#include "knowledge/consult.h"
-#include "knowledge/ddat.h"
-#include "knowledge/heads.h"
-#include "knowledge/kbtable.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
@@ -21,8 +18,6 @@
 #include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
-#include "printing/drudat.h"
-#include "printing/report.h"
 
 namespace frame {
 
@@ -91,7 +86,7 @@ void openTables(Program& p) {
 // After an unclean end: the reorganisation frame, then `tind`.
 void reorganise(Program& p) {
     auto& rt = p.rt;
-    knowledge::clearScreen(p);
+    clearScreen(p);
     syscolor(p, 2);
     platform::dispbox(rt, 10, 22, 13, 57, 1);
     syscolor(p, 1);
@@ -111,14 +106,14 @@ void reorganise(Program& p) {
 // finds it empty, until one is loaded through the file menu; the name is dropped. A base
 // whose old memo file could not be kept is not made either (its name stays, so the next start
 // tries again). False in both cases.
-bool prepareBase(Program& p) {
+bool prepareBase(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
     std::string base = baseName(p);
     if (!validBaseName(base)) {
         p.v.mfdatei.set(Value(""));
         return false;
     }
-    if (!platform::file(rt, base + ".DBF") && !knowledge::createBase(p, base)) return false;
+    if (!platform::file(rt, base + ".DBF") && !createBase(p, base)) return false;
     platform::mrestore(rt, base, true);
     return true;
 }
@@ -127,11 +122,11 @@ bool prepareBase(Program& p) {
 // reorganised, and the clean-end flag set false while the program runs. Without a base
 // there is nothing for the reorganisation to rewrite: the tables are opened as after a clean
 // end, which checks the printer setup's index.
-void restoreAndOpen(Program& p) {
+void restoreAndOpen(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
     platform::mrestore(rt, "udat", true);
     recoverRewrite(p);
-    bool haveBase = prepareBase(p);
+    bool haveBase = prepareBase(p, createBase);
     p.v.d1kopf.set(Value(">>> Z V - T E R V A N - S H E L L <<<"));
     platform::mrestore(rt, "upass", true);
     if (isTrue(p.v.mfok) || !haveBase)
@@ -163,7 +158,7 @@ void consult(Program& p, const MainItems& items) {
     platform::dbselectarea(rt, 2);
     platform::dbclosearea(rt);
     platform::dbselectarea(rt, 1);
-    knowledge::kopf1(p);
+    kopf1(p);
 }
 
 // An item behind a password: runs `proc` when the password is not set or is entered right.
@@ -201,7 +196,7 @@ void mainPass(Program& p, const MainItems& items) {
             guarded(p, p.v.m2pass2, 2, items.drudat);
             break;
         case 5:
-            guarded(p, p.v.m2pass2, 2, items.tinst);
+            guarded(p, p.v.m2pass2, 2, [&](Program& q) { tinst(q, items.createBase); });
             break;
         default:
             leave(p);
@@ -211,21 +206,11 @@ void mainPass(Program& p, const MainItems& items) {
 
 }  // namespace
 
-MainItems defaultMainItems() {
-    MainItems items;
-    items.abfragen = knowledge::abfragen;
-    items.treport = printing::treport;
-    items.ddat = knowledge::ddat;
-    items.drudat = printing::drudat;
-    items.tinst = tinst;
-    return items;
-}
-
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {
     prepare(p, param1, param2);
-    restoreAndOpen(p);
-    knowledge::kopf1(p);
+    restoreAndOpen(p, items.createBase);
+    kopf1(p);
     for (;;) mainPass(p, items);
 }
 

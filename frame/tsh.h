@@ -5,9 +5,10 @@
 // reorganisation after an unclean end), the clean-end flag `mfok` in "udat.mem", and the main
 // loop with its item table.
 // Does not own: the tools it calls (state, messages, windows, keys, passwords, errors), the
-// reorganisation (tind), the base's structure (knowledge/kbtable), the screen head
-// (knowledge/heads), and the procedures behind the menu items, which are reached through the
-// item table (`MainItems`).
+// reorganisation (tind), the screen head (kopf1), the installation menu (tinst), and the
+// procedures of the subsystems above the frame: the creation of a base and the procedures
+// behind the other menu items, which the program hands in through the item table
+// (`MainItems`, filled in app/).
 // Work areas: 7 = "druart.omb" with index "p_nr"; 1 = the current base (selected);
 // 2 = "tproto.omb" while "Abfragen" runs.
 // Public variables written: those declared by init and start, `mfok`, `mhaupt`, `mt_nr`,
@@ -18,21 +19,22 @@
 #include <string>
 
 #include "frame/program.h"
+#include "frame/tinst.h"
 
 namespace frame {
 
-// The procedures behind the main menu's items. An empty entry returns to the main menu at
-// once.
+// The procedures of the subsystems above the frame that start calls: those behind the main
+// menu's items "Abfragen", "Gutachten", "Dateien" and "Druckmanager" (an empty entry returns
+// to the main menu at once), and the creation of a missing base (`createBase`, also used by
+// the installation menu).
 struct MainItems {
-    std::function<void(Program&)> abfragen, treport, ddat, drudat, tinst;
+    std::function<void(Program&)> abfragen, treport, ddat, drudat;
+    CreateBase createBase;
 };
-
-// The items this build of the program offers.
-MainItems defaultMainItems();
 
 // `start`: never returns; ends through __quit (QuitException) with exit code 0 after the exit
 // dialog, or 1 through the error handler's abort.
 [[noreturn]] void start(Program& p, const std::string& param1, const std::string& param2,
-                        const MainItems& items = defaultMainItems());
+                        const MainItems& items);
 
 }  // namespace frame

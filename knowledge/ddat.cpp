@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "frame/keys.h"
+#include "frame/kopf1.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
 #include "frame/windows.h"
 #include "knowledge/editor.h"
-#include "knowledge/heads.h"
 #include "knowledge/kbfiles.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
@@ -143,7 +143,7 @@ void ddat(Program& p) {
             default:
                 return;
         }
-        kopf1(p);
+        frame::kopf1(p);
     }
 }
 

@@ -5,14 +5,14 @@
 // copy of the current base), "Löschen" and "Anhängen", in the array `addat` that start
 // fills), and the pick list of the context trees that the catalogue "SORIL.OMB" describes.
 // Does not own: the name entry and the switch of bases (kbfiles), the question-tree editor
-// (editor: bearbeiten), the screen head (heads: kopf1), the menu callback (frame/keys).
+// (editor: bearbeiten), the screen head (frame/kopf1), the menu callback (frame/keys).
 // Catalogue: a table with the fields KBBEZ (the line shown) and KBNAM (the base name); the
 // lines are its records not marked deleted, in physical order. It is never written.
 // Work areas: 8 = the catalogue, open only inside s_list; 1 = the current base, selected
 // when s_list returns.
 // Public variables: writes munter, mdatei; mfdatei, d1kopf, d1autor, d1autoradr through the
 // switch of bases.
-// Calls: frame (mainw, winmit, syscolor, w_schat, meldung, mu_func), kbfiles, editor, heads,
+// Calls: frame (mainw, winmit, syscolor, w_schat, meldung, mu_func, kopf1), kbfiles, editor,
 // platform (achoice, workarea, files, screen_ops).
 #pragma once
 

@@ -1,11 +1,10 @@
-// heads — `kopf1` and `kopf2`. See heads.h for what this unit owns.
+// heads — `kopf2`. See heads.h for what this unit owns.
 #include "knowledge/heads.h"
 
-#include "frame/messages.h"
+#include <string>
+
 #include "frame/out.h"
-#include "platform/dates.h"
 #include "platform/funcs.h"
-#include "platform/get.h"
 #include "platform/screen_ops.h"
 
 namespace knowledge {
@@ -20,31 +19,6 @@ int number(const platform::Var& v) {
 }
 
 }  // namespace
-
-void clearScreen(Program& p) {
-    platform::scroll(p.rt, 0, 0, 24, 79);
-    platform::setpos(p.rt, 0, 0);
-    platform::readkill(p.rt, true);
-}
-
-std::string rightsNotice(int year) {
-    return "(C) 1991-" + std::to_string(year) + " TERVAN-Entwickler";
-}
-
-void kopf1(Program& p) {
-    auto& rt = p.rt;
-    clearScreen(p);
-    platform::dispbox(rt, 1, 0, 5, 79, 2);
-    platform::dispbox(rt, 22, 0, 24, 79, 2);
-    frame::say(p, 1, 4, std::string(kBar) + " " + frame::textOf(p.v.mfdatei) + " " + kBar);
-    const auto& day = p.v.day.get();
-    std::string date = day.isDate() ? platform::dtoc(rt, day.date()) : std::string();
-    frame::say(p, 1, 64, std::string(kBar) + " " + date + " " + kBar);
-    frame::winmit(p, platform::alltrim(frame::textOf(p.v.d1kopf)), 2);
-    frame::winmit(
-        p, "Eine Expertensystem-Anwendungs-Shell. Version " + frame::textOf(p.v.mversion) + ".", 3);
-    frame::winmit(p, rightsNotice(rt.clock().now().year), 4);
-}
 
 void kopf2(Program& p) {
     frame::say(p, 3, 1, platform::replicate("\xCD", 78));

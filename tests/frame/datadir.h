@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_items.h"
 #include "frame/program.h"
 #include "frame/tsh.h"
 #include "platform/memfile.h"
@@ -74,7 +75,7 @@ struct Process {
     Outcome start(std::initializer_list<int> keys = {}) {
         term().pushKeys(keys);
         try {
-            frame::start(p, "", "");
+            frame::start(p, "", "", app::mainItems());
         } catch (const platform::QuitException& q) {
             return {End::Quit, q.code};
         } catch (const platform::ScriptExhausted&) {

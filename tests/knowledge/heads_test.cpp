@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/kopf1.h"
 #include "platform/dates.h"
 #include "tests/frame/frame_fixture.h"
 
@@ -31,7 +32,7 @@ struct Head : ::testing::Test {
 TEST_F(Head, Kopf1DrawsBothBoxesNameDateAndCentredLines) {
     pr.rt->fixedClock()->set({2031, 5, 4, 0});  // the notice's year follows the clock
     pr.p.v.day.set(Value(platform::dateFromYmd(2020, 2, 29)));
-    knowledge::kopf1(pr.p);
+    frame::kopf1(pr.p);
     EXPECT_EQ(pr.row(1), "╔═══│ TERV │" + line(52) + "│ 29.02.20 │═══╗");
     EXPECT_EQ(pr.row(2),
               "║" + std::string(32, ' ') + "Titel mit Rand" + std::string(32, ' ') + "║");
@@ -71,7 +72,7 @@ TEST_F(Head, Kopf2ShowsTheChainByDepth) {
 }
 
 TEST(RightsNotice, NamesTheYearsAndNoCompany) {
-    EXPECT_EQ(knowledge::rightsNotice(2026), "(C) 1991-2026 TERVAN-Entwickler");
+    EXPECT_EQ(frame::rightsNotice(2026), "(C) 1991-2026 TERVAN-Entwickler");
 }
 
 }  // namespace
