@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_items.h"
 #include "frame/program.h"
 #include "frame/state.h"
 #include "frame/tind.h"
@@ -217,7 +218,7 @@ void reportA() {
 void startToMenu() {
     Process pr;
     try {
-        frame::start(pr.p, "", "");
+        frame::start(pr.p, "", "", app::mainItems());
     } catch (const platform::ScriptExhausted&) {
         // the main menu waits for a key
     }
