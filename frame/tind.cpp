@@ -2,6 +2,7 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
+#include "frame/druart.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/textio.h"
@@ -62,9 +63,7 @@ void reorganisePrinterSetup(Program& p) {
     platform::dbselectarea(rt, 7);
     platform::dbusearea(rt, false, "DRUART.OMB");
     platform::dbpack(rt);
-    platform::dbcreateindex(rt, "P_NR", "P_NR");
-    platform::ordlistclear(rt);
-    platform::dbsetindex(rt, "P_NR");
+    rebuildPrinterIndex(p);
 }
 
 // The rewrite of the open base through TEMP; returns with the base open in area 1.

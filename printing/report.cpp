@@ -1,6 +1,8 @@
 // report — `treport` and `gdruck`.
 #include "printing/report.h"
 
+#include <optional>
+
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -11,6 +13,7 @@
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
 #include "printing/body.h"
+#include "printing/failures.h"
 #include "printing/head.h"
 #include "printing/setup.h"
 
@@ -30,16 +33,11 @@ class PrintingState {
   public:
     explicit PrintingState(Program& p) : rt_(p.rt) {
         toPrinter(true);
-        old_ = rt_.err.errorblock([this, next = rt_.err.errorblock()](platform::ErrorInfo& e) {
-            toPrinter(false);
-            if (!next) throw platform::ErrorException(e);
-            Value answer = next(e);
-            toPrinter(true);
-            return answer;
-        });
+        onError_.emplace(
+            rt_, [this](platform::ErrorInfo&) { toPrinter(false); }, [this] { toPrinter(true); });
     }
     ~PrintingState() {
-        rt_.err.errorblock(std::move(old_));
+        onError_.reset();
         if (copyOpen && rt_.printer.isOpen() && rt_.printer.write("\f\r") == 0)
             rt_.printer.setprc(0, 0);
         toPrinter(false);
@@ -56,7 +54,7 @@ class PrintingState {
         rt_.set.deviceToPrinter = on;
     }
     platform::Runtime& rt_;
-    platform::ErrorHook::Block old_;
+    std::optional<ChainedErrorBlock> onError_;
 };
 
 int protoNumber(Program& p, const char* field) {
