@@ -3,6 +3,7 @@
 #include "frame/tind.h"
 
 #include "frame/basename.h"
+#include "frame/druart.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/textio.h"
@@ -99,9 +100,7 @@ void reorganisePrinterSetup(Program& p) {
     platform::dbselectarea(rt, 7);
     platform::dbusearea(rt, false, "DRUART.OMB");
     platform::dbpack(rt);
-    platform::dbcreateindex(rt, "P_NR", "P_NR");
-    platform::ordlistclear(rt);
-    platform::dbsetindex(rt, "P_NR");
+    rebuildPrinterIndex(p);
 }
 
 // One pass over the open base: the records not marked deleted, with their texts, into the

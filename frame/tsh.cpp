@@ -2,6 +2,7 @@
 #include "frame/tsh.h"
 
 #include "frame/basename.h"
+#include "frame/druart.h"
 #include "frame/errors.h"
 #include "frame/keys.h"
 #include "frame/kopf1.h"
@@ -16,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/memfile.h"
+#include "platform/runtime.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
 
@@ -68,16 +70,7 @@ void prepare(Program& p, const std::string& param1, const std::string& param2) {
 void openTables(Program& p) {
     auto& rt = p.rt;
     platform::dbselectarea(rt, 7);
-    platform::dbusearea(rt, false, "druart.omb");
-    platform::ordlistclear(rt);
-    platform::dbsetindex(rt, "p_nr");
-    if (platform::indexcheck(rt, 1) > 0) {
-        platform::dbclosearea(rt);
-        platform::dbclearindex(rt);
-        platform::dbusearea(rt, false, "DRUART.OMB");
-        platform::dbcreateindex(rt, "P_NR", "P_NR");
-        platform::dbsetindex(rt, "P_NR");
-    }
+    openPrinterSetup(p);
     platform::dbselectarea(rt, 1);
     std::string base = baseName(p);
     if (!base.empty()) platform::dbusearea(rt, false, base);
@@ -173,8 +166,7 @@ void leave(Program& p) {
     if (!ende(p)) return;
     p.v.mfok.set(Value(true));
     platform::msave(p.rt, "udat", "mf*");
-    platform::dbcloseall(p.rt);
-    throw platform::QuitException{0};
+    platform::quit(p.rt);
 }
 
 // One pass of the main loop: the main screen, the menu, the chosen item.

@@ -1,7 +1,7 @@
 // body — blocks of a protocol record and their output.
 #include "printing/body.h"
 
-#include "frame/scramble.h"
+#include "knowledge/consult.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/memo_text.h"
@@ -21,14 +21,6 @@ bool present(const std::string& text) { return !platform::empty(Value(text)); }
 std::string memoField(Program& p, const char* name) {
     Value v = platform::fieldget(p.rt, name);
     return v.isChar() ? v.str() : std::string();
-}
-
-// A scrambled text turned back with the count of its number field.
-std::string plain(Program& p, const char* text, const char* count, bool crypted) {
-    std::string stored = memoField(p, text);
-    if (!crypted) return stored;
-    Value n = platform::fieldget(p.rt, count);
-    return frame::decrypt(stored, n.isNumber() ? int(n.number()) : 0);
 }
 
 void style(Program& p, Style s, bool on) {
@@ -61,11 +53,9 @@ Block changeBlock(const std::string& name, int nextDepth, int depth) {
 }
 
 KbTexts readTexts(Program& p) {
-    Value c = platform::fieldget(p.rt, "CRYPTED");
-    bool crypted = c.isLogical() && c.logical();
-    return {plain(p, "FRAGE", "PSF", crypted), plain(p, "HILFEF", "PSH", crypted),
-            memoField(p, "FBEMERK"), plain(p, "ANTWJA", "PSJ", crypted),
-            plain(p, "ANTWNEIN", "PSN", crypted)};
+    using knowledge::shownText;
+    return {shownText(p, "FRAGE", "PSF"), shownText(p, "HILFEF", "PSH"), memoField(p, "FBEMERK"),
+            shownText(p, "ANTWJA", "PSJ"), shownText(p, "ANTWNEIN", "PSN")};
 }
 
 void printBlock(Program& p, const Block& b) {

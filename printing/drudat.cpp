@@ -1,6 +1,7 @@
 // drudat — the print-manager menu.
 #include "printing/drudat.h"
 
+#include "frame/druart.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -29,9 +30,7 @@ void browseSetup(Program& p) {
     platform::dbselectarea(rt, kSetupArea);
     platform::ordlistclear(rt);
     drbrowse(p, browse_kind::Setup);
-    platform::dbsetindex(rt, "p_nr");
-    if (platform::used(rt) && platform::indexcheck(rt, 1) > 0)
-        platform::dbcreateindex(rt, "P_NR", "P_NR");
+    frame::setPrinterIndex(p);
 }
 
 // Item 3: the driver library in area 8, open only while it is browsed.

@@ -9,17 +9,26 @@ using platform::ErrorInfo;
 using platform::makeError;
 using platform::Value;
 
-ErrorContext::ErrorContext(platform::Runtime& rt, std::string where) : rt_(rt) {
-    old_ = rt.err.errorblock(
-        [where = std::move(where) + ": ", next = rt.err.errorblock()](ErrorInfo& e) -> Value {
-            // said once: an error raised with the context already named keeps its text
-            if (!e.descriptio.starts_with(where)) e.descriptio = where + e.descriptio;
-            if (!next) throw platform::ErrorException(e);
-            return next(e);
-        });
+ChainedErrorBlock::ChainedErrorBlock(platform::Runtime& rt, std::function<void(ErrorInfo&)> before,
+                                     std::function<void()> after)
+    : rt_(rt) {
+    old_ = rt.err.errorblock([before = std::move(before), after = std::move(after),
+                              next = rt.err.errorblock()](ErrorInfo& e) -> Value {
+        before(e);
+        if (!next) throw platform::ErrorException(e);
+        Value answer = next(e);
+        if (after) after();
+        return answer;
+    });
 }
 
-ErrorContext::~ErrorContext() { rt_.err.errorblock(std::move(old_)); }
+ChainedErrorBlock::~ChainedErrorBlock() { rt_.err.errorblock(std::move(old_)); }
+
+ErrorContext::ErrorContext(platform::Runtime& rt, std::string where)
+    : chain_(rt, [where = std::move(where) + ": "](ErrorInfo& e) {
+          // said once: an error raised with the context already named keeps its text
+          if (!e.descriptio.starts_with(where)) e.descriptio = where + e.descriptio;
+      }) {}
 
 std::string textOf(platform::Runtime& rt, const Value& v, const std::string& where) {
     if (v.isChar()) return v.str();

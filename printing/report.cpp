@@ -1,6 +1,8 @@
 // report — `treport` and `gdruck`.
 #include "printing/report.h"
 
+#include <optional>
+
 #include "frame/basename.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
@@ -12,6 +14,7 @@
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
 #include "printing/body.h"
+#include "printing/failures.h"
 #include "printing/head.h"
 #include "printing/setup.h"
 
@@ -31,16 +34,11 @@ class PrintingState {
   public:
     explicit PrintingState(Program& p) : rt_(p.rt) {
         toPrinter(true);
-        old_ = rt_.err.errorblock([this, next = rt_.err.errorblock()](platform::ErrorInfo& e) {
-            toPrinter(false);
-            if (!next) throw platform::ErrorException(e);
-            Value answer = next(e);
-            toPrinter(true);
-            return answer;
-        });
+        onError_.emplace(
+            rt_, [this](platform::ErrorInfo&) { toPrinter(false); }, [this] { toPrinter(true); });
     }
     ~PrintingState() {
-        rt_.err.errorblock(std::move(old_));
+        onError_.reset();
         platform::Printer& printer = rt_.printer;
         if (copyOpen && !printer.failed()) {
             printer.put("\f\r");
@@ -61,7 +59,7 @@ class PrintingState {
         rt_.set.deviceToPrinter = on;
     }
     platform::Runtime& rt_;
-    platform::ErrorHook::Block old_;
+    std::optional<ChainedErrorBlock> onError_;
 };
 
 int protoNumber(Program& p, const char* field) {

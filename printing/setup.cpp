@@ -1,6 +1,7 @@
 // setup — printer lookup (`dm`) and print dialog (`druck`).
 #include "printing/setup.h"
 
+#include "frame/druart.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "platform/funcs.h"
@@ -16,13 +17,6 @@ using platform::Value;
 namespace {
 
 constexpr int kSetupArea = 7;
-
-// Reopens the printer setup with a freshly built index P_NR.
-void rebuildIndex(Program& p) {
-    platform::dbclosearea(p.rt);
-    platform::dbusearea(p.rt, false, "DRUART.OMB");
-    platform::dbcreateindex(p.rt, "P_NR", "P_NR");
-}
 
 int number(const Value& v) { return v.isNumber() ? int(v.number()) : 0; }
 
@@ -48,7 +42,7 @@ void prompt(Program& p, const std::string& text) {
 bool dm(Program& p, int mart) {
     int sel = platform::select(p.rt);
     platform::dbselectarea(p.rt, kSetupArea);
-    if (platform::indexcheck(p.rt, 1) > 0) rebuildIndex(p);
+    if (platform::indexcheck(p.rt, 1) > 0) frame::rebuildPrinterIndex(p);
     platform::dbgotop(p.rt);
     platform::dbseek(p.rt, Value(mart));
     if (!platform::found(p.rt)) {
