@@ -169,7 +169,7 @@ Value shownEntry(const Var& stored) {
 // Stores a field's entry unless it is the untouched mask; mask bytes left in it count as
 // blanks.
 void storeEntry(const Var& stored, const Value& entry) {
-    std::string text = entry.isChar() ? entry.str() : std::string();
+    std::string text = entry.strOr();
     if (text == kPassMask) return;
     std::replace(text.begin(), text.end(), kMaskByte, ' ');
     stored.set(Value(passwordStore(text)));

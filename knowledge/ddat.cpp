@@ -40,7 +40,7 @@ std::vector<std::string> descriptions(Runtime& rt, long count) {
     for (long r = 1; r <= count; ++r) {
         dbgoto(rt, r);
         Value v = fieldget(rt, "KBBEZ");
-        lines.push_back(v.isChar() ? v.str() : std::string());
+        lines.push_back(v.strOr());
     }
     return lines;
 }
@@ -62,7 +62,7 @@ void pickBase(Program& p, const std::vector<std::string>& lines) {
         if (line == 0) return;
         dbgoto(p.rt, line);
         Value kbnam = fieldget(p.rt, "KBNAM");
-        std::string name = upper(trim(kbnam.isChar() ? kbnam.str() : std::string()));
+        std::string name = upper(trim(kbnam.strOr()));
         p.v.mdatei.set(Value(name));
         if (isCurrentBase(p, name)) {
             failure(p, u8"Zur Zeit in Bearbeitung!");

@@ -79,12 +79,10 @@ struct KindScreen {
     const char* keyBar;
 };
 
-std::string textOf(const Value& v) { return v.isChar() ? v.str() : std::string(); }
-
 // The title of a format table: by `mp_fmt`, compared non-exactly (a longer name that begins
 // with the table's name matches too); "" for any other name.
 std::string formatTitle(Program& p) {
-    std::string fmt = textOf(p.v.mp_fmt.get());
+    std::string fmt = p.v.mp_fmt.get().strOr();
     for (char k : {'A', 'B', 'C'})
         if (fmt.rfind(std::string("G") + k + "FMT", 0) == 0)
             return std::string(" > ") + k + " - G U T A C H T E N K O P F < ";
@@ -151,7 +149,7 @@ void memoEdit(Program& p, const std::string& e_field) {
     frame::memo(p, 10, 6, 19, 73, true, true, true);
     if (platform::lastkey(rt) == key::CtrlW) {
         Value memofile = p.v.memofile.get();
-        if (!(textOf(memofile) == textOf(prev_memo)))
+        if (!(memofile.strOr() == prev_memo.strOr()))
             platform::field_by_name(rt, e_field, memofile);
         rt.kbd.stuff(std::vector<int>{key::Right});
     }
