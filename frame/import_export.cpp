@@ -60,10 +60,7 @@ std::string label(int mart, bool import) {
 int mode(Program& p) { return int(numOf(p.v.mart)); }
 
 // The size of the file `name` (it exists: FILE was asked first).
-double fileSize(Program& p, const std::string& name) {
-    Value size = dgroesse(p, name);
-    return size.isNumber() ? size.number() : 0;
-}
+double fileSize(Program& p, const std::string& name) { return dgroesse(p, name).numberOr(); }
 
 // --- messages ------------------------------------------------------------------------------
 
@@ -230,7 +227,7 @@ std::vector<std::string> fileNames(Program& p, const std::string& pattern) {
     Value names = Value::array(size_t(std::max(count, 0)));
     platform::adir(p.rt, pattern, names);
     std::vector<std::string> out;
-    for (const Value& n : names.arr()) out.push_back(n.isChar() ? n.str() : "");
+    for (const Value& n : names.arr()) out.push_back(n.strOr());
     std::sort(out.begin(), out.end());
     return out;
 }

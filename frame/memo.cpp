@@ -49,8 +49,7 @@ constexpr int kKindColor[7] = {0, 9, 2, 10, 11, 5, 5};
 std::string whole(double n) { return platform::alltrim(platform::str(n, 12, 0)); }
 
 double fieldNumber(Program& p, const char* name) {
-    Value v = platform::fieldget(p.rt, name);
-    return v.isNumber() ? v.number() : 0;
+    return platform::fieldget(p.rt, name).numberOr();
 }
 
 // "[FRAGE n]" on record 1, else with the branch the question hangs on.

@@ -19,9 +19,6 @@ inline void say(Program& p, int row, int col, std::string_view text) {
 }
 
 // The text of a character public; "" while it holds no text (a new public is false).
-inline std::string textOf(const Var& v) {
-    const Value& x = v.get();
-    return x.isChar() ? x.str() : std::string();
-}
+inline std::string textOf(const Var& v) { return v.get().strOr(); }
 
 }  // namespace frame

@@ -9,15 +9,9 @@
 namespace frame {
 
 // The number a public holds; 0 while it holds no number.
-inline double numOf(const Var& v) {
-    const Value& x = v.get();
-    return x.isNumber() ? x.number() : 0;
-}
+inline double numOf(const Var& v) { return v.get().numberOr(); }
 
 // Whether a public holds the logical true.
-inline bool isTrue(const Var& v) {
-    const Value& x = v.get();
-    return x.isLogical() && x.logical();
-}
+inline bool isTrue(const Var& v) { return v.get().logicalOr(); }
 
 }  // namespace frame

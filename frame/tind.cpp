@@ -40,15 +40,9 @@ void at(const TindStep& step, std::string_view name) {
     if (step) step(name);
 }
 
-std::string baseName(Program& p) {
-    const auto& v = p.v.mfdatei.get();
-    return v.isChar() ? platform::alltrim(v.str()) : std::string();
-}
+std::string baseName(Program& p) { return platform::alltrim(p.v.mfdatei.get().strOr()); }
 
-double sizeOf(Program& p, const std::string& file) {
-    Value v = dgroesse(p, file);
-    return v.isNumber() ? v.number() : 0;
-}
+double sizeOf(Program& p, const std::string& file) { return dgroesse(p, file).numberOr(); }
 
 // Whether the disk holds twice the base's files: room for the new pair beside the old one.
 bool roomForRewrite(Program& p, const std::string& base) {

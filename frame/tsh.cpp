@@ -7,7 +7,9 @@
 #include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
+#include "frame/out.h"
 #include "frame/passwords.h"
+#include "frame/pubval.h"
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/tinst.h"
@@ -27,12 +29,7 @@ namespace {
 
 constexpr int kJumpDepth = 100;  // mt_max: the deepest jump stack
 
-std::string baseName(Program& p) {
-    const auto& v = p.v.mfdatei.get();
-    return v.isChar() ? platform::alltrim(v.str()) : std::string();
-}
-
-bool isTrue(const platform::Var& v) { return v.get().isLogical() && v.get().logical(); }
+std::string baseName(Program& p) { return platform::alltrim(textOf(p.v.mfdatei)); }
 
 // The item texts of every menu, in CP850.
 void fillMenus(Program& p) {

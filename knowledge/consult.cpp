@@ -53,11 +53,7 @@ const Side kYes{true,     "NSJA", "KB_JA",  "MA_JA", "SPJA", "AUSSJA",
 const Side kNo{false,      "NSNEIN", "KB_NEIN",  "MA_NEIN", "SPNEIN", "AUSSNEIN",
                "VERZNEIN", "NVNEIN", "ANTWNEIN", "PSN",     4,        "ANEIN"};
 
-long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
-bool logic(const Value& v) { return v.isLogical() && v.logical(); }
-std::string text(const Value& v) { return v.isChar() ? v.str() : std::string(); }
-
-long field(Program& p, const char* name) { return num(fieldget(p.rt, name)); }
+long field(Program& p, const char* name) { return long(fieldget(p.rt, name).numberOr()); }
 
 // A link field (NSJA, NSNEIN, NVJA, NVNEIN) of the current question: the record it names, or
 // 0 for none. A value that names no record of the base (below 0, beyond the last record, not
@@ -76,8 +72,8 @@ std::optional<long> link(Program& p, const char* name) {
     rt.err.raise(std::move(e));
     return std::nullopt;
 }
-bool flag(Program& p, const char* name) { return logic(fieldget(p.rt, name)); }
-std::string chars(Program& p, const char* name) { return text(fieldget(p.rt, name)); }
+bool flag(Program& p, const char* name) { return fieldget(p.rt, name).logicalOr(); }
+std::string chars(Program& p, const char* name) { return fieldget(p.rt, name).strOr(); }
 
 // --- the steps of one question --------------------------------------------------------
 
@@ -90,7 +86,7 @@ void logQuestion(Program& p) {
     dbappend(rt);
     dbselectarea(rt, 1);
     alias_field(rt, "tproto", "LT_DBF", Value(currentBase(p)));
-    alias_field(rt, "tproto", "LT_NR", Value(num(p.v.mt_nr.get())));
+    alias_field(rt, "tproto", "LT_NR", Value(long(p.v.mt_nr.get().numberOr())));
     alias_field(rt, "tproto", "LRECNO", Value(rec));
 }
 
@@ -166,7 +162,7 @@ bool canEnter(Program& p, const std::string& name) {
         failure(p, u8"Sprungdatei nicht gefunden!");
         return false;
     }
-    if (num(p.v.mt_nr.get()) >= num(p.v.mt_max.get())) {
+    if (long(p.v.mt_nr.get().numberOr()) >= long(p.v.mt_max.get().numberOr())) {
         failure(p, u8"Maximale Tiefe erreicht.");
         return false;
     }
@@ -184,7 +180,7 @@ Next jumpIntoBase(Program& p, const Side& s, bool toMark) {
     p.v.msrecno.set(p.v.mrecno.get());
     dbf_la3(p);
     if (toMark) {
-        std::string mark = text((s.yes ? p.v.mmaja : p.v.mmanein).get());
+        std::string mark = (s.yes ? p.v.mmaja : p.v.mmanein).get().strOr();
         if (!findMark(p, mark)) {
             failure(p, u8"Sprungmarke nicht gefunden!");
             dbf_we2(p);
@@ -192,7 +188,7 @@ Next jumpIntoBase(Program& p, const Side& s, bool toMark) {
         }
         p.v.mrecno.set(Value(recno(rt)));
         abfinit(p);
-        dbgoto(rt, num(p.v.mrecno.get()));
+        dbgoto(rt, long(p.v.mrecno.get().numberOr()));
     } else {
         abfinit(p);
         dbgotop(rt);
@@ -206,8 +202,8 @@ Next jumpIntoBase(Program& p, const Side& s, bool toMark) {
 Next jumpToMark(Program& p, const Side& s) {
     Runtime& rt = p.rt;
     p.v.mverzja.set(Value(s.yes));
-    long from = num(p.v.mrecno.get());
-    if (!findMark(p, text((s.yes ? p.v.mmaja : p.v.mmanein).get()))) {
+    long from = long(p.v.mrecno.get().numberOr());
+    if (!findMark(p, (s.yes ? p.v.mmaja : p.v.mmanein).get().strOr())) {
         failure(p, u8"Sprungmarke nicht gefunden!");
         dbgoto(rt, from);
         return Next::Loop;
@@ -255,14 +251,14 @@ Next moveOn(Program& p, const Side& s) {
 Next answerQuestion(Program& p) {
     Runtime& rt = p.rt;
     askAnswer(p);
-    if (logic(p.v.mhelp.get())) return Next::Loop;
+    if (p.v.mhelp.get().logicalOr()) return Next::Loop;
     unbindAnswerKeys(p);
-    if (logic(p.v.mt_help.get())) return Next::Leave;
+    if (p.v.mt_help.get().logicalOr()) return Next::Leave;
     if (lastkey(rt) == key::Esc) {
         dbf_we2(p);
         return Next::Leave;
     }
-    const Side& s = text(p.v.mabfrage.get()) == "J" ? kYes : kNo;
+    const Side& s = p.v.mabfrage.get().strOr() == "J" ? kYes : kNo;
     markAnswer(p, s);
     showAnswerText(p, s);
     return moveOn(p, s);
@@ -286,13 +282,13 @@ void failure(Program& p, std::u8string_view msg) {
 }
 
 std::string currentBase(Program& p) {
-    return text((num(p.v.mt_nr.get()) == 1 ? p.v.mfdatei : p.v.mtdatei).get());
+    return (long(p.v.mt_nr.get().numberOr()) == 1 ? p.v.mfdatei : p.v.mtdatei).get().strOr();
 }
 
 std::string shownText(Program& p, std::string_view fieldName, std::string_view countField) {
-    std::string stored = text(fieldget(p.rt, fieldName));
-    if (!logic(fieldget(p.rt, "CRYPTED"))) return stored;
-    return frame::decrypt(stored, int(num(fieldget(p.rt, countField))));
+    std::string stored = fieldget(p.rt, fieldName).strOr();
+    if (!fieldget(p.rt, "CRYPTED").logicalOr()) return stored;
+    return frame::decrypt(stored, int(long(fieldget(p.rt, countField).numberOr())));
 }
 
 // The six resets in one pass over the table: the result is that of six passes, at a sixth
@@ -310,11 +306,11 @@ void abfinit(Program& p) {
 }
 
 void abfragen(Program& p) {
-    if (logic(p.v.mt_help.get())) abfinit(p);
+    if (p.v.mt_help.get().logicalOr()) abfinit(p);
     p.v.mt_help.set(Value(false));
     p.v.mhelp.set(Value(false));
     for (;;) {
-        if (!logic(p.v.mhelp.get())) logQuestion(p);
+        if (!p.v.mhelp.get().logicalOr()) logQuestion(p);
         showQuestion(p);
         if (answerQuestion(p) == Next::Leave) return;
     }
@@ -322,11 +318,11 @@ void abfragen(Program& p) {
 
 std::string checkConsultation(Program& p) {
     Runtime& rt = p.rt;
-    long depth = num(p.v.mt_nr.get());
-    if (depth < 1 || depth > num(p.v.mt_max.get())) return "S1: depth out of range";
+    long depth = long(p.v.mt_nr.get().numberOr());
+    if (depth < 1 || depth > long(p.v.mt_max.get().numberOr())) return "S1: depth out of range";
     dbselectarea(rt, 1);
     if (upper(alias(rt)) != upper(alltrim(currentBase(p)))) return "S2: area 1 is " + alias(rt);
-    if (depth > 1 && p.mt_dbf.at(0) != text(p.v.mfdatei.get())) return "S2: entry 1 of mt_dbf";
+    if (depth > 1 && p.mt_dbf.at(0) != p.v.mfdatei.get().strOr()) return "S2: entry 1 of mt_dbf";
     long rec = recno(rt);
     dbselectarea(rt, kProtocolArea);
     long at = recno(rt);
@@ -334,11 +330,13 @@ std::string checkConsultation(Program& p) {
     std::string fault;
     if (recno(rt) != at)
         fault = "P1: protocol not on its last record";
-    else if (alltrim(text(fieldget(rt, "LT_DBF"))) != alltrim(currentBase(p)) ||
-             num(fieldget(rt, "LT_NR")) != depth || num(fieldget(rt, "LRECNO")) != rec)
+    else if (alltrim(fieldget(rt, "LT_DBF").strOr()) != alltrim(currentBase(p)) ||
+             long(fieldget(rt, "LT_NR").numberOr()) != depth ||
+             long(fieldget(rt, "LRECNO").numberOr()) != rec)
         fault = "P1: last protocol record does not name the question asked";
     dbgotop(rt);
-    dblocate(rt, [&rt] { return logic(fieldget(rt, "AJA")) && logic(fieldget(rt, "ANEIN")); });
+    dblocate(
+        rt, [&rt] { return fieldget(rt, "AJA").logicalOr() && fieldget(rt, "ANEIN").logicalOr(); });
     if (fault.empty() && found(rt)) fault = "P2: protocol record with both answers";
     dbgoto(rt, at);
     dbselectarea(rt, 1);

@@ -27,8 +27,6 @@ const frame::KeyBinding kAnswerKeys[] = {{key::F1, fhelp},      {key::AltF1, fhe
                                          {key::AltF2, bemerkz}, {key::F2, bemerk},
                                          {key::F3, vfrage},     {key::F7, dbf_la2}};
 
-long num(const Value& v) { return v.isNumber() ? long(v.number()) : 0; }
-
 // The frame around every key procedure's own part: keys unbound, the answer entry ended, the
 // whole screen saved and restored, and mhelp set for the re-show of the question.
 void keyFrame(Program& p, bool cursorOff, const std::function<void()>& own) {
@@ -63,17 +61,15 @@ void editRemark(Program& p, int top) {
     p.v.mwin.set(Value(6));
     // A remark that cannot be stored stays in the editor.
     frame::memo(p, top, 6, 19, 73, true, true, true, [&p] {
-        return num(p.v.ret_val.get()) == key::Esc || frame::storeMemoField(p, "FBEMERK");
+        return long(p.v.ret_val.get().numberOr()) == key::Esc ||
+               frame::storeMemoField(p, "FBEMERK");
     });
     p.v.mwin.set(p.v.mswin.get());
 }
 
 // The message of vfrage for the previous protocol entry (the first matching row wins).
 std::string previousMessage(Runtime& rt, bool otherBase, const std::string& base) {
-    auto isSet = [&rt](const char* f) {
-        Value v = fieldget(rt, f);
-        return v.isLogical() && v.logical();
-    };
+    auto isSet = [&rt](const char* f) { return fieldget(rt, f).logicalOr(); };
     std::string branch = isSet("AJA") ? " zum JA-Zweig" : isSet("ANEIN") ? " zum NEIN-Zweig" : "";
     return "Vorherige Frage" + branch + (otherBase ? " aus " + base : std::string()) + ".";
 }
@@ -82,7 +78,7 @@ std::string previousMessage(Runtime& rt, bool otherBase, const std::string& base
 void showPrevious(Program& p) {
     Runtime& rt = p.rt;
     dbskip(rt, -1);
-    bool other = num(fieldget(rt, "LT_NR")) != num(p.v.mt_nr.get());
+    bool other = long(fieldget(rt, "LT_NR").numberOr()) != long(p.v.mt_nr.get().numberOr());
     if (other) {
         dbselectarea(rt, 3);
         p.v.mdatei.set(Value(alltrim(alias_field(rt, "tproto", "LT_DBF").str())));
@@ -91,14 +87,14 @@ void showPrevious(Program& p) {
     } else {
         dbselectarea(rt, 1);
     }
-    dbgoto(rt, num(alias_field(rt, "tproto", "LRECNO")));
+    dbgoto(rt, long(alias_field(rt, "tproto", "LRECNO").numberOr()));
     p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
     p.v.mswin.set(p.v.mwin.get());
     p.v.mwin.set(Value(5));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
     p.v.mwin.set(p.v.mswin.get());
     dbselectarea(rt, 2);
-    std::string base = p.v.mdatei.get().isChar() ? p.v.mdatei.get().str() : std::string();
+    std::string base = p.v.mdatei.get().strOr();
     frame::meldung(p, 10, previousMessage(rt, other, base));
     if (other) {
         dbselectarea(rt, 3);
@@ -106,7 +102,7 @@ void showPrevious(Program& p) {
     }
     dbselectarea(rt, 2);
     dbskip(rt, 1);
-    long current = num(fieldget(rt, "LRECNO"));
+    long current = long(fieldget(rt, "LRECNO").numberOr());
     dbselectarea(rt, 1);
     dbgoto(rt, current);
 }

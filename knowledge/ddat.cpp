@@ -46,7 +46,7 @@ Lines descriptions(Runtime& rt, long count) {
         dbgoto(rt, r);
         if (deleted(rt)) continue;
         Value v = fieldget(rt, "KBBEZ");
-        lines.texts.push_back(v.isChar() ? v.str() : std::string());
+        lines.texts.push_back(v.strOr());
         lines.records.push_back(r);
     }
     return lines;
@@ -69,7 +69,7 @@ void pickBase(Program& p, const Lines& lines) {
         if (line == 0) return;
         dbgoto(p.rt, lines.records[size_t(line - 1)]);
         Value kbnam = fieldget(p.rt, "KBNAM");
-        std::string name = upper(trim(kbnam.isChar() ? kbnam.str() : std::string()));
+        std::string name = upper(trim(kbnam.strOr()));
         p.v.mdatei.set(Value(name));
         if (isCurrentBase(p, name)) {
             failure(p, u8"Zur Zeit in Bearbeitung!");

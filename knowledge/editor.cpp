@@ -46,14 +46,8 @@ using namespace platform;
 
 namespace {
 
-long num(Program& p, const char* field) {
-    Value v = fieldget(p.rt, field);
-    return v.isNumber() ? long(v.number()) : 0;
-}
-bool flag(Program& p, const char* field) {
-    Value v = fieldget(p.rt, field);
-    return v.isLogical() && v.logical();
-}
+long num(Program& p, const char* field) { return long(fieldget(p.rt, field).numberOr()); }
+bool flag(Program& p, const char* field) { return fieldget(p.rt, field).logicalOr(); }
 
 // --- records and links -------------------------------------------------------------------
 

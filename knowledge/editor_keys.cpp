@@ -27,10 +27,7 @@ namespace {
 const frame::KeyBinding kFormKeys[] = {
     {key::CtrlF10, frame::pgup}, {key::AltF10, frame::pgdn}, {key::F3, vfrage2}};
 
-long num(Program& p, const char* field) {
-    Value v = fieldget(p.rt, field);
-    return v.isNumber() ? long(v.number()) : 0;
-}
+long num(Program& p, const char* field) { return long(fieldget(p.rt, field).numberOr()); }
 
 // The place and colour of the interrupted edit or entry, restored when a key returns
 // (`meldung2` selects curr_color again after its wait).

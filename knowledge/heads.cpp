@@ -13,16 +13,11 @@ namespace {
 
 constexpr const char* kBar = "\xB3";  // single vertical line, code 179
 
-int number(const platform::Var& v) {
-    const auto& val = v.get();
-    return val.isNumber() ? int(val.number()) : 0;
-}
-
 }  // namespace
 
 void kopf2(Program& p) {
     frame::say(p, 3, 1, platform::replicate("\xCD", 78));
-    int depth = number(p.v.mt_nr);
+    int depth = int(p.v.mt_nr.get().numberOr());
     if (depth <= 1) return;
     frame::say(p, 3, 4, std::string(kBar) + " ");
     int shown = depth > 10 ? 9 : depth - 1;

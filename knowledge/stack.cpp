@@ -22,9 +22,8 @@ using namespace platform;
 
 namespace {
 
-int depth(Program& p) { return p.v.mt_nr.get().isNumber() ? int(p.v.mt_nr.get().number()) : 0; }
+int depth(Program& p) { return int(p.v.mt_nr.get().numberOr()); }
 bool full(Program& p) { return p.v.mt_nr.get() == p.v.mt_max.get(); }
-std::string text(const Value& v) { return v.isChar() ? v.str() : std::string(); }
 
 // Closes area 1 and opens the base `name` in it, on its first record.
 void openInArea1(Program& p, const std::string& name) {
@@ -37,11 +36,11 @@ void openInArea1(Program& p, const std::string& name) {
 // base mdatei in area 1 as the new depth.
 void enterLevel(Program& p) {
     int d = depth(p);
-    p.mt_dbf.at(d - 1) = text((d == 1 ? p.v.mfdatei : p.v.mtdatei).get());
+    p.mt_dbf.at(d - 1) = (d == 1 ? p.v.mfdatei : p.v.mtdatei).get().strOr();
     p.mt_rec.at(d - 1) = int(recno(p.rt));
     p.v.mt_nr.set(Value(d + 1));
     p.v.mtdatei.set(p.v.mdatei.get());
-    openInArea1(p, text(p.v.mdatei.get()));
+    openInArea1(p, p.v.mdatei.get().strOr());
 }
 
 // One read of the base name on row 0 (F7 picks from the directory). Returns the name typed,
@@ -61,7 +60,7 @@ std::string readBaseName(Program& p) {
     setkey(rt, key::F7, {});
     frame::syscolor(p, 1);
     if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
-    return upper(trim(text(p.v.mdatei.get())));
+    return upper(trim(p.v.mdatei.get().strOr()));
 }
 
 // The name loop of dbf_la2: asks until a base was entered or the user gave up.
@@ -131,7 +130,7 @@ void dbf_we2(Program& p) {
     --d;
     p.v.mt_nr.set(Value(d));
     if (d == 1) {
-        openInArea1(p, text(p.v.mfdatei.get()));
+        openInArea1(p, p.v.mfdatei.get().strOr());
     } else {
         p.v.mtdatei.set(Value(p.mt_dbf.at(d - 1)));
         openInArea1(p, p.mt_dbf.at(d - 1));

@@ -54,6 +54,13 @@ class Value {
     Array& arr() const { return *std::get<std::shared_ptr<Array>>(v_); }
     const std::shared_ptr<Array>& arrPtr() const { return std::get<std::shared_ptr<Array>>(v_); }
 
+    // The text, number or truth of a value that may be of another type (a new public is
+    // false, an empty table field or a skipped expression is nil): the content when the
+    // value is of that type, else `otherwise`.
+    std::string strOr(std::string otherwise = {}) const { return isChar() ? str() : otherwise; }
+    double numberOr(double otherwise = 0) const { return isNumber() ? number() : otherwise; }
+    bool logicalOr(bool otherwise = false) const { return isLogical() ? logical() : otherwise; }
+
     // The type letter of VALTYPE: "U" nil, "L", "N", "C", "D", "A".
     char typeLetter() const;
 

@@ -18,11 +18,6 @@ namespace {
 
 bool present(const std::string& text) { return !platform::empty(Value(text)); }
 
-std::string memoField(Program& p, const char* name) {
-    Value v = platform::fieldget(p.rt, name);
-    return v.isChar() ? v.str() : std::string();
-}
-
 void style(Program& p, Style s, bool on) {
     if (s == Style::Italic) fkursiv(p, on);
     if (s == Style::Bold) ffett(p, on);
@@ -54,8 +49,9 @@ Block changeBlock(const std::string& name, int nextDepth, int depth) {
 
 KbTexts readTexts(Program& p) {
     using knowledge::shownText;
-    return {shownText(p, "FRAGE", "PSF"), shownText(p, "HILFEF", "PSH"), memoField(p, "FBEMERK"),
-            shownText(p, "ANTWJA", "PSJ"), shownText(p, "ANTWNEIN", "PSN")};
+    return {shownText(p, "FRAGE", "PSF"), shownText(p, "HILFEF", "PSH"),
+            platform::fieldget(p.rt, "FBEMERK").strOr(), shownText(p, "ANTWJA", "PSJ"),
+            shownText(p, "ANTWNEIN", "PSN")};
 }
 
 void printBlock(Program& p, const Block& b) {

@@ -25,11 +25,11 @@ FontSeq joinFonts(const std::array<bool, 16>& flags, const ControlLookup& contro
 
 std::string control(Program& p, std::string_view field) {
     Value stored = platform::alias_field(p.rt, "druart", field);
-    std::string text = stored.isChar() ? platform::trim(stored.str()) : std::string();
+    std::string text = platform::trim(stored.strOr());
     if (platform::empty(Value(text))) return {};
     std::string where = "DRUART.OMB " + std::string(field);
     ErrorContext context(p.rt, where);
-    return textOf(p.rt, platform::exp_eval(p.rt, text), where);
+    return resultText(p.rt, platform::exp_eval(p.rt, text), where);
 }
 
 namespace {
@@ -38,11 +38,6 @@ namespace {
 void send(Program& p, std::string_view field) {
     std::string bytes = control(p, field);
     if (!bytes.empty()) platform::qqout6(p.rt, bytes);
-}
-
-bool flagSet(Program& p, const char* field) {
-    Value v = platform::fieldget(p.rt, field);
-    return v.isLogical() && v.logical();
 }
 
 bool toggle(Program& p, bool man, const char* on, const char* off) {
@@ -58,7 +53,8 @@ void font_ini(Program& p) {
 
 FontSeq font_esc(Program& p) {
     std::array<bool, 16> flags{};
-    for (size_t i = 0; i < kFontFlags.size(); ++i) flags[i] = flagSet(p, kFontFlags[i].flag);
+    for (size_t i = 0; i < kFontFlags.size(); ++i)
+        flags[i] = platform::fieldget(p.rt, kFontFlags[i].flag).logicalOr();
     return joinFonts(flags, [&p](std::string_view field) { return control(p, field); });
 }
 

@@ -80,12 +80,10 @@ struct KindScreen {
     const char* keyBar;
 };
 
-std::string textOf(const Value& v) { return v.isChar() ? v.str() : std::string(); }
-
 // The title of a format table: by `mp_fmt`, compared non-exactly (a longer name that begins
 // with the table's name matches too); "" for any other name.
 std::string formatTitle(Program& p) {
-    std::string fmt = textOf(p.v.mp_fmt.get());
+    std::string fmt = p.v.mp_fmt.get().strOr();
     for (char k : {'A', 'B', 'C'})
         if (fmt.rfind(std::string("G") + k + "FMT", 0) == 0)
             return std::string(" > ") + k + " - G U T A C H T E N K O P F < ";
@@ -186,7 +184,7 @@ void memoEdit(Program& p, const std::string& e_field) {
     // cannot be stored stays in the editor.
     auto leftWithCtrlW = [&rt] { return platform::lastkey(rt) == key::CtrlW; };
     frame::memo(p, 10, 6, 19, 73, true, true, true, [&] {
-        if (!leftWithCtrlW() || textOf(p.v.memofile.get()) == textOf(prev_memo)) return true;
+        if (!leftWithCtrlW() || p.v.memofile.get().strOr() == prev_memo.strOr()) return true;
         return frame::storeMemoField(p, e_field);
     });
     if (leftWithCtrlW()) rt.kbd.stuff(std::vector<int>{key::Right});

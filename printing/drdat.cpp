@@ -27,7 +27,7 @@ void chooseFormat(Program& p, int n) {
     platform::dbselectarea(p.rt, kSetupArea);
     platform::dbgoto(p.rt, n);
     Value fmt = platform::fieldget(p.rt, "P_FMT");
-    p.v.mp_fmt.set(Value(platform::upper(platform::trim(fmt.isChar() ? fmt.str() : ""))));
+    p.v.mp_fmt.set(Value(platform::upper(platform::trim(fmt.strOr()))));
     platform::dbselectarea(p.rt, kFormatArea);
 }
 

@@ -30,7 +30,7 @@ ErrorContext::ErrorContext(platform::Runtime& rt, std::string where)
           if (!e.descriptio.starts_with(where)) e.descriptio = where + e.descriptio;
       }) {}
 
-std::string textOf(platform::Runtime& rt, const Value& v, const std::string& where) {
+std::string resultText(platform::Runtime& rt, const Value& v, const std::string& where) {
     if (v.isChar()) return v.str();
     if (v.isNil()) return {};
     ErrorInfo e = makeError(

@@ -46,7 +46,7 @@ class ErrorContext {
 
 // The text of `v`: a character value as it is, nil (an expression error skipped by the
 // user) as "". Any other type raises eg::Arg naming `where`; skipping it gives "".
-std::string textOf(platform::Runtime& rt, const platform::Value& v, const std::string& where);
+std::string resultText(platform::Runtime& rt, const platform::Value& v, const std::string& where);
 
 // Raises eg::Open for a table of the report that cannot be opened; true when the user asks
 // to try again.

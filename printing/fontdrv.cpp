@@ -30,8 +30,7 @@ namespace {
 constexpr int kSetupArea = 7, kDriverArea = 8;
 
 bool flagOf(Program& p, size_t i) {
-    Value v = platform::fieldget(p.rt, kFontFlags[i].flag);
-    return v.isLogical() && v.logical();
+    return platform::fieldget(p.rt, kFontFlags[i].flag).logicalOr();
 }
 
 // Puts the cursor back where the browse left it, by an empty output there.
@@ -50,7 +49,7 @@ DriverList readDrivers(Program& p) {
     DriverList list;
     for (platform::dbgotop(p.rt); !platform::eof(p.rt); platform::dbskip(p.rt, 1)) {
         Value name = platform::fieldget(p.rt, "P_NAME");
-        list.names.push_back(name.isChar() ? name.str() : std::string());
+        list.names.push_back(name.strOr());
         list.recnos.push_back(platform::recno(p.rt));
     }
     return list;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "frame/out.h"
 #include "platform/dates.h"
 #include "platform/expr.h"
 #include "platform/funcs.h"
@@ -24,19 +25,12 @@ constexpr int kFormatArea = 6;
 
 bool blank(const std::string& s) { return platform::trim(s).empty(); }
 
-std::string textVar(const platform::Var& v) {
-    const Value& x = v.get();
-    return x.isChar() ? x.str() : std::string();
-}
-
 int numField(Program& p, const char* name) {
-    Value v = platform::fieldget(p.rt, name);
-    return v.isNumber() ? int(v.number()) : 0;
+    return int(platform::fieldget(p.rt, name).numberOr());
 }
 
 std::string charField(Program& p, const char* name) {
-    Value v = platform::fieldget(p.rt, name);
-    return v.isChar() ? v.str() : std::string();
+    return platform::fieldget(p.rt, name).strOr();
 }
 
 // One head line: at (row, col) the text wrapped in the line's sequences.
@@ -52,24 +46,24 @@ std::string feldvarText(Program& p, const std::string& expression) {
     Value v = platform::exp_eval(p.rt, platform::trim(expression));
     if (v.isDate()) return platform::dtoc(p.rt, v.date());
     if (v.isNumber()) return platform::str(v.number(), 10, 2);
-    return textOf(p.rt, v, where);
+    return resultText(p.rt, v, where);
 }
 
 // An address name, looked up as a field of the format table, then as a variable.
 std::string addressValue(Program& p, const char* name) {
     ErrorContext context(p.rt, std::string("ADRESSATFORMAT ") + name);
-    return textOf(p.rt, platform::exp_eval(p.rt, name), name);
+    return resultText(p.rt, platform::exp_eval(p.rt, name), name);
 }
 
 void printDate(Program& p, int row, int col, const FontSeq& f) {
     Value day = p.v.day.get();
     std::string date = platform::dtoc(p.rt, day.isDate() ? day.date() : platform::Date{});
-    at(p, row, col, f, dateLine(textVar(p.v.mfzeile[4]), date));
+    at(p, row, col, f, dateLine(frame::textOf(p.v.mfzeile[4]), date));
 }
 
 void printSender(Program& p, int row, int col, const FontSeq& f) {
-    std::string line =
-        senderLine(textVar(p.v.mfzeile[1]), textVar(p.v.mfzeile[3]), textVar(p.v.mfzeile[4]));
+    std::string line = senderLine(frame::textOf(p.v.mfzeile[1]), frame::textOf(p.v.mfzeile[3]),
+                                  frame::textOf(p.v.mfzeile[4]));
     if (!line.empty()) at(p, row, col, f, line);
 }
 
@@ -114,7 +108,7 @@ void printHeadLine(Program& p) {
 // Opens the format table in the current area; false when it cannot be opened and the user
 // skips the error.
 bool openFormat(Program& p) {
-    std::string file = platform::trim(textVar(p.v.mp_fmt)) + ".OMB";
+    std::string file = platform::trim(frame::textOf(p.v.mp_fmt)) + ".OMB";
     for (;;) {
         platform::dbusearea(p.rt, false, file);
         if (platform::used(p.rt)) return true;

@@ -63,18 +63,15 @@ class PrintingState {
 };
 
 int protoNumber(Program& p, const char* field) {
-    Value v = platform::alias_field(p.rt, "tproto", field);
-    return v.isNumber() ? int(v.number()) : 0;
+    return int(platform::alias_field(p.rt, "tproto", field).numberOr());
 }
 
 bool protoFlag(Program& p, const char* field) {
-    Value v = platform::alias_field(p.rt, "tproto", field);
-    return v.isLogical() && v.logical();
+    return platform::alias_field(p.rt, "tproto", field).logicalOr();
 }
 
 std::string protoBase(Program& p) {
-    Value v = platform::alias_field(p.rt, "tproto", "lt_dbf");
-    return platform::alltrim(v.isChar() ? v.str() : std::string());
+    return platform::alltrim(platform::alias_field(p.rt, "tproto", "lt_dbf").strOr());
 }
 
 // Opens the knowledge base `name` in area 1 and selects the protocol again.
@@ -132,15 +129,10 @@ void printCopy(Program& p, int kind, PrintingState& state) {
     state.copyOpen = false;
 }
 
-std::string currentBase(Program& p) {
-    const Value& v = p.v.mfdatei.get();
-    return platform::alltrim(v.isChar() ? v.str() : std::string());
-}
+// The base loaded through the file menu (`mfdatei`), opened again after printing.
+std::string loadedBase(Program& p) { return platform::alltrim(p.v.mfdatei.get().strOr()); }
 
-int copiesLeft(Program& p) {
-    Value v = p.v.mexempl.get();
-    return v.isNumber() ? int(v.number()) : 0;
-}
+int copiesLeft(Program& p) { return int(p.v.mexempl.get().numberOr()); }
 
 }  // namespace
 
@@ -158,7 +150,7 @@ bool gdruck(Program& p, int mhelpt) {
             printed = true;
         }
     }
-    if (printed) openBase(p, currentBase(p));
+    if (printed) openBase(p, loadedBase(p));
     frame::meldung(p, portFailed(p) ? 5 : 0, "");
     return false;
 }

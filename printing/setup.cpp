@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kSetupArea = 7;
 
-int number(const Value& v) { return v.isNumber() ? int(v.number()) : 0; }
-
 // An entry field on a public variable at (row, col), read with the cursor on.
 void ask(Program& p, int row, int col, const platform::Var& var, const char* picture) {
     platform::GetList form;
@@ -50,8 +48,8 @@ bool dm(Program& p, int mart) {
         return false;
     }
     Value fmt = platform::fieldget(p.rt, "P_FMT");
-    p.v.mp_fmt.set(Value(platform::upper(platform::trim(fmt.isChar() ? fmt.str() : ""))));
-    int port = number(platform::fieldget(p.rt, "P_PORT"));
+    p.v.mp_fmt.set(Value(platform::upper(platform::trim(fmt.strOr()))));
+    int port = int(platform::fieldget(p.rt, "P_PORT").numberOr());
     platform::dbselectarea(p.rt, sel);
     return port > 0 && druck(p, port);
 }
