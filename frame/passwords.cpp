@@ -67,7 +67,7 @@ void readEntry(Program& p) {
 bool grants(Program& p, int stufe, const std::string& entry) {
     bool ok = passwordMatches(p.v.m2pass2.get(), entry) ||
               (stufe == 1 && passwordMatches(p.v.m2pass1.get(), entry));
-    if (!ok) meldung(p, 8);
+    if (!ok) meldung(p, msg::AccessDenied);
     return ok;
 }
 
@@ -94,12 +94,12 @@ std::string passwordStore(std::string_view entry) {
 
 bool pass(Program& p, int stufe) {
     preamble(p);
-    syscolor(p, 6);
+    syscolor(p, colour::Password);
     p.v.mfrage.set(Value(platform::space(kLength)));
     say(p, 23, 3, "PASSWORT :");
     readEntry(p);
-    syscolor(p, 1);
-    meldung(p, 0, "");
+    syscolor(p, colour::Normal);
+    meldung(p, msg::Show, "");
     if (stufe != 1 && stufe != 2) return false;
     return grants(p, stufe, textOf(p.v.mfrage));
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "frame/areas.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
@@ -60,7 +61,7 @@ void newBaseHead(Program& p) {
 // Message 11 ("N ist nicht vorhanden!") with the cursor off while it waits.
 void notThere(Program& p, const std::string& name) {
     setcursor(p.rt, 0);
-    frame::meldung(p, 11, name);
+    frame::meldung(p, frame::msg::NotPresent, name);
     setcursor(p.rt, 1);
 }
 
@@ -68,9 +69,9 @@ void notThere(Program& p, const std::string& name) {
 // or "" when the read was abandoned with Esc or left empty.
 std::string readName(Program& p, const NameEntry& e) {
     Runtime& rt = p.rt;
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     p.v.mdatei.set(Value(space(e.width)));
-    if (!e.hintOnce) frame::meldung(p, 7);
+    if (!e.hintOnce) frame::meldung(p, frame::msg::FileListKeys);
     GetList form;
     Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
     form.aadd(qrget(rt, 0, e.col, acc, "mdatei"));
@@ -79,7 +80,7 @@ std::string readName(Program& p, const NameEntry& e) {
     readmodal(rt, form, e.caller);
     setcursor(rt, 0);
     setkey(rt, key::F7, {});
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
     return upper(trim(frame::textOf(p.v.mdatei)));
 }
@@ -89,10 +90,10 @@ std::string readName(Program& p, const NameEntry& e) {
 void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
     Runtime& rt = p.rt;
     int mrow = row(rt), mcol = col(rt);
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     frame::say(p, 0, 0, e.prompt);
-    frame::syscolor(p, 1);
-    if (e.hintOnce) frame::meldung(p, 7);
+    frame::syscolor(p, frame::colour::Normal);
+    if (e.hintOnce) frame::meldung(p, frame::msg::FileListKeys);
     for (;;) {
         std::string name = readName(p, e);
         if (name.empty()) {
@@ -100,18 +101,18 @@ void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
             break;
         }
         if (isCurrentBase(p, name))
-            frame::meldung(p, 10, cp850(u8"Zur Zeit in Bearbeitung!"));
+            frame::meldung(p, frame::msg::ShowAndWait, cp850(u8"Zur Zeit in Bearbeitung!"));
         else if (own(p, name) == Next::Done)
             break;
     }
     frame::say(p, 0, 0, space(80));
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     frame::say(p, mrow, mcol, "");
 }
 
 // dbf_la: switch to N, or create N empty and switch to it.
 Next switchOrCreate(Program& p, const std::string& name) {
-    dbselectarea(p.rt, 1);
+    dbselectarea(p.rt, frame::area::Base);
     if (baseExists(p, name)) {
         switchBase(p, name);
         return Next::Done;
@@ -120,8 +121,8 @@ Next switchOrCreate(Program& p, const std::string& name) {
         notThere(p, name);
         return Next::AskAgain;
     }
-    frame::meldung(p, 13, name);
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::AskCreate, name);
+    frame::meldung(p, frame::msg::Show, "");
     if (!answeredYes(p)) return Next::AskAgain;
     dbcopyst(p.rt, name);
     newBaseHead(p);
@@ -132,17 +133,17 @@ Next switchOrCreate(Program& p, const std::string& name) {
 
 // dbf_ne: copy the current base to N (after "J" when N exists) and switch to it.
 Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
-    dbselectarea(p.rt, 1);
+    dbselectarea(p.rt, frame::area::Base);
     if (!plainName(name)) {
         notThere(p, name);
         return Next::AskAgain;
     }
     if (baseExists(p, name)) {
-        frame::meldung(p, 12, name);
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::AskOverwrite, name);
+        frame::meldung(p, frame::msg::Show, "");
         if (!answeredYes(p)) return Next::AskAgain;
     }
-    frame::meldung(p, 1);
+    frame::meldung(p, frame::msg::PleaseWait);
     if (mneu) {
         dbcopyst(p.rt, name);
         newBaseHead(p);
@@ -158,7 +159,7 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
 void askDelete(Program& p) {
     Runtime& rt = p.rt;
     p.v.mfrage.set(Value("N"));
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     frame::say(p, 23, 3, cp850(u8"LÖSCHEN  <J/N> ?"));
     GetList form;
     Accessor acc{[&p] { return p.v.mfrage.get(); }, [&p](const Value& v) { p.v.mfrage.set(v); }};
@@ -166,7 +167,7 @@ void askDelete(Program& p) {
     setcursor(rt, 1);
     readmodal(rt, form, "DBF_LO");
     setcursor(rt, 0);
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
 }
 
 // dbf_lo: delete N's files after "J"; the table first, then the side, memo and memory files.
@@ -175,14 +176,14 @@ Next deleteBase(Program& p, const std::string& name) {
         notThere(p, name);
         return Next::AskAgain;
     }
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     askDelete(p);
     if (answeredYes(p)) {
         ferase(p.rt, name + ".DBF");
         for (const char* ext : {".TBK", ".DBT", ".MEM"})
             if (file(p.rt, name + ext)) ferase(p.rt, name + ext);
     }
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     return Next::Done;
 }
 
@@ -193,8 +194,8 @@ Next appendBase(Program& p, const std::string& name) {
         notThere(p, name);
         return Next::AskAgain;
     }
-    frame::meldung(p, 0, "");
-    frame::meldung(p, 1);
+    frame::meldung(p, frame::msg::Show, "");
+    frame::meldung(p, frame::msg::PleaseWait);
     dbgobottom(p.rt);
     dbapp(p.rt, name);
     frame::tind(p);
@@ -213,7 +214,7 @@ bool baseExists(Program& p, const std::string& name) {
 
 void switchBase(Program& p, const std::string& name) {
     Runtime& rt = p.rt;
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     dbclosearea(rt);
     dbusearea(rt, false, name);
     mrestore(rt, name, true);

@@ -245,7 +245,7 @@ void drbrowse(Program& p, int foart) {
     say(p, 9, 0, platform::chr(204));
     say(p, 9, 79, platform::chr(185));
     platform::dbgotop(rt);
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     platform::DbeditCallback uf{"dxbrowse", [&p, &s](platform::Runtime&, int mode, int column) {
                                     return dxbrowse(p, s, mode, column);
                                 }};
