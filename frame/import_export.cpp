@@ -68,7 +68,7 @@ double fileSize(Program& p, const std::string& name) { return dgroesse(p, name).
 void report(Program& p, int nr, const std::string& text) {
     platform::setcursor(p.rt, 0);
     meldung(p, nr, text);
-    if (nr == 10) meldung(p, 0, "");
+    if (nr == msg::ShowAndWait) meldung(p, msg::Show, "");
     platform::setcursor(p.rt, 1);
 }
 void notFound(Program& p) { report(p, 11, textOf(p.v.mdatei)); }
@@ -89,9 +89,9 @@ void bindPicker(Program& p, bool on) {
 // `eresume` set.
 bool askName(Program& p, const std::string& caller) {
     Runtime& rt = p.rt;
-    syscolor(p, 3);
+    syscolor(p, colour::Prompt);
     p.v.mdatei.set(platform::space(kNameWidth));
-    meldung(p, 7);
+    meldung(p, msg::FileListKeys);
     Var mdatei = p.v.mdatei;
     platform::Accessor acc{[mdatei] { return mdatei.get(); },
                            [mdatei](const Value& x) { mdatei.set(x); }};
@@ -100,7 +100,7 @@ bool askName(Program& p, const std::string& caller) {
     bindPicker(p, true);
     platform::readmodal(rt, getList, caller);
     bindPicker(p, false);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     if (platform::lastkey(rt) == key::Esc || platform::empty(p.v.mdatei.get())) {
         platform::keyboard(rt);
         p.v.eresume.set(true);
@@ -112,15 +112,15 @@ bool askName(Program& p, const std::string& caller) {
 
 // The label in colour 3, then colour 1.
 void showLabel(Program& p, bool import) {
-    syscolor(p, 3);
+    syscolor(p, colour::Prompt);
     say(p, 0, 0, label(mode(p), import));
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
 }
 
 // Row 0 and the message row blank, the cursor back where it was.
 void finish(Program& p, int mrow, int mcol) {
     say(p, 0, 0, platform::space(80));
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
     platform::setpos(p.rt, mrow, mcol);
 }
 
@@ -176,8 +176,8 @@ bool exportReplace(Program& p, const std::string& memopriv) {
     p.v.mfrage.set("J");
     if (platform::file(p.rt, textOf(p.v.mdatei))) {
         platform::setcursor(p.rt, 0);
-        meldung(p, 12, textOf(p.v.mdatei));
-        meldung(p, 0, "");
+        meldung(p, msg::AskOverwrite, textOf(p.v.mdatei));
+        meldung(p, msg::Show, "");
         platform::setcursor(p.rt, 1);
     }
     if (textOf(p.v.mfrage).rfind("J", 0) != 0) return false;
@@ -234,9 +234,9 @@ std::vector<std::string> fileNames(Program& p, const std::string& pattern) {
 
 int pickFile(Program& p, const std::vector<std::string>& names) {
     w_schat(p, 7, 61, 16, 75, true);
-    syscolor(p, 5);
+    syscolor(p, colour::PickList);
     int choice = platform::achoice(p.rt, 8, 62, 15, 74, names, true, muFuncCallback(p));
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     w_schat(p, 7, 61, 16, 75, false);
     return choice;
 }

@@ -33,7 +33,7 @@ using platform::key::Esc;
 // current; the caller clears the row.
 void askDialog(Program& p, std::string_view question, int col) {
     p.v.mfrage.set(Value("N"));
-    syscolor(p, 3);
+    syscolor(p, colour::Prompt);
     say(p, 23, 3, question);
     platform::Accessor acc{[&p] { return p.v.mfrage.get(); },
                            [&p](const Value& v) { p.v.mfrage.set(v); }};
@@ -42,7 +42,7 @@ void askDialog(Program& p, std::string_view question, int col) {
     platform::setcursor(p.rt, 1);
     platform::readmodal(p.rt, list);
     platform::setcursor(p.rt, 0);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
 }
 
 // Whether `mfrage` begins with "J".
@@ -54,9 +54,9 @@ bool answeredYes(Program& p) {
 // `neu` and `mehrneu`: clear the row, ask, clear the row, return the answer.
 bool simpleDialog(Program& p, std::string_view question, int col) {
     preamble(p);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
     askDialog(p, question, col);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
     return answeredYes(p);
 }
 
@@ -66,9 +66,9 @@ void backupReminder(Program& p) {
     platform::setcursor(p.rt, 1);
     platform::scroll(p.rt, 0, 0, 24, 79);
     platform::setpos(p.rt, 0, 0);
-    syscolor(p, 2);
+    syscolor(p, colour::Frame);
     platform::dispbox(p.rt, 10, 22, 13, 57, 1);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     say(p, 11, 28, "Wie sieht es mit einer");
     say(p, 12, 28, " Datensicherung aus ? ");
     platform::setcolor(p.rt, -1);
@@ -150,7 +150,7 @@ bool ende(Program& p) {
     // terminal again; show it now, so that a terminal which keeps the program's last screen
     // after the end shows the answer given rather than the preset "N".
     p.rt.terminal().flush(p.rt.screen);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
     if (!answeredYes(p)) return false;
     platform::dbcloseall(p.rt);
     backupReminder(p);
@@ -159,10 +159,10 @@ bool ende(Program& p) {
 
 void loeschen(Program& p) {
     preamble(p);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
     askDialog(p, platform::cp850(u8"LÖSCHEN  <J/N> ?"), 20);
     if (answeredYes(p)) platform::dbdelete(p.rt);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
 }
 
 platform::KeyProc keyProc(Program& p, void (*proc)(Program&)) {
@@ -181,9 +181,9 @@ int menuChoice(Program& p, std::string_view title, const std::vector<std::string
                int bottom) {
     mainw(p);
     winmit(p, title, 6, 46);
-    syscolor(p, 4);
+    syscolor(p, colour::Menu);
     int choice = platform::achoice(p.rt, 10, 10, bottom, 36, items, true, muFuncCallback(p));
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     return choice;
 }
 

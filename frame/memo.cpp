@@ -80,7 +80,7 @@ std::string title(Program& p, int kind) {
 // The drop shadow in colour 7: column r + 1 on rows t + 1 to b + 1, row b + 1 from l + 1.
 void shadow(Program& p, const MemoWindow& w) {
     std::string alt_col = platform::setcolor(p.rt);
-    syscolor(p, 7);
+    syscolor(p, colour::Shadow);
     for (int ii = w.t + 1; ii <= w.b + 1; ++ii) say(p, ii, w.r + 1, platform::chr(255));
     say(p, w.b + 1, w.l + 1, platform::replicate(platform::chr(255), w.r - w.l));
     platform::setcolor(p.rt, alt_col);
@@ -158,7 +158,7 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
         if (!isTrue(p.v.eresume)) break;
     }
     me_schat(p, w);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     platform::set_(p.rt, kScoreboard, Value(true));
 }
 
@@ -177,8 +177,8 @@ bool storeMemoField(Program& p, const std::string& field) {
     platform::fieldput(p.rt, field, text);
     platform::dbcommitall(p.rt);
     if (platform::fieldget(p.rt, field) == text) return true;
-    meldung(p, 10, "Der Text konnte nicht gespeichert werden!");
-    meldung(p, 0, "");
+    meldung(p, msg::ShowAndWait, "Der Text konnte nicht gespeichert werden!");
+    meldung(p, msg::Show, "");
     return false;
 }
 

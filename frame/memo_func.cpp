@@ -38,7 +38,7 @@ namespace code = platform::memo_code;
 
 void status(Program& p, const MemoWindow& w, int col, std::string_view text) {
     std::string alt_col = platform::setcolor(p.rt);
-    syscolor(p, 8);
+    syscolor(p, colour::MemoStatus);
     say(p, w.b + 1, col, text);
     platform::setcolor(p.rt, alt_col);
 }
@@ -73,7 +73,7 @@ void toggle(const Var& v) { v.set(!isTrue(v)); }
 // so the editor goes on drawing the text in the window's colour.
 void clearTopRow(Program& p) {
     std::string alt_col = platform::setcolor(p.rt);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     platform::scroll(p.rt, 0, 0, 0, 79);
     platform::setpos(p.rt, 0, 0);
     platform::setcolor(p.rt, alt_col);

@@ -59,15 +59,15 @@ void memohelp(Program& p) {
     platform::setcursor(rt, 0);
     std::string screen = platform::savescreen(rt, 0, 0, 24, 79);
     std::string alt_col = platform::setcolor(rt);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     platform::scroll(rt, 0, 0, 24, 79);
     platform::setpos(rt, 0, 0);
     platform::readkill(rt, true);  // the screen is cleared as a whole, pending fields too
-    syscolor(p, 2);
+    syscolor(p, colour::Frame);
     platform::dispbox(rt, 0, 0, 24, 79, 1);
-    syscolor(p, 3);
+    syscolor(p, colour::Prompt);
     for (const HelpLine& h : kHelp) say(p, h.row, 4, platform::cp850(h.text));
-    meldung(p, 10, "");
+    meldung(p, msg::ShowAndWait, "");
     platform::setcolor(rt, alt_col);
     platform::restscreen(rt, 0, 0, 24, 79, screen);
     platform::setcursor(rt, 1);

@@ -31,7 +31,9 @@ constexpr int kMessageEnd = 78;
 void clearMessageRow(Program& p) { say(p, kMessageRow, 1, platform::space(78)); }
 
 bool waits(int nr) {
-    return nr == 2 || nr == 4 || nr == 5 || nr == 8 || nr == 9 || nr == 10 || nr == 11;
+    return nr == msg::OneFieldOnly || nr == msg::NotFound || nr == msg::PrinterNotReady ||
+           nr == msg::AccessDenied || nr == msg::IsEmpty || nr == msg::ShowAndWait ||
+           nr == msg::NotPresent;
 }
 
 // The final text of message `nr` and its column, as `meldung` composes it before showing it:
@@ -52,28 +54,28 @@ Composed compose(int nr, std::string_view text) {
     using platform::cp850;
     std::string trimmed = platform::trim(text);
     switch (nr) {
-        case 1:
+        case msg::PleaseWait:
             return {"Bitte warten ... "};
-        case 2:
+        case msg::OneFieldOnly:
             return {cp850(u8"Bitte nur ein Eingabefeld ausfüllen!")};
-        case 3:
+        case msg::EnterNewData:
             return centred(">>> Bitte die neuen Daten eingeben <<<");
-        case 4:
+        case msg::NotFound:
             return {trimmed, 3, " nicht gefunden!"};
-        case 5:
+        case msg::PrinterNotReady:
             return {"Drucker ist nicht bereit!"};
-        case 6:
+        case msg::EnterChanges:
             return centred(cp850(u8">>> Bitte die gewünschten Änderungen eingeben <<<"));
-        case 7:
+        case msg::FileListKeys:
             return centred(cp850(u8">>> <F7>=Dateiliste │ <ESC>=Abbruch <<<"));
-        case 8:
+        case msg::AccessDenied:
             return {"ZUGRIFF VERWEIGERT!"};
-        case 9:
+        case msg::IsEmpty:
             return {trimmed, 3, " ist leer!"};
-        case 11:
-        case 13:
+        case msg::NotPresent:
+        case msg::AskCreate:
             return {trimmed, 3, " ist nicht vorhanden!"};
-        case 12:
+        case msg::AskOverwrite:
             return {trimmed, 3, " ist bereits vorhanden!"};
         default:
             return {std::string(text)};
@@ -96,9 +98,9 @@ void show(Program& p, int col, const std::string& text, const std::string& endin
 // Beeps, shows the text with the Esc hint in colour 3, waits for Esc, clears the row.
 void waitForEsc(Program& p, const std::string& text, int col, const std::string& ending = {}) {
     beep(p);
-    syscolor(p, 3);
+    syscolor(p, colour::Prompt);
     show(p, col, text, ending + " Weiter mit <ESC>.");
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     while (read_key(p) != platform::key::Esc) {
     }
     clearMessageRow(p);
@@ -108,11 +110,11 @@ void waitForEsc(Program& p, const std::string& text, int col, const std::string&
 // key is ignored and nothing is echoed.
 void askJN(Program& p, const Composed& m, int nr) {
     beep(p);
-    syscolor(p, 3);
-    std::string question =
-        platform::cp850(nr == 12 ? u8" Überschreiben [JN] ? " : u8" Erstellen [JN] ? ");
+    syscolor(p, colour::Prompt);
+    std::string question = platform::cp850(nr == msg::AskOverwrite ? u8" Überschreiben [JN] ? "
+                                                                   : u8" Erstellen [JN] ? ");
     show(p, m.col, m.text, m.ending + question);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     std::string answer;
     while (answer != "J" && answer != "N") {
         int k = platform::inkey(p.rt, 0);
@@ -175,7 +177,7 @@ void meldung(Program& p, int nr, std::string_view text) {
     clearMessageRow(p);
     if (waits(nr))
         waitForEsc(p, m.text, m.col, m.ending);
-    else if (nr == 12 || nr == 13)
+    else if (nr == msg::AskOverwrite || nr == msg::AskCreate)
         askJN(p, m, nr);
     else
         show(p, m.col, m.text, m.ending);
@@ -183,7 +185,7 @@ void meldung(Program& p, int nr, std::string_view text) {
 
 void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor) {
     preamble(p);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     clearMessageRow(p);
     if (!waits(nr)) {
         show(p, 3, std::string(text), {});

@@ -11,6 +11,24 @@
 
 namespace frame {
 
+// The numbers of the messages `meldung` writes.
+namespace msg {
+constexpr int Show = 0;             // `text` as it is
+constexpr int PleaseWait = 1;       // "Bitte warten ... "
+constexpr int OneFieldOnly = 2;     // only one entry field may be filled (waits)
+constexpr int EnterNewData = 3;     // centred request for new data
+constexpr int NotFound = 4;         // `text` " nicht gefunden!" (waits)
+constexpr int PrinterNotReady = 5;  // (waits)
+constexpr int EnterChanges = 6;     // centred request for the changes
+constexpr int FileListKeys = 7;     // centred key bar of the file list
+constexpr int AccessDenied = 8;     // (waits)
+constexpr int IsEmpty = 9;          // `text` " ist leer!" (waits)
+constexpr int ShowAndWait = 10;     // `text` as it is (waits)
+constexpr int NotPresent = 11;      // `text` " ist nicht vorhanden!" (waits)
+constexpr int AskOverwrite = 12;    // `text` " ist bereits vorhanden!", asks J/N
+constexpr int AskCreate = 13;       // `text` " ist nicht vorhanden!", asks J/N
+}  // namespace msg
+
 // `meldung`: writes message `nr` (with `text` where the number uses one) on row 23; the
 // waiting numbers beep and wait for Esc, 12 and 13 ask J/N into `mfrage`.
 void meldung(Program& p, int nr, std::string_view text = {});

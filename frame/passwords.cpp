@@ -68,7 +68,7 @@ void readEntry(Program& p, Value& entry) {
 bool grants(Program& p, int stufe, const std::string& entry) {
     bool ok = passwordMatches(p.v.m2pass2.get(), entry) ||
               (stufe == 1 && passwordMatches(p.v.m2pass1.get(), entry));
-    if (!ok) meldung(p, 8);
+    if (!ok) meldung(p, msg::AccessDenied);
     return ok;
 }
 
@@ -95,12 +95,12 @@ std::string passwordStore(std::string_view entry) {
 
 bool pass(Program& p, int stufe) {
     preamble(p);
-    syscolor(p, 6);
+    syscolor(p, colour::Password);
     Value entry(platform::space(kLength));
     say(p, 23, 3, "PASSWORT :");
     readEntry(p, entry);
-    syscolor(p, 1);
-    meldung(p, 0, "");
+    syscolor(p, colour::Normal);
+    meldung(p, msg::Show, "");
     bool granted = (stufe == 1 || stufe == 2) && grants(p, stufe, entry.str());
     entry = Value(platform::space(kLength));  // blanked once it has served
     return granted;

@@ -97,7 +97,7 @@ void init(Program& p, std::string param1, std::string param2) {
     declarePublics(p, 1);
     bool colour = colourSchemeChosen(p, param1, std::move(param2));
     for (int n = 1; n <= 11; ++n) p.v.color[n].set(Value(colorTable(n, colour)));
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     p.v.mhelp.set(Value(false));
     p.v.mreturn.set(Value("<" + platform::chr(196) + platform::chr(217)));
     p.v.day.set(Value(platform::date(p.rt)));

@@ -22,6 +22,21 @@ void tsh_preamble(Program& p);
 // sets the settings, binds F10 to `fertig`.
 void init(Program& p, std::string param1, std::string param2);
 
+// The colours of the colour table, by what each is used for.
+namespace colour {
+constexpr int Normal = 1;
+constexpr int Frame = 2;   // frames and boxes, help window
+constexpr int Prompt = 3;  // prompts and waiting messages
+constexpr int Menu = 4;
+constexpr int PickList = 5;
+constexpr int Password = 6;    // password entry (hidden text)
+constexpr int Shadow = 7;      // drop shadows
+constexpr int MemoStatus = 8;  // memo editor status
+constexpr int Question = 9;    // question window
+constexpr int YesAnswer = 10;  // yes-answer window
+constexpr int NoAnswer = 11;   // no-answer window
+}  // namespace colour
+
 // `syscolor`: makes colour n (1..12) current; other numbers change nothing. Returns 0.
 int syscolor(Program& p, int n);
 

@@ -2,6 +2,7 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
+#include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/druart.h"
 #include "frame/messages.h"
@@ -91,7 +92,7 @@ bool discardWork(Program& p) {
 // The printer setup in area 7: packed, its index built anew and set.
 void reorganisePrinterSetup(Program& p) {
     auto& rt = p.rt;
-    platform::dbselectarea(rt, 7);
+    platform::dbselectarea(rt, area::PrinterSetup);
     platform::dbusearea(rt, false, "DRUART.OMB");
     platform::dbpack(rt);
     rebuildPrinterIndex(p);
@@ -153,7 +154,7 @@ void tind(Program& p, const TindStep& step) {
     preamble(p);
     at(step, "druart");
     reorganisePrinterSetup(p);
-    platform::dbselectarea(rt, 1);
+    platform::dbselectarea(rt, area::Base);
     std::string base = baseName(p);
     if (platform::file(rt, base + ".TBK")) platform::ferase(rt, base + ".TBK");
     at(step, "base");
@@ -164,8 +165,9 @@ void tind(Program& p, const TindStep& step) {
     if (roomForRewrite(p, base)) {
         rewriteBase(p, base, step);
     } else {
-        meldung(p, 10, platform::cp850(u8"Zu wenig Speicherplatz für die Reorganisation!"));
-        meldung(p, 0, "");
+        meldung(p, msg::ShowAndWait,
+                platform::cp850(u8"Zu wenig Speicherplatz für die Reorganisation!"));
+        meldung(p, msg::Show, "");
     }
 }
 

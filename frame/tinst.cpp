@@ -135,19 +135,19 @@ void resetMemoryFiles(Program& p) {
 
 void initialise(Program& p, const CreateBase& createBase) {
     if (!confirmed(p)) return;
-    meldung(p, 1);
+    meldung(p, msg::PleaseWait);
     emptyDefaultBase(p, createBase);
     resetMemoryFiles(p);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
     kopf1(p);
 }
 
 // --- item 2: Dateienreorganisation --------------------------------------------------------
 
 void reorganise(Program& p) {
-    meldung(p, 1);
+    meldung(p, msg::PleaseWait);
     tind(p);
-    meldung(p, 0, "");
+    meldung(p, msg::Show, "");
 }
 
 // --- item 3: Programmdatum ändern ----------------------------------------------------------

@@ -1,6 +1,7 @@
 // tsh — `start`: start-up, the main loop and the way out. See tsh.h for what it owns.
 #include "frame/tsh.h"
 
+#include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/druart.h"
 #include "frame/errors.h"
@@ -66,9 +67,9 @@ void prepare(Program& p, const std::string& param1, const std::string& param2) {
 // After a clean end: the printer setup with a usable index in area 7, the base in area 1.
 void openTables(Program& p) {
     auto& rt = p.rt;
-    platform::dbselectarea(rt, 7);
+    platform::dbselectarea(rt, area::PrinterSetup);
     openPrinterSetup(p);
-    platform::dbselectarea(rt, 1);
+    platform::dbselectarea(rt, area::Base);
     std::string base = baseName(p);
     if (!base.empty()) platform::dbusearea(rt, false, base);
 }
@@ -77,9 +78,9 @@ void openTables(Program& p) {
 void reorganise(Program& p) {
     auto& rt = p.rt;
     clearScreen(p);
-    syscolor(p, 2);
+    syscolor(p, colour::Frame);
     platform::dispbox(rt, 10, 22, 13, 57, 1);
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     platform::devpos(rt, 11, 28);
     platform::devout(rt, "Dateien-Reorganisation");
     platform::devpos(rt, 12, 28);
@@ -131,13 +132,13 @@ void restoreAndOpen(Program& p, const CreateBase& createBase) {
 void consult(Program& p, const MainItems& items) {
     auto& rt = p.rt;
     if (platform::reccount(rt) == 0) {
-        meldung(p, 9, "Datei");
+        meldung(p, msg::IsEmpty, "Datei");
         return;
     }
-    platform::dbselectarea(rt, 2);
+    platform::dbselectarea(rt, area::Protocol);
     platform::dbusearea(rt, false, "tproto.omb", "tproto");
     platform::dbzap(rt);
-    platform::dbselectarea(rt, 1);
+    platform::dbselectarea(rt, area::Base);
     p.v.mt_nr.set(Value(1));
     p.v.mt_help.set(Value(true));
     p.v.mhelp.set(Value(false));
@@ -145,9 +146,9 @@ void consult(Program& p, const MainItems& items) {
         do items.abfragen(p);
         while (isTrue(p.v.mhelp) || isTrue(p.v.mt_help));
     }
-    platform::dbselectarea(rt, 2);
+    platform::dbselectarea(rt, area::Protocol);
     platform::dbclosearea(rt);
-    platform::dbselectarea(rt, 1);
+    platform::dbselectarea(rt, area::Base);
     kopf1(p);
 }
 

@@ -50,7 +50,7 @@ void shadow(Program& p, int t, int l, int b, int r) {
 // The shadow in colour 7, then the colour that was current before.
 void shadowInColour7(Program& p, int t, int l, int b, int r) {
     std::string altCol = platform::setcolor(p.rt);
-    syscolor(p, 7);
+    syscolor(p, colour::Shadow);
     shadow(p, t, l, b, r);
     platform::setcolor(p.rt, altCol);
 }
@@ -125,11 +125,11 @@ bool w_schat(Program& p, int t, int l, int b, int r, bool first) {
         return true;
     }
     p.v.scr_buff.set(Value(platform::savescreen(p.rt, t, l, b + 1, savedRight(p, l, r))));
-    syscolor(p, 5);
+    syscolor(p, colour::PickList);
     clearRegion(p, t, l, b, r);
     platform::dispbox(p.rt, t, l, b, r, 1);
     say(p, b, l + 1, hint(p));
-    syscolor(p, 1);
+    syscolor(p, colour::Normal);
     shadowInColour7(p, t, l, b, r);
     return true;
 }

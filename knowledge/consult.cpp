@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "frame/areas.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "frame/scramble.h"
@@ -25,8 +26,6 @@ namespace knowledge {
 using namespace platform;
 
 namespace {
-
-constexpr int kProtocolArea = 2;
 
 // How moving on continues: on the record area 1 stands on now (logged again), or by leaving
 // abfragen.
@@ -81,10 +80,10 @@ std::string chars(Program& p, const char* name) { return fieldget(p.rt, name).st
 void logQuestion(Program& p) {
     Runtime& rt = p.rt;
     long rec = recno(rt);
-    dbselectarea(rt, kProtocolArea);
+    dbselectarea(rt, frame::area::Protocol);
     dbgobottom(rt);
     dbappend(rt);
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     alias_field(rt, "tproto", "LT_DBF", Value(currentBase(p)));
     alias_field(rt, "tproto", "LT_NR", Value(long(p.v.mt_nr.get().numberOr())));
     alias_field(rt, "tproto", "LRECNO", Value(rec));
@@ -95,7 +94,7 @@ void showQuestion(Program& p) {
     p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
     p.v.mwin.set(Value(1));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
-    frame::syscolor(p, 9);
+    frame::syscolor(p, frame::colour::Question);
     frame::to_schat(p, 14, 25, 18, 53, true);
     devpos(p.rt, 16, 30);
     devout(p.rt, Value("Antwort <J/N> ?"));
@@ -112,7 +111,7 @@ void askAnswer(Program& p) {
     form.aadd(qrget(rt, 16, 47, acc, "mabfrage", "!", [](const Value& v) {
         return v.isChar() && (v.str() == "J" || v.str() == "N");
     }));
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     bindAnswerKeys(p);
     p.v.mhelp.set(Value(false));
     setcursor(rt, 1);
@@ -277,8 +276,8 @@ void resetRecord(Runtime& rt) {
 }  // namespace
 
 void failure(Program& p, std::u8string_view msg) {
-    frame::meldung(p, 10, cp850(msg));
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::ShowAndWait, cp850(msg));
+    frame::meldung(p, frame::msg::Show, "");
 }
 
 std::string currentBase(Program& p) {
@@ -295,9 +294,9 @@ std::string shownText(Program& p, std::string_view fieldName, std::string_view c
 // of the disk work.
 void abfinit(Program& p) {
     Runtime& rt = p.rt;
-    frame::meldung(p, 1);
+    frame::meldung(p, frame::msg::PleaseWait);
     dbeval(rt, [&rt] { resetRecord(rt); });
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     dbgotop(rt);
     frame::workw2(p);
     frame::winmit(p, " > A B F R A G E N < ", 4);
@@ -320,11 +319,11 @@ std::string checkConsultation(Program& p) {
     Runtime& rt = p.rt;
     long depth = long(p.v.mt_nr.get().numberOr());
     if (depth < 1 || depth > long(p.v.mt_max.get().numberOr())) return "S1: depth out of range";
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     if (upper(alias(rt)) != upper(alltrim(currentBase(p)))) return "S2: area 1 is " + alias(rt);
     if (depth > 1 && p.mt_dbf.at(0) != p.v.mfdatei.get().strOr()) return "S2: entry 1 of mt_dbf";
     long rec = recno(rt);
-    dbselectarea(rt, kProtocolArea);
+    dbselectarea(rt, frame::area::Protocol);
     long at = recno(rt);
     dbgobottom(rt);
     std::string fault;
@@ -339,7 +338,7 @@ std::string checkConsultation(Program& p) {
         rt, [&rt] { return fieldget(rt, "AJA").logicalOr() && fieldget(rt, "ANEIN").logicalOr(); });
     if (fault.empty() && found(rt)) fault = "P2: protocol record with both answers";
     dbgoto(rt, at);
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     return fault;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/areas.h"
 #include "frame/keys.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
@@ -80,12 +81,12 @@ void showPrevious(Program& p) {
     dbskip(rt, -1);
     bool other = long(fieldget(rt, "LT_NR").numberOr()) != long(p.v.mt_nr.get().numberOr());
     if (other) {
-        dbselectarea(rt, 3);
+        dbselectarea(rt, frame::area::PreviousBase);
         p.v.mdatei.set(Value(alltrim(alias_field(rt, "tproto", "LT_DBF").str())));
         // A name read from the protocol is opened only when a base may have it.
         if (baseFileExists(p, p.v.mdatei.get().str())) dbusearea(rt, false, p.v.mdatei.get().str());
     } else {
-        dbselectarea(rt, 1);
+        dbselectarea(rt, frame::area::Base);
     }
     dbgoto(rt, long(alias_field(rt, "tproto", "LRECNO").numberOr()));
     p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
@@ -93,17 +94,17 @@ void showPrevious(Program& p) {
     p.v.mwin.set(Value(5));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
     p.v.mwin.set(p.v.mswin.get());
-    dbselectarea(rt, 2);
+    dbselectarea(rt, frame::area::Protocol);
     std::string base = p.v.mdatei.get().strOr();
-    frame::meldung(p, 10, previousMessage(rt, other, base));
+    frame::meldung(p, frame::msg::ShowAndWait, previousMessage(rt, other, base));
     if (other) {
-        dbselectarea(rt, 3);
+        dbselectarea(rt, frame::area::PreviousBase);
         dbclosearea(rt);
     }
-    dbselectarea(rt, 2);
+    dbselectarea(rt, frame::area::Protocol);
     dbskip(rt, 1);
     long current = long(fieldget(rt, "LRECNO").numberOr());
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     dbgoto(rt, current);
 }
 
@@ -138,12 +139,12 @@ void bemerkz(Program& p) {
 void vfrage(Program& p) {
     keyFrame(p, true, [&p] {
         Runtime& rt = p.rt;
-        dbselectarea(rt, 2);
+        dbselectarea(rt, frame::area::Protocol);
         if (recno(rt) == 1)
-            frame::meldung(p, 10, cp850(u8"Startpunkt erreicht."));
+            frame::meldung(p, frame::msg::ShowAndWait, cp850(u8"Startpunkt erreicht."));
         else
             showPrevious(p);
-        dbselectarea(rt, 1);
+        dbselectarea(rt, frame::area::Base);
     });
 }
 

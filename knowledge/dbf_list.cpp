@@ -51,8 +51,8 @@ void dbf_list(Program& p) {
         int choice = frame::pickFile(p, names);
         if (choice > 0) p.v.mdatei.set(Value(baseNameOf(names[size_t(choice - 1)])));
     } else {
-        frame::meldung(p, 10, cp850(u8"Keine Datei(en) vorhanden!"));
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::ShowAndWait, cp850(u8"Keine Datei(en) vorhanden!"));
+        frame::meldung(p, frame::msg::Show, "");
     }
     setcursor(rt, 1);
     setpos(rt, mrow2, mcol2);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/areas.h"
 #include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
@@ -25,12 +26,10 @@ using namespace platform;
 
 namespace {
 
-constexpr int kCatalogueArea = 8;
-
 // Status message 10 with `msg`, then message 0 clearing the row.
 void failure(Program& p, std::u8string_view msg) {
-    frame::meldung(p, 10, cp850(msg));
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::ShowAndWait, cp850(msg));
+    frame::meldung(p, frame::msg::Show, "");
 }
 
 // The lines of the pick list: the descriptions of the catalogue's records that are not
@@ -55,9 +54,9 @@ Lines descriptions(Runtime& rt, long count) {
 // One pass of the pick list in its shadowed window: the line chosen, 0 on Esc.
 int pickLine(Program& p, const std::vector<std::string>& lines) {
     frame::w_schat(p, 14, 14, 21, 75, true);
-    frame::syscolor(p, 5);
+    frame::syscolor(p, frame::colour::PickList);
     int choice = achoice(p.rt, 15, 15, 20, 74, lines, true, frame::muFuncCallback(p));
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     frame::w_schat(p, 14, 14, 21, 75, false);
     return choice;
 }
@@ -79,8 +78,8 @@ void pickBase(Program& p, const Lines& lines) {
             switchBase(p, name);
             return;
         } else {
-            frame::meldung(p, 11, name);
-            frame::meldung(p, 0, "");
+            frame::meldung(p, frame::msg::NotPresent, name);
+            frame::meldung(p, frame::msg::Show, "");
         }
     }
 }
@@ -88,16 +87,16 @@ void pickBase(Program& p, const Lines& lines) {
 // The catalogue open in area 8: its lines offered, then the area closed and area 1 selected.
 void offerCatalogue(Program& p) {
     Runtime& rt = p.rt;
-    dbselectarea(rt, kCatalogueArea);
+    dbselectarea(rt, frame::area::Catalogue);
     dbusearea(rt, false, "soril.omb");
     Lines lines = descriptions(rt, lastrec(rt));
     if (lines.texts.empty())
         failure(p, u8"Keine Kontextbaumbeschreibung vorhanden!");
     else
         pickBase(p, lines);
-    dbselectarea(rt, kCatalogueArea);
+    dbselectarea(rt, frame::area::Catalogue);
     dbclosearea(rt);
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
 }
 
 }  // namespace

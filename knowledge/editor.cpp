@@ -26,6 +26,7 @@
 
 #include <string>
 
+#include "frame/areas.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "frame/out.h"
@@ -154,7 +155,7 @@ void branchBox(Program& p, const Branch& b) {
     frame::to_schat(p, 14, 22, 18, 56, true);
     frame::say(p, 16, b.captionCol, b.caption);
     frame::say(p, 16, b.flagCol, flag(p, b.flag) ? "J" : "N");
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
 }
 
 // One read of the branch question into `mabfrage`, preset from the stored flag.
@@ -251,8 +252,8 @@ bool askDown(Program& p, const Branch& b) {
     Runtime& rt = p.rt;
     std::string q = std::string(b.side) + "-Zweig bearbeiten <J/N> ?";
     frame::winmit(p, "ueditieren4", 21);
-    frame::meldung(p, 0, "");
-    frame::syscolor(p, 3);
+    frame::meldung(p, frame::msg::Show, "");
+    frame::syscolor(p, frame::colour::Prompt);
     frame::say(p, 23, 3, q);
     p.v.mfrage.set(Value("N"));
     Accessor acc{[&p] { return p.v.mfrage.get(); }, [&p](const Value& v) { p.v.mfrage.set(v); }};
@@ -261,8 +262,8 @@ bool askDown(Program& p, const Branch& b) {
     setcursor(rt, 1);
     readmodal(rt, form, "BEARBEITEN");
     setcursor(rt, 0);
-    frame::syscolor(p, 1);
-    frame::meldung(p, 0, "");
+    frame::syscolor(p, frame::colour::Normal);
+    frame::meldung(p, frame::msg::Show, "");
     frame::winmit(p, "ueditieren3", 21);
     return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
 }
@@ -335,7 +336,7 @@ bool f_maske(Program& p) {
 void bearbeiten(Program& p) {
     Runtime& rt = p.rt;
     frame::preamble(p);
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     std::string saved = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));
     editorScreen(p);
     p.v.mrecno.set(Value(0));

@@ -54,7 +54,7 @@ void showParent(Program& p, long parent, const std::string& curr_color) {
     p.v.mwin.set(p.v.mswin.get());
     const char8_t* msg = frame::isTrue(p.v.mverzja) ? u8"Vorherige Frage zum JA-Zweig."
                                                     : u8"Vorherige Frage zum NEIN-Zweig.";
-    frame::meldung2(p, 10, cp850(msg), curr_color);
+    frame::meldung2(p, frame::msg::ShowAndWait, cp850(msg), curr_color);
 }
 
 // One side of the jump entry: the yes page (mteil 5) or the no page.
@@ -97,7 +97,7 @@ bool targetExists(Program& p, const JumpSide& s) {
     dbgoto(rt, mprecno);
     if (mpsprung <= mprecnt) return true;
     setcursor(rt, 0);
-    frame::meldung(p, 10, cp850(u8"Diese Frage wurde noch nicht erstellt."));
+    frame::meldung(p, frame::msg::ShowAndWait, cp850(u8"Diese Frage wurde noch nicht erstellt."));
     setcursor(rt, 1);
     return false;
 }
@@ -125,7 +125,7 @@ void vfrage2(Program& p) {
     long edited = recno(rt);
     long parent = num(p, "AUSVJA") > 0 ? num(p, "AUSVJA") : num(p, "AUSVNEIN");
     if (edited == 1 || parent <= 0)
-        frame::meldung2(p, 10, cp850(u8"Startpunkt erreicht."), at.curr_color);
+        frame::meldung2(p, frame::msg::ShowAndWait, cp850(u8"Startpunkt erreicht."), at.curr_color);
     else
         showParent(p, parent, at.curr_color);
     dbgoto(rt, edited);
@@ -143,11 +143,11 @@ void sprung(Program& p) {
     clearRow0(rt);
     const JumpSide& s = frame::numOf(p.v.mteil) == 5 ? kJumpYes : kJumpNo;
     do {
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::Show, "");
         readTarget(p, s);
     } while (!targetExists(p, s));
     clearRow0(rt);
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     bindFormKeys(p);
     backToInterrupted(rt, at);
     p.v.mhelp.set(Value(true));

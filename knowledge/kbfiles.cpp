@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/out.h"
@@ -56,7 +57,7 @@ void newBaseHead(Program& p) {
 // Message 11 ("N ist nicht vorhanden!") with the cursor off while it waits.
 void notThere(Program& p, const std::string& name) {
     setcursor(p.rt, 0);
-    frame::meldung(p, 11, name);
+    frame::meldung(p, frame::msg::NotPresent, name);
     setcursor(p.rt, 1);
 }
 
@@ -64,9 +65,9 @@ void notThere(Program& p, const std::string& name) {
 // or "" when the read was abandoned with Esc or left empty.
 std::string readName(Program& p, const NameEntry& e) {
     Runtime& rt = p.rt;
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     p.v.mdatei.set(Value(space(e.width)));
-    if (!e.hintOnce) frame::meldung(p, 7);
+    if (!e.hintOnce) frame::meldung(p, frame::msg::FileListKeys);
     GetList form;
     Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
     form.aadd(qrget(rt, 0, e.col, acc, "mdatei"));
@@ -75,7 +76,7 @@ std::string readName(Program& p, const NameEntry& e) {
     readmodal(rt, form, e.caller);
     setcursor(rt, 0);
     setkey(rt, key::F7, {});
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
     return upper(trim(frame::textOf(p.v.mdatei)));
 }
@@ -85,10 +86,10 @@ std::string readName(Program& p, const NameEntry& e) {
 void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
     Runtime& rt = p.rt;
     int mrow = row(rt), mcol = col(rt);
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     frame::say(p, 0, 0, e.prompt);
-    frame::syscolor(p, 1);
-    if (e.hintOnce) frame::meldung(p, 7);
+    frame::syscolor(p, frame::colour::Normal);
+    if (e.hintOnce) frame::meldung(p, frame::msg::FileListKeys);
     for (;;) {
         std::string name = readName(p, e);
         if (name.empty()) {
@@ -96,12 +97,12 @@ void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
             break;
         }
         if (isCurrentBase(p, name))
-            frame::meldung(p, 10, cp850(u8"Zur Zeit in Bearbeitung!"));
+            frame::meldung(p, frame::msg::ShowAndWait, cp850(u8"Zur Zeit in Bearbeitung!"));
         else if (own(p, name) == Next::Done)
             break;
     }
     frame::say(p, 0, 0, space(80));
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     frame::say(p, mrow, mcol, "");
 }
 
@@ -117,7 +118,7 @@ bool makeEmptyBase(Program& p, const std::string& name) {
 
 // dbf_la: switch to N, or create N empty and switch to it.
 Next switchOrCreate(Program& p, const std::string& name) {
-    dbselectarea(p.rt, 1);
+    dbselectarea(p.rt, frame::area::Base);
     if (baseExists(p, name)) {
         switchBase(p, name);
         return Next::Done;
@@ -126,8 +127,8 @@ Next switchOrCreate(Program& p, const std::string& name) {
         notThere(p, name);
         return Next::AskAgain;
     }
-    frame::meldung(p, 13, name);
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::AskCreate, name);
+    frame::meldung(p, frame::msg::Show, "");
     if (!answeredYes(p)) return Next::AskAgain;
     if (!makeEmptyBase(p, name)) return Next::AskAgain;
     newBaseHead(p);
@@ -138,19 +139,19 @@ Next switchOrCreate(Program& p, const std::string& name) {
 
 // dbf_ne: copy the current base to N (after "J" when N exists) and switch to it.
 Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
-    dbselectarea(p.rt, 1);
+    dbselectarea(p.rt, frame::area::Base);
     if (!frame::validBaseName(name)) {
         notThere(p, name);
         return Next::AskAgain;
     }
     if (baseExists(p, name)) {
-        frame::meldung(p, 12, name);
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::AskOverwrite, name);
+        frame::meldung(p, frame::msg::Show, "");
         if (!answeredYes(p)) return Next::AskAgain;
     } else if (!keepStrayMemo(p, name)) {
         return Next::AskAgain;
     }
-    frame::meldung(p, 1);
+    frame::meldung(p, frame::msg::PleaseWait);
     if (mneu) {
         dbcopyst(p.rt, name);
         newBaseHead(p);
@@ -166,7 +167,7 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
 void askDelete(Program& p) {
     Runtime& rt = p.rt;
     p.v.mfrage.set(Value("N"));
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     frame::say(p, 23, 3, cp850(u8"LÖSCHEN  <J/N> ?"));
     GetList form;
     Accessor acc{[&p] { return p.v.mfrage.get(); }, [&p](const Value& v) { p.v.mfrage.set(v); }};
@@ -174,7 +175,7 @@ void askDelete(Program& p) {
     setcursor(rt, 1);
     readmodal(rt, form, "DBF_LO");
     setcursor(rt, 0);
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
 }
 
 // dbf_lo: delete N's files after "J"; the table first, then the side, memo and memory files.
@@ -183,14 +184,14 @@ Next deleteBase(Program& p, const std::string& name) {
         notThere(p, name);
         return Next::AskAgain;
     }
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     askDelete(p);
     if (answeredYes(p)) {
         ferase(p.rt, name + ".DBF");
         for (const char* ext : {".TBK", ".DBT", ".MEM"})
             if (file(p.rt, name + ext)) ferase(p.rt, name + ext);
     }
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     return Next::Done;
 }
 
@@ -201,8 +202,8 @@ Next appendBase(Program& p, const std::string& name) {
         notThere(p, name);
         return Next::AskAgain;
     }
-    frame::meldung(p, 0, "");
-    frame::meldung(p, 1);
+    frame::meldung(p, frame::msg::Show, "");
+    frame::meldung(p, frame::msg::PleaseWait);
     dbgobottom(p.rt);
     dbapp(p.rt, name);
     frame::tind(p);
@@ -221,7 +222,7 @@ bool baseExists(Program& p, const std::string& name) {
 
 void switchBase(Program& p, const std::string& name) {
     Runtime& rt = p.rt;
-    dbselectarea(rt, 1);
+    dbselectarea(rt, frame::area::Base);
     dbclosearea(rt);
     dbusearea(rt, false, name);
     mrestore(rt, name, true);

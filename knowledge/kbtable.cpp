@@ -68,8 +68,9 @@ bool keepStrayMemo(Program& p, const std::string& name) {
         e.canretry = e.candefault = true;
         if (rt.err.raise(e) != platform::Outcome::Retry) return false;
     }
-    frame::meldung(p, 10, "Alte Memodatei " + memo + " gesichert als " + kept + "!");
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::ShowAndWait,
+                   "Alte Memodatei " + memo + " gesichert als " + kept + "!");
+    frame::meldung(p, frame::msg::Show, "");
     return true;
 }
 

@@ -1,6 +1,7 @@
 // stack — entering and leaving levels of the context-tree stack (see stack.h).
 #include "knowledge/stack.h"
 
+#include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -27,7 +28,7 @@ bool full(Program& p) { return p.v.mt_nr.get() == p.v.mt_max.get(); }
 
 // Closes area 1 and opens the base `name` in it, on its first record.
 void openInArea1(Program& p, const std::string& name) {
-    dbselectarea(p.rt, 1);
+    dbselectarea(p.rt, frame::area::Base);
     dbclosearea(p.rt);
     dbusearea(p.rt, false, name);
 }
@@ -47,9 +48,9 @@ void enterLevel(Program& p) {
 // or "" when the read was abandoned or left empty.
 std::string readBaseName(Program& p) {
     Runtime& rt = p.rt;
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     p.v.mdatei.set(Value(space(7)));
-    frame::meldung(p, 7);
+    frame::meldung(p, frame::msg::FileListKeys);
     GetList form;
     Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
     form.aadd(qrget(rt, 0, 17, acc, "mdatei"));
@@ -58,7 +59,7 @@ std::string readBaseName(Program& p) {
     readmodal(rt, form, "DBF_LA2");
     setcursor(rt, 0);
     setkey(rt, key::F7, {});
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
     return upper(trim(p.v.mdatei.get().strOr()));
 }
@@ -78,8 +79,8 @@ void askAndEnter(Program& p) {
             p.v.mt_help.set(Value(true));
             return;
         }
-        frame::meldung(p, 11, name);
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::NotPresent, name);
+        frame::meldung(p, frame::msg::Show, "");
     }
 }
 
@@ -95,15 +96,15 @@ void dbf_la2(Program& p) {
     unbindAnswerKeys(p);
     int mrow = row(rt), mcol = col(rt);
     readkill(rt, true);
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     devpos(rt, 0, 0);
     devout(rt, Value("Kontextbaumname:"));
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     askAndEnter(p);
     if (!(p.v.mt_help.get() == Value(true))) p.v.mhelp.set(Value(true));  // nothing entered
     devpos(rt, 0, 0);
     devout(rt, Value(space(80)));
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     devpos(rt, mrow, mcol);
     devout(rt, Value(""));
     // No Ctrl+W is left behind to confirm the next answer entry: that entry shows a question

@@ -145,7 +145,8 @@ std::string numberPicture(const NumberShape& n) {
 bool fitsField(Program& p, const NumberShape& n, const Value& v) {
     if (!v.isNumber()) return true;
     if (platform::str(v.number(), n.len, n.dec).find('*') == std::string::npos) return true;
-    frame::meldung(p, 10, platform::cp850(u8"Die Zahl passt nicht in dieses Feld!"));
+    frame::meldung(p, frame::msg::ShowAndWait,
+                   platform::cp850(u8"Die Zahl passt nicht in dieses Feld!"));
     return false;
 }
 
@@ -280,7 +281,7 @@ void drbrowse(Program& p, int foart) {
     say(p, 9, 0, platform::chr(204));
     say(p, 9, 79, platform::chr(185));
     platform::dbgotop(rt);
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     platform::DbeditCallback uf{"dxbrowse", [&p, &s](platform::Runtime&, int mode, int column) {
                                     return dxbrowse(p, s, mode, column);
                                 }};

@@ -1,6 +1,7 @@
 // drdat — the format menu and the re-sort of a format table.
 #include "printing/drdat.h"
 
+#include "frame/areas.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -17,25 +18,23 @@ using platform::Value;
 
 namespace {
 
-constexpr int kFormatArea = 6, kSetupArea = 7;
-
 // The menu screen and the choice (0 after Esc).
 int menu(Program& p) { return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat, 12); }
 
 // `mp_fmt` from P_FMT of record number `n` of the printer setup; area 6 selected after.
 void chooseFormat(Program& p, int n) {
-    platform::dbselectarea(p.rt, kSetupArea);
+    platform::dbselectarea(p.rt, frame::area::PrinterSetup);
     platform::dbgoto(p.rt, n);
     Value fmt = platform::fieldget(p.rt, "P_FMT");
     p.v.mp_fmt.set(Value(platform::upper(platform::trim(fmt.strOr()))));
-    platform::dbselectarea(p.rt, kFormatArea);
+    platform::dbselectarea(p.rt, frame::area::Format);
 }
 
 // Browses and re-sorts the chosen format table, or says that it does not exist.
 void editFormat(Program& p) {
     std::string file = p.v.mp_fmt.get().str() + ".OMB";
     if (!platform::file(p.rt, file)) {
-        frame::meldung(p, 10, "Formatdatei noch nicht implementiert!");
+        frame::meldung(p, frame::msg::ShowAndWait, "Formatdatei noch nicht implementiert!");
         return;
     }
     platform::dbusearea(p.rt, false, file);

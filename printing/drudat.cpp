@@ -1,6 +1,7 @@
 // drudat — the print-manager menu.
 #include "printing/drudat.h"
 
+#include "frame/areas.h"
 #include "frame/druart.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
@@ -17,8 +18,6 @@ using platform::Value;
 
 namespace {
 
-constexpr int kBaseArea = 1, kSetupArea = 7, kDriverArea = 8;
-
 // The menu screen and the choice (0 after Esc).
 int menu(Program& p) { return frame::menuChoice(p, " > DRUCKMANAGER < ", p.menus.adrudat, 12); }
 
@@ -27,7 +26,7 @@ int menu(Program& p) { return frame::menuChoice(p, " > DRUCKMANAGER < ", p.menus
 // kinds by P_NR.
 void browseSetup(Program& p) {
     auto& rt = p.rt;
-    platform::dbselectarea(rt, kSetupArea);
+    platform::dbselectarea(rt, frame::area::PrinterSetup);
     platform::ordlistclear(rt);
     drbrowse(p, browse_kind::Setup);
     frame::setPrinterIndex(p);
@@ -36,7 +35,7 @@ void browseSetup(Program& p) {
 // Item 3: the driver library in area 8, open only while it is browsed.
 void browseDrivers(Program& p) {
     auto& rt = p.rt;
-    platform::dbselectarea(rt, kDriverArea);
+    platform::dbselectarea(rt, frame::area::Drivers);
     platform::dbusearea(rt, false, "TREIBER.OMB");
     drbrowse(p, browse_kind::Drivers);
     platform::dbclosearea(rt);
@@ -61,7 +60,7 @@ void drudat(Program& p) {
             default:
                 return;
         }
-        platform::dbselectarea(p.rt, kBaseArea);
+        platform::dbselectarea(p.rt, frame::area::Base);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "frame/areas.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -26,8 +27,6 @@ const std::array<const char*, 31> kDriverFields{
 static_assert(kFontLabels.size() == kFontFlags.size());
 
 namespace {
-
-constexpr int kSetupArea = 7, kDriverArea = 8;
 
 bool flagOf(Program& p, size_t i) {
     return platform::fieldget(p.rt, kFontFlags[i].flag).logicalOr();
@@ -58,9 +57,9 @@ DriverList readDrivers(Program& p) {
 // The pick list of the drivers: the chosen line (from 1) or 0 after Esc.
 int pickDriver(Program& p, const std::vector<std::string>& names) {
     frame::w_schat(p, 14, 39, 21, 76, true);
-    frame::syscolor(p, 5);
+    frame::syscolor(p, frame::colour::PickList);
     int choice = platform::achoice(p.rt, 15, 40, 20, 75, names, true, frame::muFuncCallback(p));
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     frame::w_schat(p, 14, 39, 21, 76, false);
     return choice;
 }
@@ -76,8 +75,8 @@ void chooseDriver(Program& p) {
     platform::dbusearea(p.rt, false, "treiber.omb");
     DriverList list = readDrivers(p);
     if (list.names.empty()) {
-        frame::meldung(p, 10, "Keine Druckertreiber vorhanden!");
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::ShowAndWait, "Keine Druckertreiber vorhanden!");
+        frame::meldung(p, frame::msg::Show, "");
         return;
     }
     int choice = pickDriver(p, list.names);
@@ -99,10 +98,10 @@ void fonts(Program& p) {
     for (size_t i = 0; i < kFontFlags.size(); ++i) fnt_list.push_back(fontLine(i, flagOf(p, i)));
     frame::w_schat(p, 3, 54, 20, 75, true);
     for (int mchoice = 1;;) {
-        frame::syscolor(p, 5);
+        frame::syscolor(p, frame::colour::PickList);
         mchoice = platform::achoice(p.rt, 4, 55, 19, 74, fnt_list, true, frame::muFuncCallback(p),
                                     mchoice);
-        frame::syscolor(p, 1);
+        frame::syscolor(p, frame::colour::Normal);
         if (mchoice == 0) break;
         size_t i = size_t(mchoice - 1);
         bool on = !flagOf(p, i);
@@ -117,13 +116,13 @@ void t_list(Program& p) {
     if (platform::eof(p.rt)) return;
     int mrow2 = platform::row(p.rt), mcol2 = platform::col(p.rt);
     if (!platform::file(p.rt, "TREIBER.OMB")) {
-        frame::meldung(p, 10, "Keine Druckertreiberdatei vorhanden!");
-        frame::meldung(p, 0, "");
+        frame::meldung(p, frame::msg::ShowAndWait, "Keine Druckertreiberdatei vorhanden!");
+        frame::meldung(p, frame::msg::Show, "");
     } else {
-        platform::dbselectarea(p.rt, kDriverArea);
+        platform::dbselectarea(p.rt, frame::area::Drivers);
         chooseDriver(p);
         platform::dbclosearea(p.rt);
-        platform::dbselectarea(p.rt, kSetupArea);
+        platform::dbselectarea(p.rt, frame::area::PrinterSetup);
     }
     restoreCursor(p, mrow2, mcol2);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "frame/areas.h"
 #include "frame/out.h"
 #include "platform/dates.h"
 #include "platform/expr.h"
@@ -20,8 +21,6 @@ namespace printing {
 using platform::Value;
 
 namespace {
-
-constexpr int kFormatArea = 6;
 
 bool blank(const std::string& s) { return platform::trim(s).empty(); }
 
@@ -132,7 +131,7 @@ std::string senderLine(const std::string& z1, const std::string& z3, const std::
 void font_fmt(Program& p) {
     font_ini(p);
     int sel = platform::select(p.rt);
-    platform::dbselectarea(p.rt, kFormatArea);
+    platform::dbselectarea(p.rt, frame::area::Format);
     if (openFormat(p)) {
         platform::dbsetfilter(p.rt, platform::exprPredicate(p.rt, "STATUS >0"), "STATUS >0");
         for (platform::dbgotop(p.rt); !platform::eof(p.rt); platform::dbskip(p.rt, 1))

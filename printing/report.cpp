@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
@@ -23,8 +24,6 @@ namespace printing {
 using platform::Value;
 
 namespace {
-
-constexpr int kBaseArea = 1, kProtocolArea = 2;
 
 // Output to the printer only while it lives. Errors raised meanwhile are shown on the
 // screen: the handler runs with the screen as the output device, and printing resumes after
@@ -76,11 +75,11 @@ std::string protoBase(Program& p) {
 
 // Opens the knowledge base `name` in area 1 and selects the protocol again.
 void openBase(Program& p, const std::string& name) {
-    platform::dbselectarea(p.rt, kBaseArea);
+    platform::dbselectarea(p.rt, frame::area::Base);
     platform::dbclosearea(p.rt);
     p.v.mdatei.set(Value(name));
     if (frame::validBaseName(name)) platform::dbusearea(p.rt, false, name);  // read from tproto
-    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbselectarea(p.rt, frame::area::Protocol);
 }
 
 // Whether the next protocol record lies at another depth than `depth` (look-ahead, the
@@ -101,12 +100,12 @@ void printRecord(Program& p, int kind) {
     p.v.mt_help.set(Value(change));
     bool aja = protoFlag(p, "aja"), anein = protoFlag(p, "anein");
     long recno = protoNumber(p, "lrecno");
-    platform::dbselectarea(p.rt, kBaseArea);
+    platform::dbselectarea(p.rt, frame::area::Base);
     platform::dbgoto(p.rt, recno);
     KbTexts texts = readTexts(p);
     for (const Block& b : recordBlocks(kind, texts, aja, anein)) printBlock(p, b);
     p.v.memofile.set(Value(anein ? texts.antwnein : aja ? texts.antwja : std::string()));
-    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbselectarea(p.rt, frame::area::Protocol);
     platform::dbskip(p.rt, 1);
     if (!change) return;
     std::string next = protoBase(p);
@@ -140,7 +139,7 @@ int copiesLeft(Program& p) { return int(p.v.mexempl.get().numberOr()); }
 // and no more alerts, message 5 "Drucker ist nicht bereit!", back to the report menu.
 bool gdruck(Program& p, int mhelpt) {
     if (!dm(p, mhelpt)) return false;
-    frame::meldung(p, 1);
+    frame::meldung(p, frame::msg::PleaseWait);
     bool printed = false;
     {
         PrintingState state(p);
@@ -156,7 +155,7 @@ bool gdruck(Program& p, int mhelpt) {
 }
 
 void treport(Program& p) {
-    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbselectarea(p.rt, frame::area::Protocol);
     platform::dbusearea(p.rt, false, "TPROTO.OMB", "tproto");
     for (;;) {
         int choice = frame::menuChoice(p, " > GUTACHTEN < ", p.menus.adruck, 12);
@@ -164,9 +163,9 @@ void treport(Program& p) {
         if (choice == 0) break;
         gdruck(p, choice);
     }
-    platform::dbselectarea(p.rt, kProtocolArea);
+    platform::dbselectarea(p.rt, frame::area::Protocol);
     platform::dbclosearea(p.rt);
-    platform::dbselectarea(p.rt, kBaseArea);
+    platform::dbselectarea(p.rt, frame::area::Base);
 }
 
 }  // namespace printing

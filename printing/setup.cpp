@@ -1,6 +1,7 @@
 // setup — printer lookup (`dm`) and print dialog (`druck`).
 #include "printing/setup.h"
 
+#include "frame/areas.h"
 #include "frame/druart.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -16,8 +17,6 @@ using platform::Value;
 
 namespace {
 
-constexpr int kSetupArea = 7;
-
 // An entry field on a public variable at (row, col), read with the cursor on.
 void ask(Program& p, int row, int col, const platform::Var& var, const char* picture) {
     platform::GetList form;
@@ -30,7 +29,7 @@ void ask(Program& p, int row, int col, const platform::Var& var, const char* pic
 
 // Writes a question on the message row in colour 3.
 void prompt(Program& p, const std::string& text) {
-    frame::syscolor(p, 3);
+    frame::syscolor(p, frame::colour::Prompt);
     platform::devpos(p.rt, 23, 3);
     platform::devout(p.rt, Value(text));
 }
@@ -39,7 +38,7 @@ void prompt(Program& p, const std::string& text) {
 
 bool dm(Program& p, int mart) {
     int sel = platform::select(p.rt);
-    platform::dbselectarea(p.rt, kSetupArea);
+    platform::dbselectarea(p.rt, frame::area::PrinterSetup);
     if (platform::indexcheck(p.rt, 1) > 0) frame::rebuildPrinterIndex(p);
     platform::dbgotop(p.rt);
     platform::dbseek(p.rt, Value(mart));
@@ -56,18 +55,18 @@ bool dm(Program& p, int mart) {
 
 bool druck(Program& p, int mport) {
     std::string mlpt = "LPT" + platform::str(mport, 1);
-    frame::meldung(p, 0, "");
+    frame::meldung(p, frame::msg::Show, "");
     p.v.mfrage.set(Value("N"));
     prompt(p, "Auf " + mlpt + " drucken <J/N> ?");
     ask(p, 23, 29, p.v.mfrage, "!");
-    frame::syscolor(p, 1);
-    frame::meldung(p, 0, "");
+    frame::syscolor(p, frame::colour::Normal);
+    frame::meldung(p, frame::msg::Show, "");
     if (!(p.v.mfrage.get() == Value("J"))) return false;
     p.v.mexempl.set(Value(1));
     platform::set_(p.rt, 24, Value(mlpt));
     prompt(p, "Wieviel Druckexemplare ?");
     ask(p, 23, 30, p.v.mexempl, "999");
-    frame::syscolor(p, 1);
+    frame::syscolor(p, frame::colour::Normal);
     return true;
 }
 
