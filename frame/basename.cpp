@@ -25,12 +25,13 @@ bool reservedBaseName(std::string_view name) {
     return std::find(kReserved.begin(), kReserved.end(), up) != kReserved.end();
 }
 
-bool validBaseName(std::string_view name) {
+bool plainFileName(std::string_view name) {
     if (name.empty() || name.front() == ' ') return false;
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F) return false;
-    if (name.find_first_of("/\\:*?.") != std::string_view::npos) return false;
-    return !reservedBaseName(name);
+    return name.find_first_of("/\\:*?.") == std::string_view::npos;
 }
+
+bool validBaseName(std::string_view name) { return plainFileName(name) && !reservedBaseName(name); }
 
 }  // namespace frame

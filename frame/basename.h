@@ -12,10 +12,15 @@
 
 namespace frame {
 
+// Whether `name` (trailing blanks dropped) is a plain name of the current directory, to which
+// the program adds its own extension: not empty, no leading blank, no control byte, no path
+// separator, drive colon, wildcard or dot. Names read from the program's tables (a report
+// head's format table) pass it before they are opened.
+bool plainFileName(std::string_view name);
+
 // Whether `name` (upper-cased, trailing blanks dropped, as the name entries leave it) may
-// name a knowledge base: not empty, no leading blank, no control byte, no path separator,
-// drive colon, wildcard or dot (the files N.DBF, N.DBT, N.MEM and N.TBK stay in the current
-// directory), and not one of the program's own names (`reservedBaseName`).
+// name a knowledge base: a plain file name (the files N.DBF, N.DBT, N.MEM and N.TBK stay in
+// the current directory) that is not one of the program's own names (`reservedBaseName`).
 bool validBaseName(std::string_view name);
 
 // Whether `name` is the name of one of the program's own files or work files, in any case:

@@ -2,6 +2,7 @@
 #include "printing/drdat.h"
 
 #include "frame/areas.h"
+#include "frame/basename.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -18,6 +19,11 @@ using platform::Value;
 
 namespace {
 
+// The work copy of a re-sort: the dot before the extension is what no base name or format
+// name may have, so it never meets a file the user keeps.
+constexpr const char* kSortWork = "DRDAT.NEU.DBF";
+constexpr const char* kSortMemo = "DRDAT.NEU.DBT";
+
 // The menu screen and the choice (0 after Esc).
 int menu(Program& p) { return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat, 12); }
 
@@ -30,10 +36,12 @@ void chooseFormat(Program& p, int n) {
     platform::dbselectarea(p.rt, frame::area::Format);
 }
 
-// Browses and re-sorts the chosen format table, or says that it does not exist.
+// Browses and re-sorts the chosen format table, or says that it does not exist. A name from
+// the printer setup that is not a plain name of the current directory counts as missing.
 void editFormat(Program& p) {
-    std::string file = p.v.mp_fmt.get().str() + ".OMB";
-    if (!platform::file(p.rt, file)) {
+    std::string name = p.v.mp_fmt.get().str();
+    std::string file = name + ".OMB";
+    if (!frame::plainFileName(name) || !platform::file(p.rt, file)) {
         frame::meldung(p, frame::msg::ShowAndWait, "Formatdatei noch nicht implementiert!");
         return;
     }
@@ -46,13 +54,13 @@ void editFormat(Program& p) {
 
 void resortFormat(Program& p, const std::string& file) {
     auto& rt = p.rt;
-    platform::dbsort(rt, "temp", {"status /D", "zeile", "spalte"});
+    platform::dbsort(rt, kSortWork, {"status /D", "zeile", "spalte"});
     platform::dbclosearea(rt);
-    platform::dbusearea(rt, false, "temp");
+    platform::dbusearea(rt, false, kSortWork);
     platform::dbcopy(rt, file);
     platform::dbclosearea(rt);
-    platform::ferase(rt, "temp.dbf");
-    if (platform::file(rt, "temp.dbt")) platform::ferase(rt, "temp.dbt");
+    platform::ferase(rt, kSortWork);
+    if (platform::file(rt, kSortMemo)) platform::ferase(rt, kSortMemo);
 }
 
 void drdat(Program& p) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frame/areas.h"
+#include "frame/basename.h"
 #include "frame/out.h"
 #include "platform/dates.h"
 #include "platform/expr.h"
@@ -105,11 +106,13 @@ void printHeadLine(Program& p) {
 }
 
 // Opens the format table in the current area; false when it cannot be opened and the user
-// skips the error.
+// skips the error. A name from the printer setup that is not a plain name of the current
+// directory is never opened: it counts as a table that cannot be opened.
 bool openFormat(Program& p) {
-    std::string file = platform::trim(frame::textOf(p.v.mp_fmt)) + ".OMB";
+    std::string name = platform::trim(frame::textOf(p.v.mp_fmt));
+    std::string file = name + ".OMB";
     for (;;) {
-        platform::dbusearea(p.rt, false, file);
+        if (frame::plainFileName(name)) platform::dbusearea(p.rt, false, file);
         if (platform::used(p.rt)) return true;
         if (!tableMissing(p.rt, file)) return false;
     }

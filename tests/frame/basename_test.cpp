@@ -26,3 +26,9 @@ TEST(BaseName, ReservedInAnyCase) {
         EXPECT_TRUE(reservedBaseName(n)) << n;
     for (const char* n : {"TERV", "UDATX", "TEMP1"}) EXPECT_FALSE(reservedBaseName(n)) << n;
 }
+
+TEST(BaseName, PlainFileNameTakesReservedNamesButNoPath) {
+    for (const char* n : {"GAFMT", "TEMP", "X1"}) EXPECT_TRUE(frame::plainFileName(n)) << n;
+    for (const char* n : {"", " X", "../X", "SUB/GBFMT", "A.B", "C:X"})
+        EXPECT_FALSE(frame::plainFileName(n)) << n;
+}

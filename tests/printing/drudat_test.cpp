@@ -4,6 +4,7 @@
 #include "printing/drudat.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
 #include "platform/files.h"
@@ -168,6 +169,33 @@ TEST_F(Menus, ResortRunsAlsoWhenNothingChanged) {
     EXPECT_EQ(after.size(), texts.size());
     EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), texts.begin(), texts.end()));
     EXPECT_FALSE(platform::file(*rt, "temp.dbf"));
+}
+
+// A format name from the printer setup that leads out of the current directory is never
+// opened or rewritten: it counts as a missing table.
+TEST_F(Menus, FormatNameWithAPathCountsAsMissing) {
+    std::filesystem::create_directory("sub");
+    std::filesystem::copy_file("gbfmt.omb", "sub/gbfmt.omb");
+    auto before = std::filesystem::last_write_time("sub/gbfmt.omb");
+    setFormatName(2, "SUB/GBFMT");
+    ASSERT_TRUE(runUntilWait(printing::drudat, {key::Down, key::Enter, key::Down, key::Enter}));
+    EXPECT_NE(row(23).find("Formatdatei noch nicht implementiert!"), std::string::npos)
+        << row(23);
+    EXPECT_EQ(std::filesystem::last_write_time("sub/gbfmt.omb"), before);
+}
+
+// The re-sort works through a copy whose name no base or format table can have: a TEMP
+// table the user keeps stays as it is.
+TEST_F(Menus, ResortLeavesAUsersTempTableAlone) {
+    std::filesystem::copy_file("gcfmt.omb", "temp.dbf");
+    std::filesystem::copy_file("terv.dbt", "temp.dbt");
+    auto size = std::filesystem::file_size("temp.dbf");
+    run(printing::drdat, {key::Down, key::Down, key::Enter, key::Esc, key::Esc});
+    EXPECT_TRUE(printingOrder("GCFMT.OMB"));
+    ASSERT_TRUE(std::filesystem::exists("temp.dbf"));
+    EXPECT_EQ(std::filesystem::file_size("temp.dbf"), size);
+    EXPECT_TRUE(std::filesystem::exists("temp.dbt"));
+    EXPECT_FALSE(std::filesystem::exists("drdat.neu.dbf"));
 }
 
 TEST_F(Menus, DriverLibraryInAreaEightWhileItIsBrowsed) {
