@@ -337,6 +337,10 @@ void bearbeiten(Program& p) {
     Runtime& rt = p.rt;
     frame::preamble(p);
     dbselectarea(rt, frame::area::Base);
+    if (!used(rt)) {  // no usable base was named at start: nothing to edit yet
+        frame::meldung(p, frame::msg::IsEmpty, "Datei");
+        return;
+    }
     std::string saved = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));
     editorScreen(p);
     p.v.mrecno.set(Value(0));

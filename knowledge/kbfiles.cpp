@@ -137,6 +137,14 @@ Next switchOrCreate(Program& p, const std::string& name) {
     return Next::Done;
 }
 
+// True, after message 9 ("Datei ist leer!"), when no base is open in the current area (no
+// usable base was named at start): there is nothing to copy or to append to.
+bool noBaseOpen(Program& p) {
+    if (used(p.rt)) return false;
+    frame::meldung(p, frame::msg::IsEmpty, "Datei");
+    return true;
+}
+
 // dbf_ne: copy the current base to N (after "J" when N exists) and switch to it.
 Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
     dbselectarea(p.rt, frame::area::Base);
@@ -153,7 +161,10 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
     }
     frame::meldung(p, frame::msg::PleaseWait);
     if (mneu) {
-        dbcopyst(p.rt, name);
+        if (used(p.rt))
+            dbcopyst(p.rt, name);
+        else if (!createBase(p, name))
+            return Next::AskAgain;
         newBaseHead(p);
     } else {
         dbcopy(p.rt, name);
@@ -233,12 +244,15 @@ void switchBase(Program& p, const std::string& name) {
 void dbf_la(Program& p) { nameEntry(p, kLa, switchOrCreate); }
 
 void dbf_ne(Program& p, bool mneu) {
+    if (!mneu && noBaseOpen(p)) return;
     nameEntry(p, kNe,
               [mneu](Program& q, const std::string& n) { return copyAndSwitch(q, n, mneu); });
 }
 
 void dbf_lo(Program& p) { nameEntry(p, kLo, deleteBase); }
 
-void ldbf(Program& p) { nameEntry(p, kLdbf, appendBase); }
+void ldbf(Program& p) {
+    if (!noBaseOpen(p)) nameEntry(p, kLdbf, appendBase);
+}
 
 }  // namespace knowledge

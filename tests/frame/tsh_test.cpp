@@ -278,6 +278,27 @@ TEST_F(Start, WithoutABaseTheFileMenuLoadsOrCreatesOne) {
     EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("NEU"));
 }
 
+// Started without a base, the file menu's items that need an open base (the editor, the
+// copy, the append) say that the base is empty instead of raising an error.
+TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
+    struct Case {
+        const char* item;
+        int downs;  // from "Laden" to the item
+    } cases[] = {{"Bearbeiten", 2}, {"Kopieren", 4}, {"Anhaengen", 6}};
+    for (const Case& c : cases) {
+        freshData();
+        datadir::setMem("udat.mem", "MFDATEI", Value(""));
+        Process pr;
+        std::vector<int> keys = {key::Down, key::Down, key::Enter};
+        keys.insert(keys.end(), size_t(c.downs), key::Down);
+        keys.push_back(key::Enter);
+        pr.term().pushKeys(keys);
+        ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.item;
+        EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos) << c.item << pr.row(23);
+        EXPECT_FALSE(used(*pr.rt)) << c.item;
+    }
+}
+
 // The table of the current base is missing but its memo file is there: the memo file is kept
 // under another name (row 23 says so) before the new base is created.
 TEST_F(Start, AMissingTableKeepsItsLeftOverMemoFile) {
