@@ -36,12 +36,12 @@
 #include <vector>
 
 #include "app/main_items.h"
+#include "bench/kb_builder.h"
 #include "frame/program.h"
 #include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/tsh.h"
 #include "knowledge/consult.h"
-#include "knowledge/kbtable.h"
 #include "platform/dbf.h"
 #include "platform/keyboard.h"
 #include "platform/memfile.h"
@@ -57,39 +57,6 @@ using platform::Value;
 constexpr long kProtocolRecords = 1000;
 
 // --- the data ----------------------------------------------------------------------------
-
-std::string memoText(long i, int field) {
-    std::string s = "Frage " + std::to_string(i) + " Feld " + std::to_string(field) + ": ";
-    size_t len = 200 + size_t((i * 37 + field * 101) % 300);
-    while (s.size() < len) s += "Ist die Annahme zutreffend? ";
-    s.resize(len);
-    return s;
-}
-
-// Writes pristine.dbf/pristine.dbt, the base every tind round starts from.
-void buildBase(platform::FileSystem& fs, long n) {
-    using namespace platform;
-    dbf::Writer w(fs, "pristine.dbf", "pristine.dbt", knowledge::kbFields(),
-                  CivilTime{2026, 12, 13, 0});
-    std::vector<char> rec(w.recordLength(), ' ');
-    for (long i = 1; i <= n; ++i) {
-        rec[0] = i % 10 == 0 ? '*' : ' ';
-        for (size_t f = 0; f < w.fields().size(); ++f) {
-            const dbf::Field& fd = w.fields()[f];
-            char* out = &rec[size_t(fd.offset)];
-            if (fd.type == 'M' && fd.name != "FBEMERK") {
-                std::string ref = w.addMemo(memoText(i, int(f)));
-                std::memcpy(out, ref.data(), 10);
-            } else if (fd.type == 'N') {
-                dbf::encode(fd, Value(double(i % 1000)), out, "pristine.dbf");
-            } else if (fd.type == 'L') {
-                *out = 'F';
-            }
-        }
-        w.add(rec.data());
-    }
-    w.finish();
-}
 
 void restoreBase() {
     fs::copy_file("pristine.dbf", "kb.dbf", fs::copy_options::overwrite_existing);
@@ -297,7 +264,7 @@ int main(int argc, char** argv) {
             fs::copy_file(e.path(), e.path().filename(), fs::copy_options::overwrite_existing);
     {
         platform::FileSystem files;
-        buildBase(files, n);
+        bench::buildBase(files, "pristine.dbf", "pristine.dbt", n);
     }
     restoreBase();
     fs::copy_file("terv.mem", "kb.mem", fs::copy_options::overwrite_existing);  // as createBase

@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "knowledge/kbtable.h"
+#include "bench/kb_builder.h"
 #include "platform/dbf.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
@@ -25,37 +25,6 @@
 using namespace platform;
 
 namespace {
-
-std::string memoText(long i, int field) {
-    std::string s = "Frage " + std::to_string(i) + " Feld " + std::to_string(field) + ": ";
-    size_t len = 200 + size_t((i * 37 + field * 101) % 300);
-    while (s.size() < len) s += "Ist die Annahme zutreffend? ";
-    s.resize(len);
-    return s;
-}
-
-// Writes kb.dbf/kb.dbt directly (not timed).
-void build(FileSystem& fs, long n) {
-    dbf::Writer w(fs, "kb.dbf", "kb.dbt", knowledge::kbFields(), CivilTime{2026, 12, 13, 0});
-    std::vector<char> rec(w.recordLength(), ' ');
-    for (long i = 1; i <= n; ++i) {
-        rec[0] = i % 10 == 0 ? '*' : ' ';
-        for (size_t f = 0; f < w.fields().size(); ++f) {
-            const dbf::Field& fd = w.fields()[f];
-            char* out = &rec[size_t(fd.offset)];
-            if (fd.type == 'M' && fd.name != "FBEMERK") {
-                std::string ref = w.addMemo(memoText(i, int(f)));
-                std::memcpy(out, ref.data(), 10);
-            } else if (fd.type == 'N') {
-                dbf::encode(fd, Value(double(i % 1000)), out, "kb.dbf");
-            } else if (fd.type == 'L') {
-                *out = 'F';
-            }
-        }
-        w.add(rec.data());
-    }
-    w.finish();
-}
 
 double seconds(const std::function<void()>& fn) {
     auto t0 = std::chrono::steady_clock::now();
@@ -87,7 +56,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dir);
     Runtime rt;  // fixed clock, headless terminal: the bench draws nothing
     rt.set.deletedHidden = true;
-    build(rt.files, n);
+    bench::buildBase(rt.files, "kb.dbf", "kb.dbt", n);
     std::printf("%ld records: kb.dbf %.1f MB, kb.dbt %.1f MB in %s\n", n,
                 double(std::filesystem::file_size("kb.dbf")) / 1e6,
                 double(std::filesystem::file_size("kb.dbt")) / 1e6, dir.c_str());
