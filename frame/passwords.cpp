@@ -49,7 +49,7 @@ std::string hashWith(std::string_view entry, const std::string& setting) {
 std::string newSalt() {
     char out[CRYPT_GENSALT_OUTPUT_SIZE];
     if (crypt_gensalt_rn("$y$", 0, nullptr, 0, out, sizeof out) == nullptr)
-        throw std::runtime_error("no random source for a password salt");
+        throw std::runtime_error("Keine Zufallsquelle, um ein Passwort zu speichern");
     return out;
 }
 
@@ -89,7 +89,7 @@ bool passwordMatches(const Value& stored, std::string_view entry) {
 std::string passwordStore(std::string_view entry) {
     if (platform::trim(entry).empty()) return platform::space(kLength);
     std::string h = hashWith(entry, newSalt());
-    if (h.empty()) throw std::runtime_error("password hashing failed");
+    if (h.empty()) throw std::runtime_error("Bilden des Passwort-Hashes fehlgeschlagen");
     return h;
 }
 

@@ -274,11 +274,12 @@ Value decode(const Field& f, const char* p, const std::string& file, uint32_t re
         case 'N': {
             double v = 0;
             if (!readNumber(p, f.len, v)) {
-                std::string where = recno ? " of record " + std::to_string(recno) : std::string();
-                fault(
-                    eg::Corruption,
-                    "bad number '" + std::string(p, size_t(f.len)) + "' in field " + f.name + where,
-                    file);
+                std::string where =
+                    recno ? " in Datensatz " + std::to_string(recno) : std::string();
+                fault(eg::Corruption,
+                      cp850(u8"Ungültige Zahl '") + std::string(p, size_t(f.len)) + "' in Feld " +
+                          f.name + where,
+                      file);
             }
             return Value(v);
         }

@@ -8,6 +8,7 @@
 // contained in"; .AND. .OR. evaluate their right side only when needed.
 #include <cmath>
 
+#include "platform/cp850.h"
 #include "platform/dates.h"
 #include "platform/error.h"
 #include "platform/expr.h"
@@ -33,17 +34,17 @@ static_assert(sizeof kOpNames / sizeof kOpNames[0] == size_t(BinOp::Or) + 1);
 
 [[noreturn]] void mismatch(const Node& n, const Value& a, const Value& b) {
     fail(eg::Arg, n.pos,
-         std::string("operator ") + kOpNames[int(n.binop)] + " on " + a.typeLetter() + " and " +
-             b.typeLetter());
+         std::string("Operator ") + kOpNames[int(n.binop)] + " auf " + a.typeLetter() + " und " +
+             b.typeLetter() + " nicht anwendbar");
 }
 
 Value number(double d, size_t pos) {
-    if (!std::isfinite(d)) fail(eg::Arg, pos, "numeric overflow");
+    if (!std::isfinite(d)) fail(eg::Arg, pos, cp850(u8"Zahlenüberlauf"));
     return Value(d);
 }
 
 Value text(std::string s, size_t pos) {
-    if (s.size() > kMaxText) fail(eg::Arg, pos, "text longer than 65535 bytes");
+    if (s.size() > kMaxText) fail(eg::Arg, pos, cp850(u8"Text länger als 65535 Bytes"));
     return Value(std::move(s));
 }
 
@@ -64,10 +65,10 @@ Value arithmetic(const Node& n, const Value& a, const Value& b) {
             case BinOp::Mul:
                 return number(x * y, n.pos);
             case BinOp::Div:
-                if (y == 0) fail(eg::ZeroDiv, n.pos, "division by zero");
+                if (y == 0) fail(eg::ZeroDiv, n.pos, "Division durch Null");
                 return number(x / y, n.pos);
             case BinOp::Mod:
-                if (y == 0) fail(eg::ZeroDiv, n.pos, "division by zero");
+                if (y == 0) fail(eg::ZeroDiv, n.pos, "Division durch Null");
                 return number(std::fmod(x, y), n.pos);
             default:
                 return number(std::pow(x, y), n.pos);
@@ -168,14 +169,14 @@ class Evaluator {
         Value v;
         if (n.kind == Kind::Field) {
             if (!rt_.fields || !rt_.fields->hasAlias(n.alias))
-                fail(eg::NoAlias, n.pos, "alias " + n.alias + " is not in use");
+                fail(eg::NoAlias, n.pos, "Alias " + n.alias + " ist nicht in Gebrauch");
             if (!rt_.fields->getField(n.alias, n.name, v, fieldType))
-                fail(eg::NoVar, n.pos, "field " + n.alias + "->" + n.name + " does not exist");
+                fail(eg::NoVar, n.pos, "Feld " + n.alias + "->" + n.name + " existiert nicht");
             return v;
         }
         if (rt_.fields && rt_.fields->getField({}, n.name, v, fieldType)) return v;
         if (const Value* p = readable(n.key)) return *p;
-        fail(eg::NoVar, n.pos, n.name + " is neither a field nor a variable");
+        fail(eg::NoVar, n.pos, n.name + " ist weder Feld noch Variable");
     }
 
     // A value that must be logical (conditions of IIF, .AND., .OR., .NOT.).
@@ -183,7 +184,7 @@ class Evaluator {
         Value v = eval(n);
         if (!v.isLogical())
             fail(eg::Arg, n.pos,
-                 std::string(what) + " needs a logical value, not " + v.typeLetter());
+                 std::string(what) + " braucht einen logischen Wert, nicht " + v.typeLetter());
         return v.logical();
     }
 
@@ -203,7 +204,7 @@ class Evaluator {
     Value unary(const Node& n) {
         if (n.unop == UnOp::Not) return Value(!condition(n.kids[0], ".NOT."));
         Value v = eval(n.kids[0]);
-        if (!v.isNumber()) fail(eg::Arg, n.pos, std::string("sign on ") + v.typeLetter());
+        if (!v.isNumber()) fail(eg::Arg, n.pos, std::string("Vorzeichen vor ") + v.typeLetter());
         return n.unop == UnOp::Neg ? Value(-v.number()) : v;
     }
 
@@ -247,17 +248,17 @@ namespace {
 const char* errorTitle(int gencode) {
     switch (gencode) {
         case eg::Syntax:
-            return "Syntax error";
+            return "Syntaxfehler";
         case eg::NoVar:
-            return "Undefined name";
+            return "Unbekannter Name";
         case eg::NoAlias:
-            return "Unknown alias";
+            return "Unbekannter Alias";
         case eg::NoFunc:
-            return "Unknown function";
+            return "Unbekannte Funktion";
         case eg::ZeroDiv:
-            return "Division by zero";
+            return "Division durch Null";
         default:
-            return "Argument error";
+            return "Argumentfehler";
     }
 }
 
@@ -268,7 +269,7 @@ R guarded(Runtime& rt, std::string_view text, R dflt, F body) {
     try {
         return body();
     } catch (const expr::ExprError& e) {
-        std::string d = std::string(errorTitle(e.gencode)) + " at column " + std::to_string(e.pos) +
+        std::string d = std::string(errorTitle(e.gencode)) + " in Spalte " + std::to_string(e.pos) +
                         ": " + e.what;
         ErrorInfo info = makeError(e.gencode, e.gencode, d, {}, std::string(text));
         info.candefault = true;
@@ -336,7 +337,7 @@ Value exprEval(Runtime& rt, const CompiledExpr& e) {
 bool exprTest(Runtime& rt, const CompiledExpr& e) {
     if (!e.tree_) return false;
     return guarded(rt, e.text_, false,
-                   [&] { return expr::Evaluator(rt).condition(*e.tree_, "a condition"); });
+                   [&] { return expr::Evaluator(rt).condition(*e.tree_, "Bedingung"); });
 }
 
 std::function<bool()> exprPredicate(Runtime& rt, std::string_view text) {

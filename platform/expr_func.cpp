@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/cp850.h"
 #include "platform/dates.h"
 #include "platform/error.h"
 #include "platform/expr.h"
@@ -28,21 +29,21 @@ void Call::fail(const std::string& what, int gencode) const {
 static const char* typeWord(char letter) {
     switch (letter) {
         case 'C':
-            return "a text";
+            return "ein Text";
         case 'N':
-            return "a number";
+            return "eine Zahl";
         case 'D':
-            return "a date";
+            return "ein Datum";
         case 'L':
-            return "a logical";
+            return "ein logischer Wert";
         default:
-            return "a value";
+            return "ein Wert";
     }
 }
 
 static void expectType(const Call& c, size_t i, char letter) {
     if (i >= c.count() || c.arg(i).typeLetter() != letter)
-        c.fail("argument " + std::to_string(i + 1) + " must be " + typeWord(letter));
+        c.fail("Argument " + std::to_string(i + 1) + " muss " + typeWord(letter) + " sein");
 }
 
 const std::string& Call::text(size_t i) const {
@@ -73,12 +74,12 @@ long Call::whole(size_t i) const {
 
 long Call::length(size_t i) const {
     long n = whole(i);
-    if (n > long(kMaxText)) fail("length " + std::to_string(n) + " above 65535");
+    if (n > long(kMaxText)) fail(cp850(u8"Länge ") + std::to_string(n) + cp850(u8" über 65535"));
     return n;
 }
 
 Value Call::textResult(std::string s) const {
-    if (s.size() > kMaxText) fail("result longer than 65535 bytes");
+    if (s.size() > kMaxText) fail(cp850(u8"Ergebnis länger als 65535 Bytes"));
     return Value(std::move(s));
 }
 
@@ -90,7 +91,8 @@ namespace {
 char fillOf(const Call& c) { return c.given(2) && !c.text(2).empty() ? c.text(2)[0] : ' '; }
 
 std::string padSource(const Call& c) {
-    if (c.arg(0).isNil() || c.arg(0).isArray()) c.fail("argument 1 must be a text, number or date");
+    if (c.arg(0).isNil() || c.arg(0).isArray())
+        c.fail("Argument 1 muss Text, Zahl oder Datum sein");
     return asText(c.rt.set, c.arg(0));
 }
 
@@ -116,7 +118,7 @@ Value fRound(const Call& c) {
 }
 
 Value fMod(const Call& c) {
-    if (c.num(1) == 0) c.fail("division by zero", eg::ZeroDiv);
+    if (c.num(1) == 0) c.fail("Division durch Null", eg::ZeroDiv);
     return Value(mod(c.num(0), c.num(1)));
 }
 
@@ -134,13 +136,13 @@ Value fReplicate(const Call& c) {
     const std::string& s = c.text(0);
     long n = c.whole(1);
     if (n > 0 && s.size() * size_t(std::min(n, 65536L)) > kMaxText)
-        c.fail("result longer than 65535 bytes");
+        c.fail(cp850(u8"Ergebnis länger als 65535 Bytes"));
     return Value(replicate(s, n));
 }
 
 Value fTransform(const Call& c) {
     if (c.arg(0).isNil() || c.arg(0).isArray())
-        c.fail("argument 1 must be a text, number, date or logical");
+        c.fail("Argument 1 muss Text, Zahl, Datum oder logischer Wert sein");
     return c.textResult(transform(c.rt.set, c.arg(0), c.text(1)));
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/cp850.h"
 #include "platform/error.h"
 
 namespace platform::expr {
@@ -43,19 +44,19 @@ bool isDigit(char c) { return std::isdigit((unsigned char)c); }
 std::string tokenName(Tok t) {
     switch (t) {
         case Tok::End:
-            return "end of expression";
+            return "Ende des Ausdrucks";
         case Tok::Number:
-            return "number";
+            return "Zahl";
         case Tok::String:
-            return "text";
+            return "Text";
         case Tok::Name:
-            return "name";
+            return "Name";
         default:
             break;
     }
     for (const auto& s : kSpellings)
         if (s.tok == t) return std::string("'") + s.text + "'";
-    return "token";
+    return "Symbol";
 }
 
 Token Lexer::next() {
@@ -69,7 +70,7 @@ Token Lexer::next() {
     if (isNameStart(c)) return word(start);
     Token t;
     if (symbol(start, t)) return t;
-    syntax(start + 1, std::string("unexpected character '") + c + "'");
+    syntax(start + 1, std::string("unerwartetes Zeichen '") + c + "'");
 }
 
 // number: digits [ '.' digits ] or '.' digits; a dot not followed by a digit ends it.
@@ -87,7 +88,8 @@ Token Lexer::number(size_t start) {
 Token Lexer::quoted(size_t start) {
     char quote = src_[i_++];
     size_t end = src_.find(quote, i_);
-    if (end == std::string_view::npos) syntax(start + 1, "text without its closing quote");
+    if (end == std::string_view::npos)
+        syntax(start + 1, cp850(u8"Text ohne schließendes Anführungszeichen"));
     Token t{Tok::String, start + 1, std::string(src_.substr(i_, end - i_)), 0};
     i_ = end + 1;
     return t;

@@ -40,7 +40,7 @@ class Parser {
     // expr ::= subexpr(0)   (the whole text must be used)
     Node whole() {
         Node n = subexpr(0);
-        if (tok_.kind != Tok::End) fail(tok_.pos, "operator or end of expression expected");
+        if (tok_.kind != Tok::End) fail(tok_.pos, "Operator oder Ende des Ausdrucks erwartet");
         return n;
     }
 
@@ -54,14 +54,14 @@ class Parser {
     // Closes a bracket: the token must be `what`, else the error names the opener.
     void checkMatch(Tok what, Tok opener, size_t openPos) {
         if (tok_.kind == what) return advance();
-        fail(tok_.pos, tokenName(what) + " expected (to close " + tokenName(opener) + " at " +
+        fail(tok_.pos, tokenName(what) + " erwartet (zu " + tokenName(opener) + " an Stelle " +
                            std::to_string(openPos) + ")");
     }
 
     // Gives a node its height and refuses trees deeper than kMaxDepth.
     Node finish(Node n) {
         for (const Node& k : n.kids) n.depth = std::max(n.depth, k.depth + 1);
-        if (n.depth > kMaxDepth) fail(n.pos, "expression nested too deeply");
+        if (n.depth > kMaxDepth) fail(n.pos, "Ausdruck zu tief verschachtelt");
         return n;
     }
 
@@ -84,7 +84,7 @@ class Parser {
     }
 
     Node unaryOrSimple() {
-        if (++nesting_ > kMaxDepth) fail(tok_.pos, "expression nested too deeply");
+        if (++nesting_ > kMaxDepth) fail(tok_.pos, "Ausdruck zu tief verschachtelt");
         Node n;
         if (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus || tok_.kind == Tok::Not) {
             n.kind = Kind::Unary;
@@ -135,7 +135,7 @@ class Parser {
             checkMatch(Tok::RParen, Tok::LParen, open);
             return n;
         }
-        if (tok_.kind != Tok::Name) fail(tok_.pos, "value expected, found " + tokenName(tok_.kind));
+        if (tok_.kind != Tok::Name) fail(tok_.pos, "Wert erwartet statt " + tokenName(tok_.kind));
         Token name = tok_;
         advance();
         if (tok_.kind == Tok::LParen) return call(name);
@@ -151,7 +151,7 @@ class Parser {
     // NAME '->' NAME
     Node aliasField(const Token& alias) {
         advance();
-        if (tok_.kind != Tok::Name) fail(tok_.pos, "field name expected after '->'");
+        if (tok_.kind != Tok::Name) fail(tok_.pos, "Feldname nach '->' erwartet");
         Node n;
         n.kind = Kind::Field;
         n.pos = alias.pos;
@@ -164,7 +164,7 @@ class Parser {
     // NAME '(' [ expr { ',' expr } ] ')'
     Node call(const Token& name) {
         const FuncDef* f = findFunction(name.text);
-        if (!f) throw ExprError{eg::NoFunc, name.pos, "unknown function " + name.text};
+        if (!f) throw ExprError{eg::NoFunc, name.pos, "unbekannte Funktion " + name.text};
         size_t open = tok_.pos;
         advance();
         Node n;
@@ -183,9 +183,9 @@ class Parser {
         int argc = int(n.kids.size());
         if (argc < f->min || argc > f->max)
             throw ExprError{eg::Arg, name.pos,
-                            std::string(f->name) + " takes " + std::to_string(f->min) +
-                                (f->max > f->min ? " to " + std::to_string(f->max) : "") +
-                                " arguments, not " + std::to_string(argc)};
+                            std::string(f->name) + " braucht " + std::to_string(f->min) +
+                                (f->max > f->min ? " bis " + std::to_string(f->max) : "") +
+                                " Argumente, nicht " + std::to_string(argc)};
         return finish(std::move(n));
     }
 

@@ -242,7 +242,8 @@ void DiskFile::sync() {
 
 void DiskFile::syncData() {
     fs_->mutation(path_, "sync");
-    if (::fdatasync(fd_) != 0) fault(eg::Write, "sync failed", path_, -1, errno);
+    if (::fdatasync(fd_) != 0)
+        fault(eg::Write, "Sichern auf die Platte fehlgeschlagen", path_, -1, errno);
 }
 
 void DiskFile::startWriteBack(uint64_t off, uint64_t n) {

@@ -96,25 +96,27 @@ bool nameValid(std::string_view n) {
 
 // Reads one variable at `at`; advances `at`. Returns an empty reason on success.
 std::string readVar(std::string_view b, size_t& at, MemVar& v) {
-    if (b.size() - at < kHeader) return "header cut short at offset " + std::to_string(at);
+    if (b.size() - at < kHeader)
+        return cp850(u8"Variablenkopf unvollständig bei Byte ") + std::to_string(at);
     std::string_view h = b.substr(at, kHeader);
     size_t nul = h.substr(0, kNameField).find('\0');
     if (nul == std::string_view::npos || !nameValid(h.substr(0, nul)))
-        return "bad variable name at offset " + std::to_string(at);
+        return cp850(u8"Ungültiger Variablenname bei Byte ") + std::to_string(at);
     v.name = std::string(h.substr(0, nul));
     size_t k = 0;
     while (k < sizeof kTypeBytes && (unsigned char)h[kType] != kTypeBytes[k]) ++k;
-    if (k == sizeof kTypeBytes) return "unknown type of " + v.name;
+    if (k == sizeof kTypeBytes) return "Unbekannter Typ von " + v.name;
     at += kHeader;
     size_t len = kLetters[k] == 'C'   ? (unsigned char)h[kLen] | (unsigned char)h[kDec] << 8
                  : kLetters[k] == 'L' ? 1
                                       : 8;
-    if (len == 0 || b.size() - at < len) return "value of " + v.name + " beyond the end";
+    if (len == 0 || b.size() - at < len)
+        return "Wert von " + v.name + cp850(u8" reicht über das Dateiende");
     std::string_view data = b.substr(at, len);
     at += len;
     switch (kLetters[k]) {
         case 'C':
-            if (data.back() != '\0') return "text of " + v.name + " without its end";
+            if (data.back() != '\0') return "Text von " + v.name + " ohne Endezeichen";
             v.value = Value(std::string(data.substr(0, len - 1)));
             return {};
         case 'L':
@@ -124,12 +126,13 @@ std::string readVar(std::string_view b, size_t& at, MemVar& v) {
             break;
     }
     double d = getDouble(data, 0);
-    if (!std::isfinite(d)) return "number of " + v.name + " is not finite";
+    if (!std::isfinite(d)) return "Zahl von " + v.name + " ist nicht endlich";
     if (kLetters[k] == 'N') {
         v.value = Value(d);
         return {};
     }
-    if (d != std::trunc(d) || d < 0 || d > 1e7) return "date of " + v.name + " out of range";
+    if (d != std::trunc(d) || d < 0 || d > 1e7)
+        return "Datum von " + v.name + cp850(u8" außerhalb des gültigen Bereichs");
     v.value = Value(Date{long(d)});
     return {};
 }
@@ -145,8 +148,8 @@ bool decodeMemFile(std::string_view bytes, std::vector<MemVar>& out, std::string
         if (!why.empty()) return false;
         out.push_back(std::move(v));
     }
-    if (at >= bytes.size()) return why = "end mark 0x1A missing", false;
-    if (at + 1 != bytes.size()) return why = "bytes after the end mark", false;
+    if (at >= bytes.size()) return why = "Endezeichen 0x1A fehlt", false;
+    if (at + 1 != bytes.size()) return why = "Bytes hinter dem Endezeichen", false;
     return true;
 }
 
@@ -220,7 +223,8 @@ void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool l
             return;
         } catch (const Fault& f) {
             bool create = f.info.gencode == eg::Create;
-            const char* what = create ? "cannot create memory file" : "cannot write memory file";
+            const char* what = create ? "Speicherdatei kann nicht angelegt werden"
+                                      : "Speicherdatei kann nicht geschrieben werden";
             if (!raiseRetry(rt, f.info.gencode, what, path, f.info.oscode, "__msave")) return;
         }
     }
@@ -235,9 +239,9 @@ void mrestore(Runtime& rt, std::string_view file, bool additive) {
         int err = readFile(path, bytes);
         if (err == 0 && decodeMemFile(bytes, vars, why)) break;
         int os = err == ENOENT ? kOsNotFound : err == 0 || err == EFBIG ? kOsInvalidData : err;
-        std::string what = err == ENOENT ? "memory file not found"
-                           : err == 0    ? "memory file damaged: " + why
-                                         : "cannot read memory file";
+        std::string what = err == ENOENT ? "Speicherdatei nicht gefunden"
+                           : err == 0    ? cp850(u8"Speicherdatei beschädigt: ") + why
+                                         : "Speicherdatei kann nicht gelesen werden";
         if (!raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) return;
     }
     if (!additive) rt.vars.releasePublics();

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "lang_runtime.h"
+#include "platform/cp850.h"
 #include "platform/dates.h"
 #include "platform/expr_parse.h"
 #include "platform/funcs.h"
@@ -284,36 +285,37 @@ struct ErrCase {
     const char* name;
     const char* text;
     int gencode;
-    const char* fragment;  // part of the description
+    std::string fragment;  // part of the description
 };
 
 TEST_F(ExprTest, ErrorsAreRaisedWithPositionAndDefaultToNil) {
     const ErrCase cases[] = {
-        {"error.1", "1 +", eg::Syntax, "column 4: value expected, found end of expression"},
-        {"error.2", "(1 + 2", eg::Syntax, "')' expected (to close '(' at 1)"},
-        {"error.3", "SUBSTR('a', 1", eg::Syntax, "')' expected (to close '(' at 7)"},
-        {"error.4", "'abc", eg::Syntax, "column 1: text without its closing quote"},
-        {"error.5", "1 2", eg::Syntax, "column 3: operator or end of expression expected"},
-        {"error.6", "a @ b", eg::Syntax, "unexpected character '@'"},
-        {"error.7", "nix + 1", eg::NoVar, "column 1: nix is neither a field nor a variable"},
-        {"error.8", "FOO(1)", eg::NoFunc, "unknown function FOO"},
-        {"error.9", "1 + 'a'", eg::Arg, "operator + on N and C"},
-        {"error.10", "SUBSTR(1, 2)", eg::Arg, "SUBSTR: argument 1 must be a text"},
-        {"error.11", "LEFT('a')", eg::Arg, "LEFT takes 2 arguments, not 1"},
-        {"error.12", "1 / 0", eg::ZeroDiv, "division by zero"},
-        {"error.13", "MOD(1, 0)", eg::ZeroDiv, "MOD: division by zero"},
-        {"error.14", "x->y", eg::NoAlias, "alias x is not in use"},
-        {"error.15", "druart->nofield", eg::NoVar, "field druart->nofield does not exist"},
-        {"error.16", "REPLICATE('ab', 40000)", eg::Arg, "longer than 65535"},
-        {"error.17", "SPACE(1000000000)", eg::Arg, "above 65535"},
-        {"error.18", "IIF(1, 2, 3)", eg::Arg, "IIF needs a logical value"},
-        {"error.19", "'a' .AND. .T.", eg::Arg, ".AND. needs a logical"},
-        {"error.20", "10 ** 400", eg::Arg, "numeric overflow"},
-        {"error.21", "REPLICATE('x', 65535) + 'y'", eg::Arg, "longer than 65535"},
-        {"error.22", "", eg::Syntax, "value expected"},
-        {"error.23", "-'a'", eg::Arg, "sign on C"},
-        {"error.24", "d + d", eg::Arg, "operator + on D and D"},
-        {"error.25", "1 < .T.", eg::Arg, "operator < on N and L"},
+        {"error.1", "1 +", eg::Syntax, "Spalte 4: Wert erwartet statt Ende des Ausdrucks"},
+        {"error.2", "(1 + 2", eg::Syntax, "')' erwartet (zu '(' an Stelle 1)"},
+        {"error.3", "SUBSTR('a', 1", eg::Syntax, "')' erwartet (zu '(' an Stelle 7)"},
+        {"error.4", "'abc", eg::Syntax,
+         cp850(u8"Spalte 1: Text ohne schließendes Anführungszeichen")},
+        {"error.5", "1 2", eg::Syntax, "Spalte 3: Operator oder Ende des Ausdrucks erwartet"},
+        {"error.6", "a @ b", eg::Syntax, "unerwartetes Zeichen '@'"},
+        {"error.7", "nix + 1", eg::NoVar, "Spalte 1: nix ist weder Feld noch Variable"},
+        {"error.8", "FOO(1)", eg::NoFunc, "unbekannte Funktion FOO"},
+        {"error.9", "1 + 'a'", eg::Arg, "Operator + auf N und C nicht anwendbar"},
+        {"error.10", "SUBSTR(1, 2)", eg::Arg, "SUBSTR: Argument 1 muss ein Text sein"},
+        {"error.11", "LEFT('a')", eg::Arg, "LEFT braucht 2 Argumente, nicht 1"},
+        {"error.12", "1 / 0", eg::ZeroDiv, "Division durch Null"},
+        {"error.13", "MOD(1, 0)", eg::ZeroDiv, "MOD: Division durch Null"},
+        {"error.14", "x->y", eg::NoAlias, "Alias x ist nicht in Gebrauch"},
+        {"error.15", "druart->nofield", eg::NoVar, "Feld druart->nofield existiert nicht"},
+        {"error.16", "REPLICATE('ab', 40000)", eg::Arg, cp850(u8"länger als 65535")},
+        {"error.17", "SPACE(1000000000)", eg::Arg, cp850(u8"über 65535")},
+        {"error.18", "IIF(1, 2, 3)", eg::Arg, "IIF braucht einen logischen Wert"},
+        {"error.19", "'a' .AND. .T.", eg::Arg, ".AND. braucht einen logischen"},
+        {"error.20", "10 ** 400", eg::Arg, cp850(u8"Zahlenüberlauf")},
+        {"error.21", "REPLICATE('x', 65535) + 'y'", eg::Arg, cp850(u8"länger als 65535")},
+        {"error.22", "", eg::Syntax, "Wert erwartet"},
+        {"error.23", "-'a'", eg::Arg, "Vorzeichen vor C"},
+        {"error.24", "d + d", eg::Arg, "Operator + auf D und D nicht anwendbar"},
+        {"error.25", "1 < .T.", eg::Arg, "Operator < auf N und L nicht anwendbar"},
     };
     for (const auto& c : cases) {
         Value v = eval(c.text);
@@ -344,7 +346,7 @@ TEST_F(ExprTest, HostileTextNeverCrashes) {
     }
     EXPECT_EQ(lastError.gencode, 0);  // the last text is valid
     eval(chain);
-    EXPECT_NE(lastError.descriptio.find("nested too deeply"), std::string::npos);
+    EXPECT_NE(lastError.descriptio.find("zu tief verschachtelt"), std::string::npos);
     // A variable whose text calls TYPE() on itself ends in "U", not in an endless recursion.
     rt.vars.declarePublic("self").set("TYPE(self)");
     EXPECT_EQ(type_(rt, "TYPE(self)"), "C");
@@ -473,8 +475,7 @@ TEST_F(ExprTest, HiddenVariablesAreUnknownToExpressions) {
         EXPECT_EQ(errors, c.gencode ? 1 : 0) << c.text;
         if (c.gencode) {
             EXPECT_EQ(lastError.gencode, c.gencode) << c.text;
-            EXPECT_NE(lastError.descriptio.find("is neither a field nor a variable"),
-                      std::string::npos)
+            EXPECT_NE(lastError.descriptio.find("ist weder Feld noch Variable"), std::string::npos)
                 << c.text;
             EXPECT_TRUE(got.isNil()) << c.text;
         }

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "lang_runtime.h"
+#include "platform/cp850.h"
 #include "platform/dates.h"
 
 using namespace platform;
@@ -223,7 +224,7 @@ TEST_F(MemFileDisk, DamagedFilesRestoreNothing) {
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_EQ(errors[0].gencode, eg::Io) << c.name;
         EXPECT_EQ(errors[0].oscode, 13) << c.name;
-        EXPECT_NE(errors[0].descriptio.find("damaged"), std::string::npos) << c.name;
+        EXPECT_NE(errors[0].descriptio.find(cp850(u8"beschädigt")), std::string::npos) << c.name;
         EXPECT_EQ(*rt.vars.find("mfok"), Value(false)) << c.name << ": half restored";
     }
 }

@@ -359,7 +359,7 @@ TEST_F(Storage, NumberFieldsAreReadExactlyOrReportedAsDamaged) {
             EXPECT_TRUE(c.damaged) << c.bytes;
             EXPECT_EQ(e.info.gencode, eg::Corruption);
             EXPECT_EQ(e.info.filename, "t.dbf");
-            EXPECT_NE(e.info.descriptio.find("field N of record 3"), std::string::npos)
+            EXPECT_NE(e.info.descriptio.find("Feld N in Datensatz 3"), std::string::npos)
                 << e.info.descriptio;
         }
     }

@@ -257,7 +257,7 @@ TEST_F(HeadErrors, PasswordVariablesAreUnknownToTableExpressions) {
     ASSERT_EQ(raised.size(), 2u);
     for (const Raised& r : raised) {
         EXPECT_EQ(r.gencode, platform::eg::NoVar) << r.description;
-        EXPECT_NE(r.description.find("is neither a field nor a variable"), std::string::npos)
+        EXPECT_NE(r.description.find("ist weder Feld noch Variable"), std::string::npos)
             << r.description;
     }
     EXPECT_EQ(p->v.m2pass1.get(), Value(hash1));  // the program still holds them

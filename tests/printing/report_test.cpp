@@ -299,7 +299,7 @@ TEST_F(Report, BadControlExpressionIsShownOnTheScreenAndSkipped) {
     EXPECT_EQ(printOne(1, kBare, true, false),
               kHead + label(3, "Frage:") + memo("Q", "", "[K-]") + yes() + kEject);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].description.rfind("DRUART.OMB P_KU_AN: Syntax error", 0), 0u)
+    EXPECT_EQ(seen[0].description.rfind("DRUART.OMB P_KU_AN: Syntaxfehler", 0), 0u)
         << seen[0].description;
     EXPECT_TRUE(seen[0].console);
     EXPECT_FALSE(seen[0].device);
