@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,24 +12,13 @@
 #include "platform/cp850.h"
 #include "platform/runtime.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace frame_test {
 
-// A headless terminal that runs `onWait` each time the program waits for a key, so a test
-// can look at the screen while a procedure waits.
-struct ProbeTerminal : platform::HeadlessTerminal {
-    using platform::HeadlessTerminal::HeadlessTerminal;
-    std::function<void()> onWait;
-    int readKey(int timeoutMs) override {
-        if (onWait) onWait();
-        return platform::HeadlessTerminal::readKey(timeoutMs);
-    }
-};
-
-inline std::unique_ptr<platform::Runtime> makeRuntime(bool colourDisplay) {
-    return std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                               std::make_unique<ProbeTerminal>(colourDisplay));
-}
+// The terminal that runs `onWait` each time the program waits for a key.
+using ProbeTerminal = support::WatchTerminal;
+using support::makeRuntime;
 
 // One program after `init` (without arguments unless told otherwise, on a colour display
 // unless told otherwise) with the public variables of `start` declared too.

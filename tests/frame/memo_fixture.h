@@ -17,6 +17,7 @@
 #include "platform/tabletest.h"
 #include "platform/workarea.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace memo_test {
 
@@ -41,10 +42,10 @@ class ShotTerminal : public platform::HeadlessTerminal {
     int consumed_ = 0;
 };
 
-class MemoProg : public tabletest::InTempDir {
+class MemoProg : public support::InWorkDir {
   protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        InWorkDir::SetUp();
         auto t = std::make_unique<ShotTerminal>();
         term = t.get();
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),

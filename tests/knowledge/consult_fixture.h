@@ -25,6 +25,7 @@
 #include "platform/screen_text.h"
 #include "platform/tabletest.h"
 #include "platform/workarea.h"
+#include "tests/support/setup.h"
 
 namespace consult_test {
 
@@ -63,17 +64,16 @@ inline std::vector<Entry> readProtocol(Runtime& rt) {
     return out;
 }
 
-class ProbeTerminal : public HeadlessTerminal {
+class ProbeTerminal : public support::WatchTerminal {
   public:
-    frame::Program* program = nullptr;
     std::vector<Stop> stops;
     std::vector<std::string> messages;              // row 23 at every key read
     std::vector<std::vector<std::string>> screens;  // every row at every key read
     std::vector<std::string> faults;                // broken invariants
 
-    int readKey(int timeoutMs) override {
-        if (program) observe(*program);
-        return HeadlessTerminal::readKey(timeoutMs);
+    // Observes `p` at every key read from now on.
+    void watch(frame::Program& p) {
+        onWait = [this, &p] { observe(p); };
     }
 
   private:
@@ -144,14 +144,14 @@ inline void makeProtocol(Runtime& rt) {
                                         {"ANEIN", 'L', 1, 0}});
 }
 
-class Consultation : public tabletest::InTempDir {
+class Consultation : public support::InWorkDir {
   protected:
     Runtime rt{std::make_unique<FixedClock>(), std::make_unique<ProbeTerminal>()};
     frame::Program p{rt};
     ProbeTerminal& term() { return *static_cast<ProbeTerminal*>(rt.headless()); }
 
     void SetUp() override {
-        InTempDir::SetUp();
+        InWorkDir::SetUp();
         frame::init(p, "", "");
         frame::declarePublics(p, 2);
         rt.set.deletedHidden = true;
@@ -160,7 +160,7 @@ class Consultation : public tabletest::InTempDir {
         p.mt_rec.assign(100, 0);
         p.v.mfdatei.set(Value("TERV"));
         makeProtocol(rt);
-        term().program = &p;
+        term().watch(p);
     }
 
     // The main menu's item "Abfragen" on the base TERV: the protocol opened and emptied, then

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "platform/workarea.h"
 #include "printing/controls.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace print_test {
 
@@ -74,13 +74,10 @@ inline std::map<std::string, std::string> tokenControls() {
             {"P_BLAU", "\"[bl]\""},   {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public support::InWorkDir {
   protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/tervan-print-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::filesystem::current_path(dir_);
+        InWorkDir::SetUp();
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
@@ -97,8 +94,7 @@ class PrintTest : public ::testing::Test {
     void TearDown() override {
         p.reset();
         rt.reset();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        InWorkDir::TearDown();
     }
 
     // --- tables ----------------------------------------------------------------------
@@ -236,7 +232,6 @@ class PrintTest : public ::testing::Test {
         return slurp(file);
     }
 
-    std::filesystem::path old_, dir_;
     std::unique_ptr<platform::Runtime> rt;
     std::unique_ptr<frame::Program> p;
 };
