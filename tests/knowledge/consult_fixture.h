@@ -134,14 +134,9 @@ inline void makeBase(Runtime& rt, const std::string& name, const std::vector<Fie
     dbselectarea(rt, keep);
 }
 
-// The protocol table as delivered: TPROTO.OMB with its five fields.
+// The protocol table as delivered: TPROTO.OMB, empty.
 inline void makeProtocol(Runtime& rt) {
-    dbcreate(rt, "TPROTO.OMB",
-             std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
-                                        {"LT_NR", 'N', 3, 0},
-                                        {"LRECNO", 'N', 10, 0},
-                                        {"AJA", 'L', 1, 0},
-                                        {"ANEIN", 'L', 1, 0}});
+    dbcreate(rt, "TPROTO.OMB", support::deliveredFields("tproto"));
 }
 
 class Consultation : public support::InWorkDir {

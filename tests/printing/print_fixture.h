@@ -98,19 +98,13 @@ class PrintTest : public support::InWorkDir {
     }
 
     // --- tables ----------------------------------------------------------------------
-    // DRUART.OMB with the index P_NR, open in area 7: kinds 1..3 on `port`, format tables
-    // GAFMT, GBFMT, GCFMT, every control field from `controls`.
+    // DRUART.OMB as delivered, with the index P_NR, open in area 7: kinds 1..3 on `port`, format
+    // tables GAFMT, GBFMT, GCFMT, every control field from `controls`.
     void makeSetup(const std::map<std::string, std::string>& controls = tokenControls(),
                    int port = 1) {
         using namespace platform;
-        std::vector<dbf::FieldDef> fields{{"P_NR", 'N', 1, 0},
-                                          {"P_ART", 'C', 20, 0},
-                                          {"P_PORT", 'N', 1, 0},
-                                          {"P_NAME", 'C', 20, 0}};
-        for (const auto& [name, _] : tokenControls()) fields.push_back({name, 'C', 60, 0});
-        fields.push_back({"P_FMT", 'C', 8, 0});
         select(7);
-        dbcreate(*rt, "DRUART.OMB", fields);
+        dbcreate(*rt, "DRUART.OMB", support::deliveredFields("druart"));
         dbusearea(*rt, false, "DRUART.OMB");
         const char* fmts[] = {"GAFMT", "gbfmt  ", "GCFMT"};
         for (int kind = 1; kind <= 3; ++kind) {
@@ -123,20 +117,12 @@ class PrintTest : public support::InWorkDir {
         dbcreateindex(*rt, "P_NR", "P_NR");
         select(1);
     }
-    // A format table `name`.OMB with the head lines given.
+    // A format table `name`.OMB, built as the delivered ones, with the head lines given.
     void makeFormat(const std::string& name, const std::vector<Head>& lines) {
         using namespace platform;
-        std::vector<dbf::FieldDef> fields{{"STATUS", 'N', 3, 0},   {"ZEILE", 'N', 3, 0},
-                                          {"SPALTE", 'N', 3, 0},   {"TEXT", 'C', 40, 0},
-                                          {"FELDVAR", 'C', 40, 0}, {"FELDTEXT", 'C', 20, 0}};
-        for (const auto& f : printing::kFontFlags) fields.push_back({f.flag, 'L', 1, 0});
-        for (const char* a : {"NAME_1", "NAME_2", "STRASSE", "ORT"})
-            fields.push_back({a, 'C', 30, 0});
-        fields.push_back({"VORNAME", 'C', 10, 0});
-        fields.push_back({"NAME_3", 'C', 40, 0});
         int sel = select(*rt);
         select(9);
-        dbcreate(*rt, name + ".OMB", fields);
+        dbcreate(*rt, name + ".OMB", support::deliveredFields("gafmt"));
         dbusearea(*rt, false, name + ".OMB");
         for (const Head& h : lines) {
             dbappend(*rt);
@@ -188,12 +174,7 @@ class PrintTest : public support::InWorkDir {
         using namespace platform;
         int sel = select(*rt);
         select(9);
-        dbcreate(*rt, "TPROTO.OMB",
-                 std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
-                                            {"LT_NR", 'N', 3, 0},
-                                            {"LRECNO", 'N', 10, 0},
-                                            {"AJA", 'L', 1, 0},
-                                            {"ANEIN", 'L', 1, 0}});
+        dbcreate(*rt, "TPROTO.OMB", support::deliveredFields("tproto"));
         dbusearea(*rt, false, "TPROTO.OMB");
         for (const Proto& r : recs) {
             dbappend(*rt);
