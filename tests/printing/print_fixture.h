@@ -1,6 +1,6 @@
-// print_fixture — a headless program in a temporary directory with the tables a report
-// reads: a printer setup whose control expressions give readable tokens ("[I]", "[B+]"),
-// a report-head format table, the protocol and knowledge bases built with the program's
+// print_fixture — a program after the first step of `start`, in a temporary directory, with the
+// tables a report reads: a printer setup whose control expressions give readable tokens ("[I]",
+// "[B+]"), a report-head format table, the protocol and knowledge bases built with the program's
 // own field list. Tests run the procedures and compare the bytes of the port file.
 #pragma once
 
@@ -16,6 +16,7 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "knowledge/kbtable.h"
 #include "platform/dates.h"
 #include "platform/keyboard.h"
@@ -81,15 +82,10 @@ class PrintTest : public support::InWorkDir {
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
-        frame::tsh_preamble(*p);
-        frame::init(*p, "", "");
-        frame::declarePublics(*p, 2);
-        rt->set.deletedHidden = true;
+        frame::prepare(*p, "", "");
         for (int i = 1; i <= 6; ++i) p->v.mfzeile[i].set(Value(std::string(70, ' ')));
         p->v.day.set(Value(platform::dateFromYmd(2026, 3, 9)));
         p->v.mfdatei.set(Value("START"));
-        p->menus.adruck = {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext",
-                           "C-Gutachten ?  Hilfetext"};
     }
     void TearDown() override {
         p.reset();

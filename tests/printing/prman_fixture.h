@@ -13,6 +13,7 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -33,12 +34,7 @@ class PrmanTest : public support::InDataCopy {
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
-        frame::tsh_preamble(*p);
-        frame::init(*p, "", "");
-        frame::declarePublics(*p, 2);
-        rt->set.deletedHidden = true;
-        p->menus.adrudat = {"Druckereinrichtung", "Druckformate", "Druckertreiber"};
-        p->menus.adrdat = {"A-Gutachtenkopf", "B-Gutachtenkopf", "C-Gutachtenkopf"};
+        frame::prepare(*p, "", "");
         select(7);
         platform::dbusearea(*rt, false, "druart.omb");
         platform::dbsetindex(*rt, "p_nr");
