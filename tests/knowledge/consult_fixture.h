@@ -1,6 +1,7 @@
-// consult_fixture — scenario set-up for the consultation tests: a program in a temporary
-// directory, small knowledge bases built with the runtime's table code, the protocol table,
-// the main menu's consultation loop, and a terminal that watches every answer entry.
+// consult_fixture — scenario set-up for the consultation tests: a program after the first step
+// of `start` in a temporary directory, small knowledge bases built with the runtime's table code,
+// the protocol table, the main menu's consultation loop, and a terminal that watches every
+// answer entry.
 //
 // At each key read where the answer entry waits (the prompt on row 16, the cursor in the
 // answer field) the probe checks the consultation's invariants and keeps the screen and the
@@ -16,6 +17,7 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "knowledge/consult.h"
 #include "knowledge/kbtable.h"
 #include "platform/cp850.h"
@@ -147,12 +149,7 @@ class Consultation : public support::InWorkDir {
 
     void SetUp() override {
         InWorkDir::SetUp();
-        frame::init(p, "", "");
-        frame::declarePublics(p, 2);
-        rt.set.deletedHidden = true;
-        p.v.mt_max.set(Value(100));
-        p.mt_dbf.assign(100, "");
-        p.mt_rec.assign(100, 0);
+        frame::prepare(p, "", "");
         p.v.mfdatei.set(Value("TERV"));
         makeProtocol(rt);
         term().watch(p);
