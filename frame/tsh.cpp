@@ -50,16 +50,6 @@ void fillMenus(Program& p) {
     };
 }
 
-// After a clean end: the printer setup with a usable index in area 7, the base in area 1.
-void openTables(Program& p) {
-    auto& rt = p.rt;
-    platform::dbselectarea(rt, area::PrinterSetup);
-    openPrinterSetup(p);
-    platform::dbselectarea(rt, area::Base);
-    std::string base = baseName(p);
-    if (!base.empty()) platform::dbusearea(rt, false, base);
-}
-
 // After an unclean end: the reorganisation frame, then `tind`.
 void reorganise(Program& p) {
     auto& rt = p.rt;
@@ -193,6 +183,15 @@ void prepare(Program& p, const std::string& param1, const std::string& param2) {
     installErrorHandler(p);
     p.v.mversion.set(Value("3.01"));
     fillMenus(p);
+}
+
+void openTables(Program& p) {
+    auto& rt = p.rt;
+    platform::dbselectarea(rt, area::PrinterSetup);
+    openPrinterSetup(p);
+    platform::dbselectarea(rt, area::Base);
+    std::string base = baseName(p);
+    if (!base.empty()) platform::dbusearea(rt, false, base);
 }
 
 void start(Program& p, const std::string& param1, const std::string& param2,

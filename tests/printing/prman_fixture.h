@@ -35,10 +35,7 @@ class PrmanTest : public support::InDataCopy {
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
         frame::prepare(*p, "", "");
-        select(7);
-        platform::dbusearea(*rt, false, "druart.omb");
-        platform::dbsetindex(*rt, "p_nr");
-        select(1);
+        frame::openTables(*p);
     }
     void TearDown() override {
         p.reset();
