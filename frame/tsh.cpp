@@ -50,30 +50,6 @@ void fillMenus(Program& p) {
     };
 }
 
-// The start before any file is read: program state, error handler, jump stack and menus.
-void prepare(Program& p, const std::string& param1, const std::string& param2) {
-    tsh_preamble(p);
-    init(p, param1, param2);
-    declarePublics(p, 2);
-    p.v.mt_max.set(Value(kJumpDepth));
-    p.mt_dbf.assign(kJumpDepth, "");
-    p.mt_rec.assign(kJumpDepth, 0);
-    p.v.mteil.set(Value(0));
-    installErrorHandler(p);
-    p.v.mversion.set(Value("3.01"));
-    fillMenus(p);
-}
-
-// After a clean end: the printer setup with a usable index in area 7, the base in area 1.
-void openTables(Program& p) {
-    auto& rt = p.rt;
-    platform::dbselectarea(rt, area::PrinterSetup);
-    openPrinterSetup(p);
-    platform::dbselectarea(rt, area::Base);
-    std::string base = baseName(p);
-    if (!base.empty()) platform::dbusearea(rt, false, base);
-}
-
 // After an unclean end: the reorganisation frame, then `tind`.
 void reorganise(Program& p) {
     auto& rt = p.rt;
@@ -195,6 +171,28 @@ void mainPass(Program& p, const MainItems& items) {
 }
 
 }  // namespace
+
+void prepare(Program& p, const std::string& param1, const std::string& param2) {
+    tsh_preamble(p);
+    init(p, param1, param2);
+    declarePublics(p, 2);
+    p.v.mt_max.set(Value(kJumpDepth));
+    p.mt_dbf.assign(kJumpDepth, "");
+    p.mt_rec.assign(kJumpDepth, 0);
+    p.v.mteil.set(Value(0));
+    installErrorHandler(p);
+    p.v.mversion.set(Value("3.01"));
+    fillMenus(p);
+}
+
+void openTables(Program& p) {
+    auto& rt = p.rt;
+    platform::dbselectarea(rt, area::PrinterSetup);
+    openPrinterSetup(p);
+    platform::dbselectarea(rt, area::Base);
+    std::string base = baseName(p);
+    if (!base.empty()) platform::dbusearea(rt, false, base);
+}
 
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {

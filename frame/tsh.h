@@ -32,6 +32,15 @@ struct MainItems {
     CreateBase createBase;
 };
 
+// The first step of `start`, before any file is read: the main module's set-up, `init` with
+// the command line, the publics of start, the jump stack, the error handler, the version and
+// the item texts of every menu. Tests start a program with it as `start` leaves it.
+void prepare(Program& p, const std::string& param1, const std::string& param2);
+
+// The tables as `start` opens them after a clean end: the printer setup with a usable index
+// in area 7, the current base (when it has a name) in area 1, which is left selected.
+void openTables(Program& p);
+
 // `start`: never returns; ends through __quit (QuitException) with exit code 0 after the exit
 // dialog, or 1 through the error handler's abort.
 [[noreturn]] void start(Program& p, const std::string& param1, const std::string& param2,

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "platform/memfile.h"
 #include "platform/runtime.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace datadir {
 
@@ -87,31 +87,17 @@ struct Process {
 };
 
 // Each test runs in its own copy of the delivered data as the current directory.
-class InDataCopy : public ::testing::Test {
+class InDataCopy : public support::InDataCopy {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        char tmpl[] = "/tmp/tervan-data-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        fs::current_path(dir_);
-        freshData();
-    }
     // Replaces the directory's contents by the delivered data set.
     void freshData() {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-        for (const auto& e : fs::directory_iterator(TERVAN_DATA_DIR))
-            if (e.path().filename().string()[0] != '.')
-                fs::copy(e.path(), dir_ / e.path().filename());
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        support::copyDeliveredData(dir_);
     }
     bool mfokOnDisk() {
         auto v = memValue("udat.mem", "MFOK");
         return v.isLogical() && v.logical();
     }
-    fs::path old_, dir_;
 };
 
 }  // namespace datadir

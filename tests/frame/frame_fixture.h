@@ -1,44 +1,33 @@
 // frame_fixture — a headless program for the tests of the frame tools: a runtime with the
-// test clock and a headless terminal (colour or monochrome), and a Program after `init`.
+// test clock and a headless terminal (colour or monochrome), and a Program after the first
+// step of `start`.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/runtime.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace frame_test {
 
-// A headless terminal that runs `onWait` each time the program waits for a key, so a test
-// can look at the screen while a procedure waits.
-struct ProbeTerminal : platform::HeadlessTerminal {
-    using platform::HeadlessTerminal::HeadlessTerminal;
-    std::function<void()> onWait;
-    int readKey(int timeoutMs) override {
-        if (onWait) onWait();
-        return platform::HeadlessTerminal::readKey(timeoutMs);
-    }
-};
+// The terminal that runs `onWait` each time the program waits for a key.
+using ProbeTerminal = support::WatchTerminal;
+using support::makeRuntime;
 
-inline std::unique_ptr<platform::Runtime> makeRuntime(bool colourDisplay) {
-    return std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                               std::make_unique<ProbeTerminal>(colourDisplay));
-}
-
-// One program after `init` (without arguments unless told otherwise, on a colour display
-// unless told otherwise) with the public variables of `start` declared too.
+// One program after the first step of `start`, before any file is read (without arguments
+// unless told otherwise, on a colour display unless told otherwise).
 struct Prog {
     explicit Prog(bool colourDisplay = true, std::string p1 = "", std::string p2 = "")
         : rt(makeRuntime(colourDisplay)), p(*rt) {
-        frame::init(p, std::move(p1), std::move(p2));
-        frame::declarePublics(p, 2);
+        frame::prepare(p, p1, p2);
     }
     ProbeTerminal& term() { return static_cast<ProbeTerminal&>(*rt->headless()); }
     const platform::Screen& screen() const { return rt->screen; }

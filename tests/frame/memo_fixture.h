@@ -1,6 +1,6 @@
 // memo_fixture — a headless program for the memo window and import/export tests: a runtime
 // whose terminal keeps a copy of the screen each time a key is awaited, a Program after
-// `init` with the publics of `start` declared, all in a fresh temporary directory.
+// the first step of `start`, all in a fresh temporary directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,13 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/runtime.h"
 #include "platform/tabletest.h"
 #include "platform/workarea.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace memo_test {
 
@@ -41,17 +43,16 @@ class ShotTerminal : public platform::HeadlessTerminal {
     int consumed_ = 0;
 };
 
-class MemoProg : public tabletest::InTempDir {
+class MemoProg : public support::InWorkDir {
   protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        InWorkDir::SetUp();
         auto t = std::make_unique<ShotTerminal>();
         term = t.get();
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::move(t));
         prog = std::make_unique<frame::Program>(*rt);
-        frame::init(*prog, "", "");
-        frame::declarePublics(*prog, 2);
+        frame::prepare(*prog, "", "");
     }
 
     frame::Program& p() { return *prog; }

@@ -1,6 +1,7 @@
-// consult_fixture — scenario set-up for the consultation tests: a program in a temporary
-// directory, small knowledge bases built with the runtime's table code, the protocol table,
-// the main menu's consultation loop, and a terminal that watches every answer entry.
+// consult_fixture — scenario set-up for the consultation tests: a program after the first step
+// of `start` in a temporary directory, small knowledge bases built with the runtime's table code,
+// the protocol table, the main menu's consultation loop, and a terminal that watches every
+// answer entry.
 //
 // At each key read where the answer entry waits (the prompt on row 16, the cursor in the
 // answer field) the probe checks the consultation's invariants and keeps the screen and the
@@ -16,6 +17,7 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "knowledge/consult.h"
 #include "knowledge/kbtable.h"
 #include "platform/cp850.h"
@@ -25,6 +27,7 @@
 #include "platform/screen_text.h"
 #include "platform/tabletest.h"
 #include "platform/workarea.h"
+#include "tests/support/setup.h"
 
 namespace consult_test {
 
@@ -63,17 +66,16 @@ inline std::vector<Entry> readProtocol(Runtime& rt) {
     return out;
 }
 
-class ProbeTerminal : public HeadlessTerminal {
+class ProbeTerminal : public support::WatchTerminal {
   public:
-    frame::Program* program = nullptr;
     std::vector<Stop> stops;
     std::vector<std::string> messages;              // row 23 at every key read
     std::vector<std::vector<std::string>> screens;  // every row at every key read
     std::vector<std::string> faults;                // broken invariants
 
-    int readKey(int timeoutMs) override {
-        if (program) observe(*program);
-        return HeadlessTerminal::readKey(timeoutMs);
+    // Observes `p` at every key read from now on.
+    void watch(frame::Program& p) {
+        onWait = [this, &p] { observe(p); };
     }
 
   private:
@@ -134,33 +136,23 @@ inline void makeBase(Runtime& rt, const std::string& name, const std::vector<Fie
     dbselectarea(rt, keep);
 }
 
-// The protocol table as delivered: TPROTO.OMB with its five fields.
+// The protocol table as delivered: TPROTO.OMB, empty.
 inline void makeProtocol(Runtime& rt) {
-    dbcreate(rt, "TPROTO.OMB",
-             std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
-                                        {"LT_NR", 'N', 3, 0},
-                                        {"LRECNO", 'N', 10, 0},
-                                        {"AJA", 'L', 1, 0},
-                                        {"ANEIN", 'L', 1, 0}});
+    dbcreate(rt, "TPROTO.OMB", support::deliveredFields("tproto"));
 }
 
-class Consultation : public tabletest::InTempDir {
+class Consultation : public support::InWorkDir {
   protected:
     Runtime rt{std::make_unique<FixedClock>(), std::make_unique<ProbeTerminal>()};
     frame::Program p{rt};
     ProbeTerminal& term() { return *static_cast<ProbeTerminal*>(rt.headless()); }
 
     void SetUp() override {
-        InTempDir::SetUp();
-        frame::init(p, "", "");
-        frame::declarePublics(p, 2);
-        rt.set.deletedHidden = true;
-        p.v.mt_max.set(Value(100));
-        p.mt_dbf.assign(100, "");
-        p.mt_rec.assign(100, 0);
+        InWorkDir::SetUp();
+        frame::prepare(p, "", "");
         p.v.mfdatei.set(Value("TERV"));
         makeProtocol(rt);
-        term().program = &p;
+        term().watch(p);
     }
 
     // The main menu's item "Abfragen" on the base TERV: the protocol opened and emptied, then

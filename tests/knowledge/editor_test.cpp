@@ -28,13 +28,12 @@ struct Shot {
     long rec;
 };
 
-class ShotTerminal : public HeadlessTerminal {
+class ShotTerminal : public support::WatchTerminal {
   public:
-    frame::Program* program = nullptr;
     std::vector<Shot> shots;
-    int readKey(int timeoutMs) override {
-        if (program) take(*program);
-        return HeadlessTerminal::readKey(timeoutMs);
+    // Keeps a shot of `p` at every key read from now on.
+    void watch(frame::Program& p) {
+        onWait = [this, &p] { take(p); };
     }
 
   private:
@@ -79,7 +78,7 @@ class Editor : public tabletest::InTempDir {
         frame::declarePublics(p, 2);
         rt.set.deletedHidden = true;
         p.v.mfdatei.set(Value("TERV"));
-        term().program = &p;
+        term().watch(p);
     }
     void TearDown() override {
         EXPECT_EQ(term().pending(), 0u) << "keys left unread";

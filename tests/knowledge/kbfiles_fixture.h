@@ -18,6 +18,7 @@
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/setup.h"
 
 namespace kbfiles_test {
 
@@ -25,7 +26,7 @@ using namespace platform;
 
 class InData : public datadir::InDataCopy {
   protected:
-    std::unique_ptr<Runtime> rt = frame_test::makeRuntime(true);
+    std::unique_ptr<Runtime> rt = support::makeRuntime();
     frame::Program p{*rt};
     std::vector<std::string> messages;  // row 23 at every key read
 
@@ -42,9 +43,7 @@ class InData : public datadir::InDataCopy {
         term().onWait = [this] { messages.push_back(row(23)); };
     }
 
-    frame_test::ProbeTerminal& term() {
-        return static_cast<frame_test::ProbeTerminal&>(*rt->headless());
-    }
+    support::WatchTerminal& term() { return support::watchTerminal(*rt); }
     std::string row(int r, int col = 0, int len = 80) const {
         return tervan_test::rowText(rt->screen, r, col, len);
     }

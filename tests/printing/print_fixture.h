@@ -1,11 +1,10 @@
-// print_fixture — a headless program in a temporary directory with the tables a report
-// reads: a printer setup whose control expressions give readable tokens ("[I]", "[B+]"),
-// a report-head format table, the protocol and knowledge bases built with the program's
+// print_fixture — a program after the first step of `start`, in a temporary directory, with the
+// tables a report reads: a printer setup whose control expressions give readable tokens ("[I]",
+// "[B+]"), a report-head format table, the protocol and knowledge bases built with the program's
 // own field list. Tests run the procedures and compare the bytes of the port file.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "knowledge/kbtable.h"
 #include "platform/dates.h"
 #include "platform/keyboard.h"
@@ -24,6 +24,7 @@
 #include "platform/workarea.h"
 #include "printing/controls.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace print_test {
 
@@ -74,47 +75,32 @@ inline std::map<std::string, std::string> tokenControls() {
             {"P_BLAU", "\"[bl]\""},   {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public support::InWorkDir {
   protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/tervan-print-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::filesystem::current_path(dir_);
+        InWorkDir::SetUp();
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
-        frame::tsh_preamble(*p);
-        frame::init(*p, "", "");
-        frame::declarePublics(*p, 2);
-        rt->set.deletedHidden = true;
+        frame::prepare(*p, "", "");
         for (int i = 1; i <= 6; ++i) p->v.mfzeile[i].set(Value(std::string(70, ' ')));
         p->v.day.set(Value(platform::dateFromYmd(2026, 3, 9)));
         p->v.mfdatei.set(Value("START"));
-        p->menus.adruck = {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext",
-                           "C-Gutachten ?  Hilfetext"};
     }
     void TearDown() override {
         p.reset();
         rt.reset();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        InWorkDir::TearDown();
     }
 
     // --- tables ----------------------------------------------------------------------
-    // DRUART.OMB with the index P_NR, open in area 7: kinds 1..3 on `port`, format tables
-    // GAFMT, GBFMT, GCFMT, every control field from `controls`.
+    // DRUART.OMB as delivered, with the index P_NR, open in area 7: kinds 1..3 on `port`, format
+    // tables GAFMT, GBFMT, GCFMT, every control field from `controls`.
     void makeSetup(const std::map<std::string, std::string>& controls = tokenControls(),
                    int port = 1) {
         using namespace platform;
-        std::vector<dbf::FieldDef> fields{{"P_NR", 'N', 1, 0},
-                                          {"P_ART", 'C', 20, 0},
-                                          {"P_PORT", 'N', 1, 0},
-                                          {"P_NAME", 'C', 20, 0}};
-        for (const auto& [name, _] : tokenControls()) fields.push_back({name, 'C', 60, 0});
-        fields.push_back({"P_FMT", 'C', 8, 0});
         select(7);
-        dbcreate(*rt, "DRUART.OMB", fields);
+        dbcreate(*rt, "DRUART.OMB", support::deliveredFields("druart"));
         dbusearea(*rt, false, "DRUART.OMB");
         const char* fmts[] = {"GAFMT", "gbfmt  ", "GCFMT"};
         for (int kind = 1; kind <= 3; ++kind) {
@@ -127,20 +113,12 @@ class PrintTest : public ::testing::Test {
         dbcreateindex(*rt, "P_NR", "P_NR");
         select(1);
     }
-    // A format table `name`.OMB with the head lines given.
+    // A format table `name`.OMB, built as the delivered ones, with the head lines given.
     void makeFormat(const std::string& name, const std::vector<Head>& lines) {
         using namespace platform;
-        std::vector<dbf::FieldDef> fields{{"STATUS", 'N', 3, 0},   {"ZEILE", 'N', 3, 0},
-                                          {"SPALTE", 'N', 3, 0},   {"TEXT", 'C', 40, 0},
-                                          {"FELDVAR", 'C', 40, 0}, {"FELDTEXT", 'C', 20, 0}};
-        for (const auto& f : printing::kFontFlags) fields.push_back({f.flag, 'L', 1, 0});
-        for (const char* a : {"NAME_1", "NAME_2", "STRASSE", "ORT"})
-            fields.push_back({a, 'C', 30, 0});
-        fields.push_back({"VORNAME", 'C', 10, 0});
-        fields.push_back({"NAME_3", 'C', 40, 0});
         int sel = select(*rt);
         select(9);
-        dbcreate(*rt, name + ".OMB", fields);
+        dbcreate(*rt, name + ".OMB", support::deliveredFields("gafmt"));
         dbusearea(*rt, false, name + ".OMB");
         for (const Head& h : lines) {
             dbappend(*rt);
@@ -192,12 +170,7 @@ class PrintTest : public ::testing::Test {
         using namespace platform;
         int sel = select(*rt);
         select(9);
-        dbcreate(*rt, "TPROTO.OMB",
-                 std::vector<dbf::FieldDef>{{"LT_DBF", 'C', 100, 0},
-                                            {"LT_NR", 'N', 3, 0},
-                                            {"LRECNO", 'N', 10, 0},
-                                            {"AJA", 'L', 1, 0},
-                                            {"ANEIN", 'L', 1, 0}});
+        dbcreate(*rt, "TPROTO.OMB", support::deliveredFields("tproto"));
         dbusearea(*rt, false, "TPROTO.OMB");
         for (const Proto& r : recs) {
             dbappend(*rt);
@@ -236,7 +209,6 @@ class PrintTest : public ::testing::Test {
         return slurp(file);
     }
 
-    std::filesystem::path old_, dir_;
     std::unique_ptr<platform::Runtime> rt;
     std::unique_ptr<frame::Program> p;
 };

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,11 +13,13 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
 #include "tests/platform/screen_text.h"
+#include "tests/support/setup.h"
 
 namespace prman_test {
 
@@ -26,35 +27,20 @@ namespace fs = std::filesystem;
 using platform::Value;
 namespace key = platform::key;
 
-class PrmanTest : public ::testing::Test {
+class PrmanTest : public support::InDataCopy {
   protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        char tmpl[] = "/tmp/tervan-prman-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        fs::current_path(dir_);
-        for (const auto& e : fs::directory_iterator(TERVAN_DATA_DIR))
-            if (e.path().filename().string()[0] != '.')
-                fs::copy(e.path(), dir_ / e.path().filename());
+        InDataCopy::SetUp();
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>());
         p = std::make_unique<frame::Program>(*rt);
-        frame::tsh_preamble(*p);
-        frame::init(*p, "", "");
-        frame::declarePublics(*p, 2);
-        rt->set.deletedHidden = true;
-        p->menus.adrudat = {"Druckereinrichtung", "Druckformate", "Druckertreiber"};
-        p->menus.adrdat = {"A-Gutachtenkopf", "B-Gutachtenkopf", "C-Gutachtenkopf"};
-        select(7);
-        platform::dbusearea(*rt, false, "druart.omb");
-        platform::dbsetindex(*rt, "p_nr");
-        select(1);
+        frame::prepare(*p, "", "");
+        frame::openTables(*p);
     }
     void TearDown() override {
         p.reset();
         rt.reset();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        InDataCopy::TearDown();
     }
 
     // Runs `proc` with the keys given; the test fails when the script runs out first.
@@ -107,7 +93,6 @@ class PrmanTest : public ::testing::Test {
     }
     void select(int area) { platform::dbselectarea(*rt, area); }
 
-    fs::path old_, dir_;
     std::unique_ptr<platform::Runtime> rt;
     std::unique_ptr<frame::Program> p;
 };
