@@ -1,5 +1,5 @@
 // kbfiles_fixture — the knowledge-base file procedures and the file menu in a temporary copy
-// of the delivered data: a program after init with the publics of start, udat.mem and the
+// of the delivered data: a program prepared by the start-up's own first step, udat.mem and the
 // current base TERV restored, TERV open in area 1, and a terminal that keeps row 23 at every
 // key read, so a test can ask which messages were shown.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/memfile.h"
@@ -32,14 +33,11 @@ class InData : public datadir::InDataCopy {
 
     void SetUp() override {
         InDataCopy::SetUp();
-        frame::init(p, "", "");
-        frame::declarePublics(p, 2);
-        frame::preamble(p);
+        frame::prepare(p, "", "");
         mrestore(*rt, "udat", true);
         mrestore(*rt, "TERV", true);
         dbselectarea(*rt, 1);
         dbusearea(*rt, false, "TERV");
-        p.menus.addat = {"Laden", "Scriptliste", "Bearbeiten"};
         term().onWait = [this] { messages.push_back(row(23)); };
     }
 

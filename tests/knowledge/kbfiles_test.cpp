@@ -74,6 +74,7 @@ TEST_F(KbFiles, LadenCreatesAMissingBaseOnlyAfterJ) {
 }
 
 TEST_F(KbFiles, LadenWithoutTheMemoryFileRaisesTheOpenError) {
+    rt->err.errorblock({});  // the raw error, without the program's handler
     datadir::fs::remove(dir_ / "strom.mem");
     text("strom");
     keys({key::Enter});
@@ -326,6 +327,7 @@ TEST_F(KbFiles, ABaseNamedWithUmlauts) {
 // When the left-over memo file cannot be renamed, the error is raised and no base is made
 // over it.
 TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
+    rt->err.errorblock({});  // the raw error, without the program's handler
     datadir::fs::remove(dir_ / "strom.dbf");
     std::string old = datadir::slurp("strom.dbt");
     rt->files.failAfter(rt->files.mutations());  // every write, rename and create fails
