@@ -59,6 +59,19 @@ class Report : public print_test::PrintTest {
         EXPECT_FALSE(printing::gdruck(*p, kind));
         return printed();
     }
+    // Makes P_INIT of the printer setup a number ("1+1") and installs a callback that keeps
+    // the description of every error raised in `errors` and skips it.
+    void numericInitKeepingErrors() {
+        auto controls = print_test::tokenControls();
+        controls["P_INIT"] = "1+1";
+        platform::dbcloseall(*rt);
+        makeSetup(controls);
+        rt->err.errorblock([this](platform::ErrorInfo& e) {
+            errors.push_back(e.descriptio);
+            return Value(false);
+        });
+    }
+    std::vector<std::string> errors;
 };
 
 struct BodyCase {
@@ -306,15 +319,8 @@ TEST_F(Report, BadControlExpressionIsShownOnTheScreenAndSkipped) {
 }
 
 TEST_F(Report, ControlExpressionThatIsNoText) {
-    auto controls = print_test::tokenControls();
-    controls["P_INIT"] = "1+1";
-    platform::dbcloseall(*rt);
-    makeSetup(controls);
-    std::vector<std::string> seen;
-    rt->err.errorblock([&](platform::ErrorInfo& e) {
-        seen.push_back(e.descriptio);
-        return Value(false);
-    });
+    numericInitKeepingErrors();
+    const std::vector<std::string>& seen = errors;
     EXPECT_EQ(printOne(1, kBare, false, false), "[L][Z]\rKOPF" + question("Q") + kEject);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].find("DRUART.OMB P_INIT"), std::string::npos);
@@ -406,15 +412,8 @@ TEST_F(Report, PrintedPartIsInTheFileWhenAnErrorIsReported) {
 }
 
 TEST_F(Report, ContextOfAnErrorIsSaidOnce) {
-    auto controls = print_test::tokenControls();
-    controls["P_INIT"] = "1+1";
-    platform::dbcloseall(*rt);
-    makeSetup(controls);
-    std::vector<std::string> seen;
-    rt->err.errorblock([&](platform::ErrorInfo& e) {
-        seen.push_back(e.descriptio);
-        return Value(false);
-    });
+    numericInitKeepingErrors();
+    const std::vector<std::string>& seen = errors;
     printOne(1, kBare, false, false);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find("DRUART.OMB P_INIT"), 0u) << seen[0];
