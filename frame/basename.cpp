@@ -34,4 +34,6 @@ bool plainFileName(std::string_view name) {
 
 bool validBaseName(std::string_view name) { return plainFileName(name) && !reservedBaseName(name); }
 
+std::string currentBaseName(Program& p) { return platform::alltrim(p.v.mfdatei.get().strOr()); }
+
 }  // namespace frame

@@ -8,7 +8,10 @@
 // the places that refuse it (their callers).
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "frame/program.h"
 
 namespace frame {
 
@@ -26,5 +29,9 @@ bool validBaseName(std::string_view name);
 // Whether `name` is the name of one of the program's own files or work files, in any case:
 // a base of that name would overwrite them (UDAT.MEM, UPASS.MEM) or be taken for them.
 bool reservedBaseName(std::string_view name);
+
+// The name of the current base: `mfdatei` without blanks at either end ("" when it holds
+// no text).
+std::string currentBaseName(Program& p);
 
 }  // namespace frame

@@ -41,8 +41,6 @@ void at(const TindStep& step, std::string_view name) {
     if (step) step(name);
 }
 
-std::string baseName(Program& p) { return platform::alltrim(p.v.mfdatei.get().strOr()); }
-
 double sizeOf(Program& p, const std::string& file) { return dgroesse(p, file).numberOr(); }
 
 // Whether the disk holds twice the base's files: room for the new pair beside the old one.
@@ -155,7 +153,7 @@ void tind(Program& p, const TindStep& step) {
     at(step, "druart");
     reorganisePrinterSetup(p);
     platform::dbselectarea(rt, area::Base);
-    std::string base = baseName(p);
+    std::string base = currentBaseName(p);
     if (platform::file(rt, base + ".TBK")) platform::ferase(rt, base + ".TBK");
     at(step, "base");
     platform::dbusearea(rt, false, base);

@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kJumpDepth = 100;  // mt_max: the deepest jump stack
 
-std::string baseName(Program& p) { return platform::alltrim(textOf(p.v.mfdatei)); }
-
 // The item texts of every menu, in CP850.
 void fillMenus(Program& p) {
     using platform::cp850;
@@ -75,7 +73,7 @@ void reorganise(Program& p) {
 // tries again). False in both cases.
 bool prepareBase(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
-    std::string base = baseName(p);
+    std::string base = currentBaseName(p);
     if (!validBaseName(base)) {
         p.v.mfdatei.set(Value(""));
         return false;
@@ -190,7 +188,7 @@ void openTables(Program& p) {
     platform::dbselectarea(rt, area::PrinterSetup);
     openPrinterSetup(p);
     platform::dbselectarea(rt, area::Base);
-    std::string base = baseName(p);
+    std::string base = currentBaseName(p);
     if (!base.empty()) platform::dbusearea(rt, false, base);
 }
 
