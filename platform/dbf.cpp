@@ -350,9 +350,15 @@ class PagedFile {
                 static_cast<char*>(dst)[holdAt_ - off] = heldTrue_;
             return;
         }
+        std::memcpy(dst, at(off, n), n);
+    }
+
+    // The `n` bytes at `off` (at most kDirect), seen in the window: valid until the next call.
+    // Reading in place spares a walk over every field and text a copy of each.
+    const char* at(uint64_t off, size_t n) {
         if (!covers(off, n)) load(off, n);
         if (!covers(off, n)) pastEnd(off + n);
-        std::memcpy(dst, &buf_[off - base_], n);
+        return &buf_[off - base_];
     }
 
     void write(uint64_t off, const void* src, size_t n) {
@@ -644,9 +650,11 @@ uint32_t Table::appendBlank() {
 
 Value Table::value(uint32_t recno, int field) const {
     const Field& f = fields_[size_t(field)];
-    char buf[256];
-    data_->read(recordOffset(recno) + uint64_t(f.offset), buf, size_t(f.len));
-    return f.type == 'M' ? Value(memoText(buf)) : decode(f, buf, path_, recno);
+    const char* p = data_->at(recordOffset(recno) + uint64_t(f.offset), size_t(f.len));
+    if (f.type != 'M') return decode(f, p, path_, recno);
+    char ref[10];  // the memo read below moves the window
+    std::memcpy(ref, p, sizeof ref);
+    return Value(memoText(ref));
 }
 
 Value Table::valueIn(const char* record, int field) const {
@@ -698,14 +706,11 @@ void Table::appendMemoText(const char* ref, std::string& out) const {
         fault(eg::Corruption, "Memoverweis hinter dem Ende der Memodatei", mp, (long long)off);
     size_t step = kBlock;
     for (uint64_t at = off; at < size; at += step, step = std::min<size_t>(2 * step, 64 * kBlock)) {
-        size_t n = size_t(std::min<uint64_t>(step, size - at)), from = out.size();
-        out.resize(from + n);
-        memo_->read(at, &out[from], n);
-        const void* end = std::memchr(&out[from], kFileEnd, n);
-        if (end) {
-            out.resize(size_t(static_cast<const char*>(end) - out.data()));
-            return;
-        }
+        size_t n = size_t(std::min<uint64_t>(step, size - at));
+        const char* p = memo_->at(at, n);
+        const void* end = std::memchr(p, kFileEnd, n);
+        out.append(p, end ? size_t(static_cast<const char*>(end) - p) : n);
+        if (end) return;
     }
     fault(eg::Corruption, "Memotext ohne Endemarke", mp, (long long)off);
 }

@@ -70,6 +70,29 @@ static std::string directoryOf(const std::string& path) {
 
 // --- FileSystem ----------------------------------------------------------------------------
 
+// A large file that a rename replaces is released later: the last close of its content frees
+// its blocks and cached pages, which for the 300 MB of a large knowledge base keeps the kernel
+// busy for about a tenth of a second. A descriptor opened before the rename keeps that work
+// for releaseReplaced, which the keyboard calls once the screen is drawn and the program waits
+// for a key. The name is replaced at once, as before; only the freeing of the old content
+// comes later (after a crash the file system frees it when mounted).
+static constexpr off_t kReleaseLater = 8 << 20;
+
+// A descriptor of `path` when it is a large regular file, else -1.
+static int keepReplaced(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kReleaseLater)
+        return -1;
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+void FileSystem::releaseReplaced() {
+    for (int fd : replaced_) ::close(fd);
+    replaced_.clear();
+}
+
+FileSystem::~FileSystem() { releaseReplaced(); }
+
 void FileSystem::mutation(const std::string& path, const char* what) {
     if (failAfter_ >= 0 && mutations_ >= failAfter_) {
         fault(eg::Write, "Schreibfehler (eingespeist: " + std::string(what) + ")", path, -1,
@@ -102,8 +125,13 @@ static void keepMode(const std::string& from, const std::string& to) {
 void FileSystem::rename(const std::string& from, const std::string& to, Access access) {
     mutation(to, "rename");
     if (access == Access::Kept) keepMode(from, to);
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        fault(eg::Write, "Umbenennen fehlgeschlagen", to, -1, errno);
+    int replaced = keepReplaced(to);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        if (replaced >= 0) ::close(replaced);
+        fault(eg::Write, "Umbenennen fehlgeschlagen", to, -1, err);
+    }
+    if (replaced >= 0) replaced_.push_back(replaced);
     // The new name is durable only once the directory is on disk.
     int dfd = ::open(directoryOf(to).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {

@@ -126,7 +126,9 @@ class FileSystem {
     // --- names
     // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory. With
     // Access::Kept the file `from` first takes the permission bits of the `to` it replaces
-    // (when there is one); with Access::Owner it keeps its own.
+    // (when there is one); with Access::Owner it keeps its own. The content of a large file
+    // that is replaced is freed by releaseReplaced, so the caller does not wait while the
+    // kernel frees its blocks.
     void rename(const std::string& from, const std::string& to, Access access = Access::Kept);
     // Writes `bytes` as the whole new content of `path`: a temporary file (Mode::Create),
     // synced, renamed over `path`. A failure removes the temporary file and throws the
@@ -148,7 +150,17 @@ class FileSystem {
     // Counts a mutation and throws the injected fault when its turn has come.
     void mutation(const std::string& path, const char* what);
 
+    // Frees the content of the large files that renames have replaced since the last call
+    // (see rename); the keyboard calls it while the program waits for a key.
+    void releaseReplaced();
+
+    FileSystem() = default;
+    ~FileSystem();  // releases what is still held
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
   private:
+    std::vector<int> replaced_;  // descriptors of replaced large files, still to be closed
     std::optional<double> freeSpace_;
     long failAfter_ = -1;
     long mutations_ = 0;

@@ -23,6 +23,7 @@ int nextKey(Runtime& rt, int timeoutMs) {
     if (rt.kbd.hasTypeahead()) return rt.kbd.popTypeahead();
     flushAreas(rt);
     rt.terminal().flush(rt.screen);
+    rt.files.releaseReplaced();  // while the user reads the screen
     return rt.terminal().readKey(timeoutMs);
 }
 

@@ -101,23 +101,17 @@ void indexAppended(Area& a, uint32_t recno) {
 // (The value is passed out through a local: returning it through run's template trips a
 // false "may be used uninitialized" warning of g++ 12 in the sanitizer build.)
 Value fieldget(Runtime& rt, std::string_view name) {
-    Value v;
-    detail::run(rt, 0, [&] {
+    return detail::run(rt, Value(), [&] {
         auto [a, f] = resolve(rt, name);
-        v = detail::readValue(rt, *a, f);
-        return 0;
+        return detail::readValue(rt, *a, f);
     });
-    return v;
 }
 
 Value fieldget(Runtime& rt, int pos) {
-    Value v;
-    detail::run(rt, 0, [&] {
+    return detail::run(rt, Value(), [&] {
         int f = fieldAt(rt, pos);
-        v = detail::readValue(rt, detail::current(rt), f);
-        return 0;
+        return detail::readValue(rt, detail::current(rt), f);
     });
-    return v;
 }
 
 // FIELDPUT

@@ -57,12 +57,16 @@ void writeNew(Runtime& rt, const std::string& target, const std::vector<dbf::Fie
 }
 
 // Copies records into the writer: fields `cols` of the source, memo texts rewritten into the
-// writer's memo file (Memo::New) or references kept (Memo::Keep).
+// writer's memo file (Memo::New) or references kept (Memo::Keep). With `dropDeleted` the
+// records marked deleted are left out as they are read, so a copy of the live records reads
+// the table once.
 void copyRecords(const dbf::Table& t, const std::vector<int>& cols,
-                 const std::vector<uint32_t>& recnos, Memo memo, dbf::Writer& w) {
+                 const std::vector<uint32_t>& recnos, Memo memo, dbf::Writer& w,
+                 bool dropDeleted = false) {
     std::vector<char> src(t.recordLength()), dst(w.recordLength());
     for (uint32_t r : recnos) {
         t.readRecord(r, src.data());
+        if (dropDeleted && src[0] == '*') continue;
         dst[0] = src[0];
         for (size_t i = 0; i < cols.size(); ++i) {
             const dbf::Field& sf = t.fields()[size_t(cols[i])];
@@ -97,6 +101,13 @@ std::vector<dbf::FieldDef> defsOf(const dbf::Table& t, const std::vector<int>& c
 }
 
 // The visible records in the area's order; the pointer is put back afterwards.
+// Every record number of the table, in its physical order.
+std::vector<uint32_t> allRecords(const dbf::Table& t) {
+    std::vector<uint32_t> out(t.count());
+    for (uint32_t r = 1; r <= t.count(); ++r) out[r - 1] = r;
+    return out;
+}
+
 std::vector<uint32_t> visibleRecords(Runtime& rt, Area& a) {
     uint32_t recno = a.recno;
     bool eof = a.eof, bof = a.bof;
@@ -138,13 +149,10 @@ void dbpack(Runtime& rt) {
     detail::onOpenArea(rt, [&](Area& a) {
         dbf::Table& t = a.table();
         t.flush();
-        std::vector<uint32_t> keep;
-        for (uint32_t r = 1; r <= t.count(); ++r) {
-            if (!t.deleted(r)) keep.push_back(r);
-        }
         std::vector<int> cols = columns(t, {});
-        writeNew(rt, t.path(), t.structure(), Memo::Keep, false,
-                 [&](dbf::Writer& w) { copyRecords(t, cols, keep, Memo::Keep, w); });
+        writeNew(rt, t.path(), t.structure(), Memo::Keep, false, [&](dbf::Writer& w) {
+            copyRecords(t, cols, allRecords(t), Memo::Keep, w, true);
+        });
         detail::reopen(rt, a);
         detail::gotoFirstVisible(rt, a);
     });
@@ -168,9 +176,13 @@ void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::strin
     detail::onOpenArea(rt, [&](Area& a) {
         std::string path = targetOf(rt, a, target);
         std::vector<int> cols = columns(a.table(), fields);
-        std::vector<uint32_t> recs = visibleRecords(rt, a);
-        writeNew(rt, path, defsOf(a.table(), cols), Memo::New, false,
-                 [&](dbf::Writer& w) { copyRecords(a.table(), cols, recs, Memo::New, w); });
+        // Without a filter or an index the visible records are the table's records less, when
+        // hidden, the deleted ones, which the copy leaves out itself.
+        bool plain = !a.filter && !a.controlling();
+        std::vector<uint32_t> recs = plain ? allRecords(a.table()) : visibleRecords(rt, a);
+        writeNew(rt, path, defsOf(a.table(), cols), Memo::New, false, [&](dbf::Writer& w) {
+            copyRecords(a.table(), cols, recs, Memo::New, w, plain && rt.set.deletedHidden);
+        });
     });
 }
 

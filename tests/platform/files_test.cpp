@@ -2,6 +2,10 @@
 // memoread, memowrit, and the fault injection of the file interface.
 #include "platform/files.h"
 
+#include <filesystem>
+
+#include "platform/keyboard.h"
+
 #include "tabletest.h"
 
 using namespace platform;
@@ -57,6 +61,47 @@ TEST_F(Files, EraseAndRename) {
     EXPECT_EQ(frename(rt, "gone.dbf", "x.dbf"), -1);
     EXPECT_EQ(ferase(rt, "KB.DBF"), 0);
     EXPECT_EQ(ferase(rt, "KB.DBF"), -1);
+}
+
+// Descriptors of this process whose file name ends with `suffix`.
+int descriptorsTo(const std::string& suffix) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        if (!ec && target.size() >= suffix.size() &&
+            target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0)
+            ++n;
+    }
+    return n;
+}
+
+// Renaming over a large file keeps its content until the program next waits for a key (the
+// kernel frees it then, not while the user waits for the rename); a small one goes at once.
+TEST_F(Files, ALargeReplacedFileIsFreedAtTheNextKeyWait) {
+    Runtime rt;  // with the headless terminal, which takes scripted keys
+    tabletest::programSettings(rt);
+    spit("small.dbf", "old");
+    spit("neu.dbf", "new");
+    EXPECT_EQ(frename(rt, "NEU.DBF", "SMALL.DBF"), 0);
+    EXPECT_EQ(descriptorsTo("/small.dbf (deleted)"), 0);
+
+    spit("kb.dbt", std::string(9 << 20, 'x'));
+    spit("neu.dbt", "new");
+    EXPECT_EQ(frename(rt, "NEU.DBT", "KB.DBT"), 0);
+    EXPECT_EQ(slurp("kb.dbt"), "new");  // the name is replaced at once
+    EXPECT_EQ(descriptorsTo("/kb.dbt (deleted)"), 1);
+
+    rt.headless()->pushKeys({'a'});
+    EXPECT_EQ(inkey(rt, 0), 'a');
+    EXPECT_EQ(descriptorsTo("/kb.dbt (deleted)"), 0);
+}
+
+TEST_F(Files, AFailedRenameHoldsNothing) {
+    spit("kb.dbt", std::string(9 << 20, 'x'));
+    EXPECT_THROW(rt.files.rename("gone.dbt", "kb.dbt", Access::Owner), Fault);
+    EXPECT_EQ(slurp("kb.dbt").size(), size_t(9 << 20));
+    EXPECT_EQ(descriptorsTo("/kb.dbt"), 0);
 }
 
 TEST_F(Files, CopyFileRefusesItselfAndCopiesBytes) {
