@@ -19,6 +19,12 @@
 //   report     report kind A of the 1,000 protocol records, printed to the port file
 //   start      start after a clean end, up to the drawn main menu waiting for a key
 // beside cp, cpsync (cp followed by a sync of the copies) and cat.
+//
+// After the rounds, unless operations are picked (then by the names "key" and "memory"):
+//   key        the time of one keystroke typed into the middle of a 64 KB memo text (the
+//              editor's re-layout and the drawing of the screen), over 2,000 keystrokes
+//   memory     the peak resident memory of a fresh process of the program that runs every
+//              operation above once (the bench runs itself with "--peak" in DIR for it)
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +50,7 @@
 #include "knowledge/consult.h"
 #include "platform/dbf.h"
 #include "platform/keyboard.h"
+#include "platform/memoedit.h"
 #include "platform/memfile.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
@@ -239,6 +246,42 @@ double timed(const std::function<void()>& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The seconds of one keystroke typed into the middle of a 64 KB memo text, as the question
+// editor shows it: a window of 14 lines of 70 columns.
+double keystrokeSeconds() {
+    constexpr int kKeys = 2000;
+    Process pr;
+    pr.rt->set.insert = true;
+    std::string text;
+    while (text.size() < 64000) text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
+    std::vector<int> keys(40, platform::key::PgDn);
+    keys.insert(keys.end(), kKeys, 'x');
+    keys.push_back(platform::key::CtrlW);
+    pr.rt->headless()->pushKeys(keys);
+    std::string out;
+    double seconds = timed([&] { out = platform::memoedit(*pr.rt, text, 5, 4, 18, 73); });
+    if (std::count(out.begin(), out.end(), 'x') != kKeys) {
+        std::fputs("keystroke: the keys did not reach the text\n", stderr);
+        std::exit(1);
+    }
+    return seconds / kKeys;
+}
+
+// Runs every operation once in the prepared directory and prints the peak resident memory
+// of this process, which started fresh for it.
+void peakRun() {
+    restoreBase();
+    tind();
+    running.reset();
+    readAll();
+    resetPass();
+    reportA();
+    startToMenu();
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) std::printf("%s\n", line.c_str() + 6);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t m = v.size() / 2;
@@ -253,6 +296,10 @@ std::string dataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--peak") {
+        peakRun();
+        return 0;
+    }
     std::string dir = argc > 1 ? argv[1] : "";
     long n = argc > 2 ? std::atol(argv[2]) : 100000;
     int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
@@ -316,6 +363,20 @@ int main(int argc, char** argv) {
         double s = median(op.seconds);
         std::printf("%-30s %10.4f %10.2f %10.2f %12.2f\n", op.name, s, median(op.ratios),
                     s / cpSync, s / cat);
+    }
+    auto asked = [&](const char* key) {
+        bool yes = argc <= 4;
+        for (int i = 4; i < argc; ++i) yes = yes || std::string(key) == argv[i];
+        return yes;
+    };
+    if (asked("key"))
+        std::printf("%-30s %10.3f ms\n", "keystroke, 64 KB memo text", 1000 * keystrokeSeconds());
+    if (asked("memory")) {
+        settle();
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::printf("%-30s", "peak memory, every operation");
+        std::fflush(stdout);
+        shell(("'" + self + "' --peak").c_str());
     }
     if (own) {
         fs::current_path("/");
