@@ -294,6 +294,49 @@ TEST_F(WorkArea, CopyWritesOnlyUsedTextsAndSkipsDeleted) {
     ok();
 }
 
+// The copy takes the visible records in the area's order: deleted ones only while they are
+// shown, a filter's and an index's choice and order too.
+TEST_F(WorkArea, CopyTakesTheVisibleRecordsInOrder) {
+    struct Case {
+        const char* name;
+        bool deletedHidden, filtered, indexed;
+        std::vector<int> copied;  // NR of the copy's records
+    } cases[] = {
+        {"plain, deleted hidden", true, false, false, {1, 3, 5, 6}},
+        {"plain, deleted shown", false, false, false, {1, 2, 3, 4, 5, 6}},
+        {"filter", true, true, false, {1, 5}},
+        {"index, descending names", true, false, true, {6, 5, 3, 1}},
+        {"index, deleted shown", false, false, true, {6, 5, 4, 3, 2, 1}},
+    };
+    tabletest::makeKb(rt, 6);
+    for (int r = 1; r <= 6; ++r) {  // names in the reverse order of the records
+        dbgoto(rt, r);
+        fieldput(rt, "NAME", Value("n" + std::to_string(7 - r)));
+        if (r == 2 || r == 4) dbdelete(rt);
+    }
+    dbcommit(rt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt.set.deletedHidden = c.deletedHidden;
+        dbselectarea(rt, 1);
+        dbusearea(rt, false, "KB");
+        if (c.filtered)
+            dbsetfilter(rt, [&] { return int(fieldget(rt, "NR").number()) % 4 == 1; });
+        if (c.indexed) dbcreateindex(rt, "names", "NAME");
+        dbcopy(rt, "COPY");
+        dbselectarea(rt, 2);
+        dbusearea(rt, false, "COPY");
+        std::vector<int> nrs;
+        for (dbgotop(rt); !eof(rt); dbskip(rt)) {
+            nrs.push_back(int(fieldget(rt, "NR").number()));
+            EXPECT_EQ(fieldget(rt, "TEXT"), Value(expectedText(nrs.back())));
+        }
+        EXPECT_EQ(nrs, c.copied);
+        dbclosearea(rt);
+    }
+    ok();
+}
+
 TEST_F(WorkArea, CopyOntoItselfIsRefused) {
     tabletest::makeKb(rt, 2);
     EXPECT_THROW(dbcopy(rt, "kb"), ErrorException);
