@@ -25,6 +25,7 @@
 #include "frame/state.h"
 #include "platform/funcs.h"
 #include "platform/get.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
 #include "platform/setting.h"
@@ -180,6 +181,12 @@ bool storeMemoField(Program& p, const std::string& field) {
     meldung(p, msg::ShowAndWait, "Der Text konnte nicht gespeichert werden!");
     meldung(p, msg::Show, "");
     return false;
+}
+
+MemoStore storeUnlessEsc(Program& p, std::string field) {
+    return [&p, field = std::move(field)] {
+        return numOf(p.v.ret_val) == platform::key::Esc || storeMemoField(p, field);
+    };
 }
 
 void pgup(Program& p) {

@@ -44,6 +44,9 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
 // when the field then holds the text; otherwise (a write that failed and was skipped in the
 // error handler) it says so on row 23, waiting for Esc, and returns false.
 bool storeMemoField(Program& p, const std::string& field);
+// The `store` of an editor whose text belongs in the memo field `field`: a run left with Esc
+// stores nothing, any other run stores through storeMemoField.
+MemoStore storeUnlessEsc(Program& p, std::string field);
 // `me_schat`: draws the frame, the title of the kind `mwin` and the shadow. Returns true.
 bool me_schat(Program& p, const MemoWindow& w);
 

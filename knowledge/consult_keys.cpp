@@ -61,10 +61,7 @@ void editRemark(Program& p, int top) {
     p.v.mswin.set(p.v.mwin.get());
     p.v.mwin.set(Value(6));
     // A remark that cannot be stored stays in the editor.
-    frame::memo(p, top, 6, 19, 73, true, true, true, [&p] {
-        return long(p.v.ret_val.get().numberOr()) == key::Esc ||
-               frame::storeMemoField(p, "FBEMERK");
-    });
+    frame::memo(p, top, 6, 19, 73, true, true, true, frame::storeUnlessEsc(p, "FBEMERK"));
     p.v.mwin.set(p.v.mswin.get());
 }
 

@@ -141,8 +141,7 @@ bool abandoned(Program& p) { return frame::numOf(p.v.ret_val) == key::Esc; }
 bool editText(Program& p, const char* field, int kind, int top, int bottom) {
     p.v.memofile.set(fieldget(p.rt, field));
     p.v.mwin.set(Value(kind));
-    frame::memo(p, top, 6, bottom, 73, true, true, true,
-                [&p, field] { return abandoned(p) || frame::storeMemoField(p, field); });
+    frame::memo(p, top, 6, bottom, 73, true, true, true, frame::storeUnlessEsc(p, field));
     return !abandoned(p);
 }
 

@@ -161,10 +161,7 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
     }
     frame::meldung(p, frame::msg::PleaseWait);
     if (mneu) {
-        if (used(p.rt))
-            dbcopyst(p.rt, name);
-        else if (!createBase(p, name))
-            return Next::AskAgain;
+        if (!makeEmptyBase(p, name)) return Next::AskAgain;
         newBaseHead(p);
     } else {
         dbcopy(p.rt, name);

@@ -186,6 +186,16 @@ std::string memoPathOf(const std::string& tablePath) {
 
 namespace {
 
+// The blocks a memo text of `len` bytes takes with its end mark.
+uint64_t blocksFor(size_t len) { return (len + 2 + kBlock - 1) / kBlock; }
+
+// Ends the text of `len` bytes at the end of `buf` with its end mark and zeros up to the end
+// of its last block.
+void sealText(std::string& buf, size_t len) {
+    buf.append("\x1A\x1A", 2);
+    buf.append(size_t(blocksFor(len)) * kBlock - len - 2, '\0');
+}
+
 // A memo reference: the block number right-aligned in 10 digits.
 std::string memoRef(uint64_t block) {
     std::string ref(10, ' ');
@@ -695,8 +705,8 @@ uint64_t Table::memoBlock(const char* ref) const {
     return block;
 }
 
-// Reads whole blocks straight into `out` (one block first, as most texts fit in one, then
-// twice as many each time) until the end mark, and cuts `out` back to the end of the text.
+// Appends the text to `out` as far as its end mark, seen block-wise in the memo file's window
+// (one block first, as most texts fit in one, then twice as many each time).
 void Table::appendMemoText(const char* ref, std::string& out) const {
     uint64_t block = memoBlock(ref);
     if (block == 0) return;
@@ -731,12 +741,12 @@ std::string Table::appendMemo(const std::string& text) {
         fault(eg::DataType, cp850(u8"Memotext enthält das Byte 0x1A"), path_);
     }
     uint64_t block = memoNext_;
-    uint64_t blocks = (text.size() + 2 + kBlock - 1) / kBlock;
+    uint64_t blocks = blocksFor(text.size());
     if (block + blocks > kMaxBlock) {
         fault(eg::Write, "Memodatei ist voll", memo_->file().path(), (long long)(block * kBlock));
     }
-    std::string bytes = text + "\x1A\x1A";
-    bytes.resize(size_t(blocks) * kBlock, '\0');
+    std::string bytes = text;
+    sealText(bytes, text.size());
     memo_->write(block * kBlock, bytes.data(), bytes.size());
     memo_->flush();
     memoNext_ = block + blocks;
@@ -848,14 +858,13 @@ std::string Writer::copyMemo(const Table& source, const char* ref) {
 std::string Writer::sealMemo(size_t start) {
     size_t len = memoBuf_.size() - start;
     if (len == 0) return std::string(10, ' ');
-    size_t blocks = (len + 2 + kBlock - 1) / kBlock;
+    uint64_t blocks = blocksFor(len);
     if (memoNext_ + blocks > kMaxBlock) {
         memoBuf_.resize(start);
         fault(eg::Write, "Memodatei ist voll", memo_.path());
     }
     std::string ref = memoRef(memoNext_);
-    memoBuf_.append("\x1A\x1A", 2);
-    memoBuf_.append(blocks * kBlock - len - 2, '\0');
+    sealText(memoBuf_, len);
     memoNext_ += blocks;
     if (memoBuf_.size() >= kWriterChunk) drain(true);
     return ref;

@@ -20,6 +20,16 @@
 
 namespace platform {
 
+namespace {
+
+// The variable of `key` when an expression may read it; nullptr when there is none or it is
+// hidden from expressions (ExprCache::hide).
+const Value* readableVar(const Runtime& rt, const std::string& key) {
+    return rt.expr.hidden(key) ? nullptr : rt.vars.findKey(key);
+}
+
+}  // namespace
+
 namespace expr {
 
 namespace {
@@ -175,7 +185,7 @@ class Evaluator {
             return v;
         }
         if (rt_.fields && rt_.fields->getField({}, n.name, v, fieldType)) return v;
-        if (const Value* p = readable(n.key)) return *p;
+        if (const Value* p = readableVar(rt_, n.key)) return *p;
         fail(eg::NoVar, n.pos, n.name + " ist weder Feld noch Variable");
     }
 
@@ -189,11 +199,6 @@ class Evaluator {
     }
 
   private:
-    // The variable of `key` when an expression may read it; nullptr otherwise.
-    const Value* readable(const std::string& key) const {
-        return rt_.expr.hidden(key) ? nullptr : rt_.vars.findKey(key);
-    }
-
     Value call(const Node& n) {
         std::vector<Value> args;
         args.reserve(n.kids.size());
@@ -362,7 +367,7 @@ std::string macro_expand_str(Runtime& rt, std::string_view text) {
         size_t end = i + 1;
         while (end < text.size() && nameChar(text[end])) ++end;
         std::string key = varKey(text.substr(i + 1, end - i - 1));
-        const Value* v = rt.expr.hidden(key) ? nullptr : rt.vars.findKey(key);
+        const Value* v = readableVar(rt, key);
         if (!v || !v->isChar()) {
             out.append(text.substr(i, end - i));
         } else {

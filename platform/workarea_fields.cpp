@@ -133,13 +133,10 @@ void fieldput(Runtime& rt, int pos, const Value& v) {
 
 // alias_field
 Value alias_field(Runtime& rt, std::string_view alias, std::string_view name) {
-    Value v;
-    detail::run(rt, 0, [&] {
+    return detail::run(rt, Value(), [&] {
         auto [a, f] = aliasedField(rt, alias, name);
-        v = detail::readValue(rt, *a, f);
-        return 0;
+        return detail::readValue(rt, *a, f);
     });
-    return v;
 }
 
 void alias_field(Runtime& rt, std::string_view alias, std::string_view name, const Value& v) {

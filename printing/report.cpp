@@ -128,9 +128,6 @@ void printCopy(Program& p, int kind, PrintingState& state) {
     state.copyOpen = false;
 }
 
-// The base loaded through the file menu (`mfdatei`), opened again after printing.
-std::string loadedBase(Program& p) { return platform::alltrim(p.v.mfdatei.get().strOr()); }
-
 int copiesLeft(Program& p) { return int(p.v.mexempl.get().numberOr()); }
 
 }  // namespace
@@ -149,8 +146,8 @@ bool gdruck(Program& p, int mhelpt) {
             printed = true;
         }
     }
-    if (printed) openBase(p, loadedBase(p));
-    frame::meldung(p, portFailed(p) ? 5 : 0, "");
+    if (printed) openBase(p, frame::currentBaseName(p));  // the base the file menu loaded
+    frame::meldung(p, portFailed(p) ? frame::msg::PrinterNotReady : frame::msg::Show, "");
     return false;
 }
 
