@@ -15,6 +15,7 @@
 #include "app/main_items.h"
 #include "frame/program.h"
 #include "frame/tsh.h"
+#include "platform/keyboard.h"
 #include "platform/memfile.h"
 #include "platform/runtime.h"
 #include "tests/platform/screen_text.h"
@@ -71,6 +72,11 @@ struct Process {
         return tervan_test::rowText(rt->screen, r, col, len);
     }
     std::string color(int r, int c) const { return tervan_test::cellColor(rt->screen, r, c); }
+    // Types the keys that pick item n (from 1) of a menu: n - 1 times Down, then Enter.
+    void choose(int n) {
+        for (int i = 1; i < n; ++i) term().pushKeys({platform::key::Down});
+        term().pushKeys({platform::key::Enter});
+    }
     // Runs start with the keys given until it quits or waits for a key that is not there.
     Outcome start(std::initializer_list<int> keys = {}) {
         term().pushKeys(keys);

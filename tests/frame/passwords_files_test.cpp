@@ -22,24 +22,13 @@ class PasswordFiles : public datadir::InDataCopy {};
 const std::string kPass1 = std::string("Kenn\xFA") + "wort1";
 const std::string kPass2 = "Zu gang 2X";
 
-void down(Process& pr, int n) {
-    for (int i = 0; i < n; ++i) pr.term().pushKeys({key::Down});
-}
-
 // Main menu -> item n (1 Abfragen ... 5 Installation), answering its password prompt with
 // `password` when one is given.
 void mainItem(Process& pr, int n, const std::string& password = {}) {
-    down(pr, n - 1);
-    pr.term().pushKeys({key::Enter});
+    pr.choose(n);
     if (!password.empty()) {
         pr.term().pushText(password);  // ten places: the entry ends by itself
     }
-}
-
-// The installation menu -> item n.
-void instItem(Process& pr, int n) {
-    down(pr, n - 1);
-    pr.term().pushKeys({key::Enter});
 }
 
 // Every regular file below the current directory whose bytes contain `needle`.
@@ -55,10 +44,10 @@ TEST_F(PasswordFiles, NoPasswordReachesAFileInTheClear) {
     Process pr;
     // Installation (no password yet): re-initialise, then set both passwords.
     mainItem(pr, 5);
-    instItem(pr, 1);
+    pr.choose(1);
     pr.term().pushText("WEITER");
     pr.term().pushKeys({key::Enter});
-    instItem(pr, 4);
+    pr.choose(4);
     pr.term().pushText(kPass1);
     pr.term().pushText(kPass2);
     pr.term().pushKeys({key::Esc});
@@ -78,9 +67,9 @@ TEST_F(PasswordFiles, NoPasswordReachesAFileInTheClear) {
     // Installation behind password 2: personal data saved with F10, the password form left
     // untouched (saves upass.mem).
     mainItem(pr, 5, kPass2);
-    instItem(pr, 5);
+    pr.choose(5);
     pr.term().pushKeys({key::F10});
-    instItem(pr, 4);
+    pr.choose(4);
     pr.term().pushKeys({key::Enter, key::Enter, key::Esc});
     // The exit dialog.
     pr.term().pushKeys({key::Esc, 'J'});

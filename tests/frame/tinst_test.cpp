@@ -27,15 +27,7 @@ class Inst : public datadir::InDataCopy {};
 const char* const kNewHead = ">>>  Z V - T E R V A N - S H E L L  <<<";
 
 // Main menu -> "Installation" (the fifth item).
-void openInst(Process& pr) {
-    pr.term().pushKeys({key::Down, key::Down, key::Down, key::Down, key::Enter});
-}
-
-// Installation menu -> item n.
-void item(Process& pr, int n) {
-    for (int i = 1; i < n; ++i) pr.term().pushKeys({key::Down});
-    pr.term().pushKeys({key::Enter});
-}
+void openInst(Process& pr) { pr.choose(5); }
 
 std::string memText(const std::string& file, const std::string& name) {
     Value v = datadir::memValue(file, name);
@@ -83,7 +75,7 @@ TEST_F(Inst, MenuShowsTitleAndItemsAndEscReturnsToTheMainMenu) {
 TEST_F(Inst, InitialisationFormTexts) {
     Process pr;
     openInst(pr);
-    item(pr, 1);
+    pr.choose(1);
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);  // waits in the confirmation field
     EXPECT_EQ(pr.row(8, 13, 53), "WOLLEN SIE WIRKLICH DAS PROGRAMM NEU INITIALISIEREN ?");
     EXPECT_EQ(pr.row(9, 20, 40), "Wenn JA, dann tippen Sie bitte das Wort ");
@@ -118,7 +110,7 @@ TEST_F(Inst, InitialisationConfirmation) {
         freshData();
         Process pr;
         openInst(pr);
-        item(pr, 1);
+        pr.choose(1);
         pr.term().pushText(c.typed);
         if (c.endKey) pr.term().pushKeys({c.endKey});
         ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.typed;
@@ -138,7 +130,7 @@ TEST_F(Inst, InitialisationSwitchesToAnEmptyTervAndResetsTheMemoryFiles) {
     openInst(pr);
     pr.term().pushText("alt2");
     pr.term().pushKeys({key::Enter});
-    item(pr, 1);
+    pr.choose(1);
     pr.term().pushText("WEITER");
     pr.term().pushKeys({key::Enter});
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
@@ -168,7 +160,7 @@ TEST_F(Inst, InitialisationCreatesAMissingTerv) {
     fs::remove("terv.dbt");
     Process pr;
     openInst(pr);
-    item(pr, 1);
+    pr.choose(1);
     pr.term().pushText("WEITER");
     pr.term().pushKeys({key::Enter});
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
@@ -193,7 +185,7 @@ TEST_F(Inst, ReorganisationPacksTheBaseAndClearsTheMessageRow) {
     }
     Process pr;
     openInst(pr);
-    item(pr, 2);
+    pr.choose(2);
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
     EXPECT_EQ(pr.row(6, 12, 23), " > INSTALLATIONSMENÜ < ");
     EXPECT_EQ(select(*pr.rt), 1);
@@ -205,7 +197,7 @@ TEST_F(Inst, ReorganisationPacksTheBaseAndClearsTheMessageRow) {
 TEST_F(Inst, ReorganisationWithoutSpaceShowsTindsMessage) {
     Process pr;
     openInst(pr);
-    item(pr, 2);
+    pr.choose(2);
     pr.rt->files.setFreeSpace(0.0);
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);  // waits for Esc on the message
     EXPECT_NE(pr.row(23).find("Zu wenig Speicherplatz für die Reorganisation!"), std::string::npos);
@@ -216,7 +208,7 @@ TEST_F(Inst, ReorganisationWithoutSpaceShowsTindsMessage) {
 TEST_F(Inst, DateFormTexts) {
     Process pr;
     openInst(pr);
-    item(pr, 3);
+    pr.choose(3);
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
     EXPECT_EQ(pr.row(11, 20, 17), "AKTUELLES DATUM :");
     EXPECT_EQ(pr.row(11, 45, 8), "13.12.26");
@@ -243,7 +235,7 @@ TEST_F(Inst, DateChangeCorrectsTheCenturyAndShowsInTheHead) {
     for (const auto& c : cases) {
         Process pr;
         openInst(pr);
-        item(pr, 3);
+        pr.choose(3);
         pr.term().pushText(c.typed);
         if (c.endKey) pr.term().pushKeys({c.endKey});
         ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.typed;
@@ -280,7 +272,7 @@ TEST_F(Inst, PasswordFormShowsAMaskForSetPasswordsAndBlanksOtherwise) {
     datadir::setMem("upass.mem", "M2PASS1", Value(frame::passwordStore("alt1      ")));
     Process pr;
     openInst(pr);
-    item(pr, 4);
+    pr.choose(4);
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
     EXPECT_EQ(pr.row(11, 25, 12), "PASSWORT 1 :");
     EXPECT_EQ(pr.row(11, 40, 11), "·········· ");
@@ -360,7 +352,7 @@ TEST_F(Inst, PasswordChanges) {
         openInst(pr);
         pr.term().pushText("alt2");
         pr.term().pushKeys({key::Enter});
-        item(pr, 4);
+        pr.choose(4);
         pr.term().pushKeys(c.keys);
         ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.name;
         EXPECT_EQ(pr.row(6, 12, 23), " > INSTALLATIONSMENÜ < ") << c.name;
@@ -390,7 +382,7 @@ TEST_F(Inst, PasswordChanges) {
 TEST_F(Inst, ChangedPasswordIsAcceptedByThePasswordPrompt) {
     Process first;
     openInst(first);
-    item(first, 4);
+    first.choose(4);
     first.term().pushText("eins");
     first.term().pushKeys({key::Enter});
     first.term().pushText("zwei");
@@ -422,7 +414,7 @@ TEST_F(Inst, BlankPasswordsNoLongerGateTheMenu) {
     openInst(first);
     first.term().pushText("alt2");
     first.term().pushKeys({key::Enter});
-    item(first, 4);
+    first.choose(4);
     first.term().pushText(std::string(20, ' '));
     ASSERT_EQ(first.start().end, End::ScriptEmpty);
 
@@ -437,7 +429,7 @@ TEST_F(Inst, BlankPasswordsNoLongerGateTheMenu) {
 TEST_F(Inst, PersonalDataFormTexts) {
     Process pr;
     openInst(pr);
-    item(pr, 5);
+    pr.choose(5);
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
     EXPECT_EQ(pr.row(1, 1, 2), "╔═");
     EXPECT_EQ(pr.row(23, 77, 2), "═╝");
@@ -479,7 +471,7 @@ TEST_F(Inst, PersonalLinesAreSaved) {
         freshData();
         Process pr;
         openInst(pr);
-        item(pr, 5);
+        pr.choose(5);
         pr.term().pushKeys(c.keys);
         ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.name;
         EXPECT_EQ(memText("udat.mem", "MFZEILE1"),
@@ -499,7 +491,7 @@ TEST_F(Inst, PersonalDataRestoresTheScreen) {
     ASSERT_EQ(before.start().end, End::ScriptEmpty);
     Process after;
     openInst(after);
-    item(after, 5);
+    after.choose(5);
     after.term().pushKeys({key::Esc});
     ASSERT_EQ(after.start().end, End::ScriptEmpty);
     for (int r : {0, 1, 2, 3, 4, 5, 22, 23, 24}) EXPECT_EQ(after.row(r), before.row(r)) << r;
@@ -533,7 +525,7 @@ TEST_F(Inst, MovementKeysStayInTheForm) {
         freshData();
         Process pr;
         openInst(pr);
-        item(pr, c.item);
+        pr.choose(c.item);
         pr.term().pushKeys(c.keys);
         ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.name;
         EXPECT_EQ(pr.row(c.row, c.col, int(std::string(c.text).size())), c.text) << c.name;
@@ -547,7 +539,7 @@ TEST_F(Inst, FormsGoOnAfterAMovementKeyAtTheirEnds) {
     freshData();
     Process pr;
     openInst(pr);
-    item(pr, 5);
+    pr.choose(5);
     pr.term().pushKeys({key::Up, 'Z', key::Down, key::Down, key::Down, key::Down, key::Down,
                         key::Down, key::PgDn, 'Q', key::F10});
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
@@ -557,7 +549,7 @@ TEST_F(Inst, FormsGoOnAfterAMovementKeyAtTheirEnds) {
 
     Process date;
     openInst(date);
-    item(date, 3);
+    date.choose(3);
     date.term().pushKeys({key::Up, key::PgDn});
     date.term().pushText("010160");
     ASSERT_EQ(date.start().end, End::ScriptEmpty);

@@ -167,8 +167,7 @@ TEST_F(Start, PasswordGating) {
         datadir::setMem("upass.mem", "M2PASS2",
                         Value(c.pass2 ? frame::passwordStore("geheim2   ") : std::string(10, ' ')));
         Process pr;
-        for (int i = 1; i < c.item; ++i) pr.term().pushKeys({key::Down});
-        pr.term().pushKeys({key::Enter});
+        pr.choose(c.item);
         ASSERT_EQ(pr.start().end, End::ScriptEmpty);
         bool asked = pr.row(23).find("PASSWORT") != std::string::npos;
         EXPECT_EQ(asked, c.asks) << c.pass1 << c.pass2 << " item " << c.item;

@@ -160,16 +160,35 @@ TEST_F(ConsultScenario, MarkMissingInTheEnteredBaseReturnsAndAsksAgain) {
               (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}));
 }
 
-TEST_F(ConsultScenario, BaseNamesWithAPathAreNotFound) {
+// A jump to a base in another directory or to a file of the program's own is refused like a
+// jump to a missing base, even when such a table is there.
+struct OutsideCase {
+    const char* name;
+    const char* table;  // the table that is there
+    const char* jump;   // the jump field's base name
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.jump; }
+
+class JumpsOutsideTheBases : public ConsultScenario,
+                             public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(JumpsOutsideTheBases, AreNotFound) {
+    const OutsideCase& c = GetParam();
     std::filesystem::create_directory("sub");
-    makeBase(rt, "sub/ZWEI", {{}});
-    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "sub/ZWEI"}}});
+    makeBase(rt, c.table, {{}});
+    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", c.jump}}});
     keys({J, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Sprungdatei nicht gefunden!"));
     EXPECT_EQ(protocol,
               (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Consult, JumpsOutsideTheBases,
+                         ::testing::Values(OutsideCase{"WithAPath", "sub/ZWEI", "sub/ZWEI"},
+                                           OutsideCase{"ProgramsOwnName", "TEMP", "temp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
     makeBase(rt, "TERV", {{{"ANTWJA", "Gut so."}, {"ANTWNEIN", "Schade."}}});
@@ -202,14 +221,4 @@ TEST_F(ConsultScenario, JumpsStopAtTheHundredthLevel) {
 }
 
 }  // namespace
-TEST_F(ConsultScenario, JumpsToTheProgramsOwnNamesAreNotFound) {
-    makeBase(rt, "TEMP", {{}});
-    makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "temp"}}});
-    keys({J, Esc, Esc});
-    consult();
-    EXPECT_TRUE(shown("Sprungdatei nicht gefunden!"));
-    EXPECT_EQ(protocol,
-              (std::vector<Entry>{{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}));
-}
-
 }  // namespace consult_test

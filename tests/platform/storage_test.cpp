@@ -184,28 +184,13 @@ TEST_F(Storage, AnAppendNeverLeavesAnUncountedRecordInTheFile) {
     for (long n = 0;; ++n) {
         clearDir();
         makeKb(3);
-        bool failed = false;
-        {
-            tabletest::TableRuntime w;
-            tabletest::programSettings(w);
-            dbusearea(w, false, "kb");
-            w.files.failAfter(n);
-            try {
-                dbappend(w);
-                fieldput(w, "NR", Value(4));
-                dbappend(w);
-                fieldput(w, "NR", Value(5));
-                dbcommit(w);
-            } catch (const ErrorException&) {
-                failed = true;
-            }
-            w.files.failAfter(-1);
-            try {
-                dbcloseall(w);
-            } catch (const ErrorException&) {
-                // the failed table reports again on close
-            }
-        }
+        bool failed = tabletest::withDiskFailingAfter(n, [](Runtime& w) {
+                          dbappend(w);
+                          fieldput(w, "NR", Value(4));
+                          dbappend(w);
+                          fieldput(w, "NR", Value(5));
+                          dbcommit(w);
+                      }).has_value();
         EXPECT_EQ(openAndRead(), std::make_pair(0, std::string())) << "fault after " << n;
         uint32_t count = countOf(slurp("kb.dbf"));
         EXPECT_TRUE(count >= 3 && count <= 5) << "fault after " << n;

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/runtime.h"
@@ -49,6 +51,30 @@ inline void programSettings(platform::Runtime& rt) {
     rt.set.deletedHidden = true;
     rt.set.openErrorReport = false;
     rt.set.lowerfiles = rt.set.pathlower = rt.set.translext = true;
+}
+
+// Runs `op` on a fresh runtime with the program's settings and "kb" open, the disk failing
+// after `okMutations` mutations, then closes every table with the disk working again (a
+// table that failed reports again on close; that report is not op's). Returns the error op
+// ended in, if any.
+inline std::optional<platform::ErrorInfo> withDiskFailingAfter(
+    long okMutations, const std::function<void(platform::Runtime&)>& op) {
+    std::optional<platform::ErrorInfo> failure;
+    TableRuntime rt;
+    programSettings(rt);
+    platform::dbusearea(rt, false, "kb");
+    rt.files.failAfter(okMutations);
+    try {
+        op(rt);
+    } catch (const platform::ErrorException& e) {
+        failure = e.info();
+    }
+    rt.files.failAfter(-1);
+    try {
+        platform::dbcloseall(rt);
+    } catch (const platform::ErrorException&) {
+    }
+    return failure;
 }
 
 // Creates "kb.dbf" with fields NR N5, NAME C10, OK L, TAG D, TEXT M and `n` records:

@@ -48,27 +48,10 @@ class Faults : public tabletest::InTempDir {
                 dbcloseall(rt);
             }
             before = snapshot();
-            bool failed = false;
-            {
-                tabletest::TableRuntime rt;
-                tabletest::programSettings(rt);
-                dbusearea(rt, false, "kb");
-                rt.files.failAfter(n);
-                try {
-                    op(rt);
-                } catch (const ErrorException& e) {
-                    failed = true;
-                    EXPECT_EQ(e.info().gencode, eg::Write) << e.what();
-                }
-                rt.files.failAfter(-1);
-                try {
-                    dbcloseall(rt);
-                } catch (const ErrorException&) {
-                    // a table that failed earlier reports again on close
-                }
-            }
+            auto failure = tabletest::withDiskFailingAfter(n, op);
             Snapshot after = snapshot();
-            if (failed) {
+            if (failure) {
+                EXPECT_EQ(failure->gencode, eg::Write) << failure->descriptio;
                 EXPECT_TRUE(after == before || after == result(before)) << "fault after " << n;
             } else {
                 EXPECT_EQ(after, result(before)) << "fault after " << n;
