@@ -154,8 +154,8 @@ bool findMark(Program& p, const std::string& mark) {
     return found(p.rt);
 }
 
-// The file test and the depth test before a jump into another base; false (with the
-// message shown) when the jump cannot be made.
+// The file test, the depth test and the test for a question before a jump into another
+// base; false (with the message shown) when the jump cannot be made.
 bool canEnter(Program& p, const std::string& name) {
     if (!baseFileExists(p, name)) {
         failure(p, u8"Sprungdatei nicht gefunden!");
@@ -163,6 +163,10 @@ bool canEnter(Program& p, const std::string& name) {
     }
     if (long(p.v.mt_nr.get().numberOr()) >= long(p.v.mt_max.get().numberOr())) {
         failure(p, u8"Maximale Tiefe erreicht.");
+        return false;
+    }
+    if (!baseHasQuestions(p, name)) {  // no question to ask there: an empty one is never shown
+        frame::meldung(p, frame::msg::IsEmpty, "Datei");
         return false;
     }
     return true;

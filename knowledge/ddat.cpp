@@ -117,9 +117,10 @@ void ddat(Program& p) {
         int bottom = 10 + int(items.size()) - 1;  // one row per item
         int choice = frame::menuChoice(p, " > DATEIWECHSEL < ", items, bottom);
         p.v.munter.set(Value(choice));
+        std::string done;  // what a base operation did, said on row 23 under the new head
         switch (choice) {
             case 1:
-                dbf_la(p);
+                done = dbf_la(p);
                 break;
             case 2:
                 s_list(p);
@@ -128,21 +129,22 @@ void ddat(Program& p) {
                 bearbeiten(p);
                 break;
             case 4:
-                dbf_ne(p, true);
+                done = dbf_ne(p, true);
                 break;
             case 5:
-                dbf_ne(p, false);
+                done = dbf_ne(p, false);
                 break;
             case 6:
-                dbf_lo(p);
+                done = dbf_lo(p);
                 break;
             case 7:
-                ldbf(p);
+                done = ldbf(p);
                 break;
             default:
                 return;
         }
         frame::kopf1(p);
+        if (!done.empty()) frame::meldung(p, frame::msg::Show, done);
     }
 }
 

@@ -18,6 +18,9 @@
 //       back link 0, and P's forward link of b names it with P's OK flag of b true.
 //   T3. After the form a branch switched off has forward link 0; with both off, JAOK and
 //       NEINOK are true.
+//   T4. A question created for a form that was left with Esc before it had a text does not
+//       stay in the tree: its parent's branch is switched off and unlinked (the record stays,
+//       unreached), and a new root of an empty base is removed, leaving the base empty.
 //
 // States of the form (mteil = the step to run next): 1 question text, 2 help text, 3 yes
 // answer text, 4 yes branch, 5 no answer text, 6 no branch, 7 (or any other) leave. Each
@@ -36,6 +39,7 @@
 #include "frame/windows.h"
 #include "knowledge/editor_keys.h"
 #include "platform/cp850.h"
+#include "platform/funcs.h"
 #include "platform/get.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
@@ -96,15 +100,42 @@ void settleLeaf(Program& p) {
     fieldput(p.rt, "NEINOK", Value(true));
 }
 
-// Goes from the parent to its child on the branch `mverzja`, or appends one. A link outside
-// the table (a damaged base) counts as no child, so the form never edits a missing record.
-void toChild(Program& p) {
+// Goes from the parent to its child on the branch `mverzja`, or appends one (true). A link
+// outside the table (a damaged base) counts as no child, so the form never edits a missing
+// record.
+bool toChild(Program& p) {
     Runtime& rt = p.rt;
     long child = num(p, frame::isTrue(p.v.mverzja) ? "NVJA" : "NVNEIN");
-    if (child > 0 && child <= reccount(rt))
+    if (child > 0 && child <= reccount(rt)) {
         dbgoto(rt, child);
-    else
-        newRecord(p);
+        return false;
+    }
+    newRecord(p);
+    return true;
+}
+
+// Whether the form of the current question was left with Esc while the question had no text:
+// a question created for it is then abandoned.
+bool leftEmpty(Program& p) {
+    return frame::numOf(p.v.ret_val) == key::Esc && empty(fieldget(p.rt, "FRAGE"));
+}
+
+// Takes an abandoned new question out of the tree again: its back link and the parent's link
+// on the branch `mverzja` are removed and that branch is switched off (T3), so no walk, neither
+// the editor's nor a consultation's, reaches an empty question. The record stays in the table,
+// unlinked; it is not marked deleted, since a pack would move every record after it. Ends on
+// the parent.
+void unlinkFromParent(Program& p) {
+    Runtime& rt = p.rt;
+    bool yes = frame::isTrue(p.v.mverzja);
+    fieldput(rt, "AUSVJA", Value(0));
+    fieldput(rt, "AUSVNEIN", Value(0));
+    dbgoto(rt, long(frame::numOf(p.v.mrecno)));
+    fieldput(rt, yes ? "NVJA" : "NVNEIN", Value(0));
+    fieldput(rt, yes ? "JAOK" : "NEINOK", Value(false));
+    fieldput(rt, yes ? "VERZJA" : "VERZNEIN", Value(false));
+    settleLeaf(p);
+    dbcommitall(rt);
 }
 
 // --- the form's pieces -------------------------------------------------------------------
@@ -294,25 +325,34 @@ void editorScreen(Program& p) {
 
 }  // namespace
 
+// A new question left empty with Esc does not stay in the tree: a child is unlinked from its
+// parent; a new root, the only record of a base that was empty, goes again (the base is
+// empty as before).
 void f_neu(Program& p) {
     Runtime& rt = p.rt;
     keyboard(rt);
     newRecord(p);
     dbcommitall(rt);
-    if (recno(rt) > 1) linkToParent(p);
+    bool child = recno(rt) > 1;
+    if (child) linkToParent(p);
     f_maske(p);
+    if (leftEmpty(p) && child) return unlinkFromParent(p);
+    if (leftEmpty(p) && lastrec(rt) == 1) return dbzap(rt);
     settleLeaf(p);
     dbcommitall(rt);
 }
 
+// A question created here and left empty with Esc is unlinked again; one that existed is
+// kept as it was.
 void f_bearb(Program& p) {
     Runtime& rt = p.rt;
     bool hasParent = frame::numOf(p.v.mrecno) > 0;
     keyboard(rt);
-    if (hasParent) toChild(p);
+    bool created = hasParent && toChild(p);
     dbcommitall(rt);
     if (hasParent) linkToParent(p);
     f_maske(p);
+    if (created && leftEmpty(p)) return unlinkFromParent(p);
     if (!flag(p, "VERZJA")) fieldput(rt, "NVJA", Value(0));
     if (!flag(p, "VERZNEIN")) fieldput(rt, "NVNEIN", Value(0));
     settleLeaf(p);

@@ -1,10 +1,12 @@
 // kbfiles — the knowledge-base file procedures (see kbfiles.h).
 #include "knowledge/kbfiles.h"
 
+#include <array>
 #include <functional>
 
 #include "frame/areas.h"
 #include "frame/basename.h"
+#include "frame/kblinks.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
@@ -18,6 +20,7 @@
 #include "platform/get.h"
 #include "platform/keyboard.h"
 #include "platform/memfile.h"
+#include "platform/runtime.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
 
@@ -46,13 +49,6 @@ constexpr NameEntry kLo{"Dateiname:", 11, 7, "DBF_LO", false};
 constexpr NameEntry kLdbf{"Laden aus Datei:", 17, 40, "LDBF", true};
 
 bool answeredYes(Program& p) { return frame::textOf(p.v.mfrage).starts_with("J"); }
-
-// The title line and author fields of a new base.
-void newBaseHead(Program& p) {
-    p.v.d1kopf.set(Value(">>>    Z  V  -  T  E  R  V  A  N    <<<"));
-    p.v.d1autor.set(Value(""));
-    p.v.d1autoradr.set(Value(""));
-}
 
 // Message 11 ("N ist nicht vorhanden!") with the cursor off while it waits.
 void notThere(Program& p, const std::string& name) {
@@ -106,34 +102,108 @@ void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
     frame::say(p, mrow, mcol, "");
 }
 
-// The empty base N with the structure of the open base, or of a knowledge base when none is
-// open (no usable base was named at start). False when nothing was made: an old memo file
-// N.DBT could not be kept.
-bool makeEmptyBase(Program& p, const std::string& name) {
-    if (!used(p.rt)) return createBase(p, name);
-    if (!keepStrayMemo(p, name)) return false;
-    dbcopyst(p.rt, name);
+// --- names and messages ----------------------------------------------------------------
+
+// Why `name` may name no base, "" when it may: one of the program's own names, or a name
+// that is no plain file name of the current directory.
+std::string nameFault(const std::string& name) {
+    if (frame::reservedBaseName(name)) return "Datei des Programms";
+    if (name.front() == ' ') return "Leerzeichen am Anfang";
+    if (name.find_first_of("/\\:*?.") != std::string::npos) return "kein / \\ : * ? oder Punkt";
+    if (!frame::plainFileName(name)) return "Steuerzeichen";
+    return {};
+}
+
+// True, after message 10 saying why, when `name` may name no base: it is asked again.
+bool refused(Program& p, const std::string& name) {
+    std::string why = nameFault(name);
+    if (why.empty()) return false;
+    frame::meldung(p, frame::msg::ShowAndWait, "Name " + name + " nicht erlaubt: " + why + "!");
+    frame::meldung(p, frame::msg::Show, "");
     return true;
 }
 
+// "1 Frage", "15 Fragen".
+std::string questions(long n) { return std::to_string(n) + (n == 1 ? " Frage" : " Fragen"); }
+
+std::string createdText(const std::string& name) {
+    return "Kontextbaum " + name + " neu angelegt, ohne Fragen.";
+}
+
+std::string failedText(const std::string& name) {
+    return "Kontextbaum " + name + " nicht angelegt: nichts " + cp850(u8"geändert.");
+}
+
+// --- making a base ---------------------------------------------------------------------
+
+// Which of the files that making base N writes (table, memo, memory file) were there before;
+// `removeMade` erases the others again, so a failed making leaves no half-made base.
+class MadeFiles {
+  public:
+    MadeFiles(Program& p, std::string name) : p_(p), name_(std::move(name)) {
+        for (size_t i = 0; i < kExts.size(); ++i) before_[i] = file(p_.rt, name_ + kExts[i]);
+    }
+    void removeMade() {
+        for (size_t i = 0; i < kExts.size(); ++i)
+            if (!before_[i] && file(p_.rt, name_ + kExts[i])) ferase(p_.rt, name_ + kExts[i]);
+    }
+
+  private:
+    static constexpr std::array<const char*, 3> kExts = {".DBF", ".DBT", ".MEM"};
+    Program& p_;
+    std::string name_;
+    std::array<bool, 3> before_{};
+};
+
+// The empty base N with the structure of the open base, or of a knowledge base when none is
+// open (no usable base was named at start).
+void makeEmptyBase(Program& p, const std::string& name) {
+    if (!used(p.rt))
+        createBase(p, name);
+    else
+        dbcopyst(p.rt, name);
+}
+
+// Makes base N from the open base with its memory file: all its records with the current
+// head (`records`), or its structure only with the new-base head. False when a step failed
+// and the user skipped it: whatever the steps made of N is removed again. An old memo file N.DBT
+// without its table is kept first; when it cannot be, nothing is made.
+bool makeBase(Program& p, const std::string& name, bool records) {
+    Runtime& rt = p.rt;
+    if (!file(rt, name + ".DBF") && !keepStrayMemo(p, name)) return false;
+    MadeFiles made(p, name);
+    long skipped = rt.err.skipped();
+    if (records) {
+        dbcopy(rt, name);
+        msave(rt, name, "d1*");
+    } else {
+        makeEmptyBase(p, name);
+        writeNewBaseHead(p, name);
+    }
+    if (rt.err.skipped() == skipped) return true;
+    made.removeMade();
+    return false;
+}
+
+// --- the own steps ---------------------------------------------------------------------
+
 // dbf_la: switch to N, or create N empty and switch to it.
-Next switchOrCreate(Program& p, const std::string& name) {
+Next switchOrCreate(Program& p, const std::string& name, std::string& done) {
     dbselectarea(p.rt, frame::area::Base);
+    if (refused(p, name)) return Next::AskAgain;
     if (baseExists(p, name)) {
         switchBase(p, name);
         return Next::Done;
     }
-    if (!frame::validBaseName(name)) {  // never created: it would lie outside the current directory
-        notThere(p, name);
-        return Next::AskAgain;
-    }
     frame::meldung(p, frame::msg::AskCreate, name);
     frame::meldung(p, frame::msg::Show, "");
     if (!answeredYes(p)) return Next::AskAgain;
-    if (!makeEmptyBase(p, name)) return Next::AskAgain;
-    newBaseHead(p);
-    msave(p.rt, name, "d1*");
+    if (!makeBase(p, name, false)) {
+        done = failedText(name);
+        return Next::Done;
+    }
     switchBase(p, name);
+    done = createdText(name);
     return Next::Done;
 }
 
@@ -145,29 +215,25 @@ bool noBaseOpen(Program& p) {
     return true;
 }
 
-// dbf_ne: copy the current base to N (after "J" when N exists) and switch to it.
-Next copyAndSwitch(Program& p, const std::string& name, bool mneu) {
+// dbf_ne: copy the current base to N (after "J" when N exists) and switch to it. A copy that
+// failed switches nothing.
+Next copyAndSwitch(Program& p, const std::string& name, bool mneu, std::string& done) {
     dbselectarea(p.rt, frame::area::Base);
-    if (!frame::validBaseName(name)) {
-        notThere(p, name);
-        return Next::AskAgain;
-    }
+    if (refused(p, name)) return Next::AskAgain;
     if (baseExists(p, name)) {
         frame::meldung(p, frame::msg::AskOverwrite, name);
         frame::meldung(p, frame::msg::Show, "");
         if (!answeredYes(p)) return Next::AskAgain;
-    } else if (!keepStrayMemo(p, name)) {
-        return Next::AskAgain;
     }
     frame::meldung(p, frame::msg::PleaseWait);
-    if (mneu) {
-        if (!makeEmptyBase(p, name)) return Next::AskAgain;
-        newBaseHead(p);
-    } else {
-        dbcopy(p.rt, name);
+    std::string from = frame::currentBaseName(p);
+    if (!makeBase(p, name, !mneu)) {
+        done = failedText(name);
+        return Next::Done;
     }
-    msave(p.rt, name, "d1*");
     switchBase(p, name);
+    done = mneu ? createdText(name)
+                : from + " nach " + name + " kopiert: " + questions(reccount(p.rt)) + ".";
     return Next::Done;
 }
 
@@ -186,36 +252,100 @@ void askDelete(Program& p) {
     frame::syscolor(p, frame::colour::Normal);
 }
 
-// dbf_lo: delete N's files after "J"; the table first, then the side, memo and memory files.
-Next deleteBase(Program& p, const std::string& name) {
+// Deletes N's files, the table first, then the side, memo and memory files; says what was
+// done and which file could not be deleted.
+std::string eraseBase(Program& p, const std::string& name) {
+    if (ferase(p.rt, name + ".DBF") != 0)
+        return "Kontextbaum " + name + cp850(u8" konnte nicht gelöscht werden!");
+    std::string kept;
+    for (const char* ext : {".TBK", ".DBT", ".MEM"})
+        if (file(p.rt, name + ext) && ferase(p.rt, name + ext) != 0) kept += " " + name + ext;
+    std::string text = "Kontextbaum " + name + cp850(u8" gelöscht");
+    return kept.empty() ? text + "." : text + cp850(u8"; nicht gelöscht:") + kept;
+}
+
+// dbf_lo: delete N's files after "J".
+Next deleteBase(Program& p, const std::string& name, std::string& done) {
+    if (refused(p, name)) return Next::AskAgain;
     if (!baseExists(p, name)) {
         notThere(p, name);
         return Next::AskAgain;
     }
     frame::meldung(p, frame::msg::Show, "");
     askDelete(p);
-    if (answeredYes(p)) {
-        ferase(p.rt, name + ".DBF");
-        for (const char* ext : {".TBK", ".DBT", ".MEM"})
-            if (file(p.rt, name + ext)) ferase(p.rt, name + ext);
-    }
+    if (answeredYes(p)) done = eraseBase(p, name);
     frame::meldung(p, frame::msg::Show, "");
     return Next::Done;
 }
 
-// ldbf: append N's records behind the last record, then reorganise. The appended records
-// keep their links as stored in N.
-Next appendBase(Program& p, const std::string& name) {
+// Where the records of base N go when they are appended behind the `held` records of the
+// current table: record n of N that is not marked deleted becomes held + its place among
+// those; a deleted one is not carried over. N is read in a work area of its own.
+frame::Renumbering appendedNumbers(Program& p, const std::string& name, long held) {
+    Runtime& rt = p.rt;
+    int current = select(rt);
+    dbselectarea(rt, frame::area::OtherBase);
+    dbusearea(rt, false, name);
+    frame::Renumbering to;
+    long carried = 0;
+    for (long r = 1; r <= lastrec(rt); ++r) {
+        dbgoto(rt, r);
+        to.add(rt.set.deletedHidden && deleted(rt) ? 0 : held + ++carried);
+    }
+    dbclosearea(rt);
+    dbselectarea(rt, current);
+    return to;
+}
+
+// Maps the links of the records behind the first `held` through `to`; returns how many
+// links named a record that was not carried over (they are 0 now).
+int mapAppendedLinks(Program& p, long held, const frame::Renumbering& to) {
+    int lost = 0;
+    for (long r = held + 1; r <= lastrec(p.rt); ++r) {
+        dbgoto(p.rt, r);
+        lost += frame::mapRecordLinks(p.rt, to);
+    }
+    dbcommit(p.rt);
+    return lost;
+}
+
+// What the append did, for row 23.
+std::string appendedText(const std::string& name, long count, int lost) {
+    std::string text = questions(count) + " aus " + name + cp850(u8" angehängt.");
+    if (lost == 0) return text;
+    return text + " " + std::to_string(lost) + cp850(u8" Verweis(e) auf gelöschte Fragen: 0.");
+}
+
+// ldbf: append N's records behind the last record, their record links moved on by the number
+// of records the table held before (and mapped past N's deleted records), then reorganise.
+Next appendBase(Program& p, const std::string& name, std::string& done) {
+    Runtime& rt = p.rt;
+    if (refused(p, name)) return Next::AskAgain;
     if (!baseExists(p, name)) {
         notThere(p, name);
         return Next::AskAgain;
     }
     frame::meldung(p, frame::msg::Show, "");
     frame::meldung(p, frame::msg::PleaseWait);
-    dbgobottom(p.rt);
-    dbapp(p.rt, name);
+    long held = lastrec(rt), skipped = rt.err.skipped();
+    frame::Renumbering to = appendedNumbers(p, name, held);
+    dbgobottom(rt);
+    dbapp(rt, name);
+    int lost = mapAppendedLinks(p, held, to);
+    long count = lastrec(rt) - held;
+    bool ok = rt.err.skipped() == skipped;
     frame::tind(p);
+    done = ok ? appendedText(name, count, lost)
+              : "Anhängen aus " + name + cp850(u8" fehlgeschlagen!");
     return Next::Done;
+}
+
+// Runs the name entry `e` with an own step that reports what it did; returns that report.
+std::string reported(Program& p, const NameEntry& e,
+                     const std::function<Next(Program&, const std::string&, std::string&)>& own) {
+    std::string done;
+    nameEntry(p, e, [&done, &own](Program& q, const std::string& n) { return own(q, n, done); });
+    return done;
 }
 
 }  // namespace
@@ -238,18 +368,20 @@ void switchBase(Program& p, const std::string& name) {
     msave(rt, "udat", "mf*");
 }
 
-void dbf_la(Program& p) { nameEntry(p, kLa, switchOrCreate); }
+std::string dbf_la(Program& p) { return reported(p, kLa, switchOrCreate); }
 
-void dbf_ne(Program& p, bool mneu) {
-    if (!mneu && noBaseOpen(p)) return;
-    nameEntry(p, kNe,
-              [mneu](Program& q, const std::string& n) { return copyAndSwitch(q, n, mneu); });
+std::string dbf_ne(Program& p, bool mneu) {
+    if (!mneu && noBaseOpen(p)) return {};
+    return reported(p, kNe, [mneu](Program& q, const std::string& n, std::string& done) {
+        return copyAndSwitch(q, n, mneu, done);
+    });
 }
 
-void dbf_lo(Program& p) { nameEntry(p, kLo, deleteBase); }
+std::string dbf_lo(Program& p) { return reported(p, kLo, deleteBase); }
 
-void ldbf(Program& p) {
-    if (!noBaseOpen(p)) nameEntry(p, kLdbf, appendBase);
+std::string ldbf(Program& p) {
+    if (noBaseOpen(p)) return {};
+    return reported(p, kLdbf, appendBase);
 }
 
 }  // namespace knowledge

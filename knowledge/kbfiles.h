@@ -14,8 +14,9 @@
 // area current on the call).
 // Public variables: reads and writes mdatei, mfdatei, mfrage, d1kopf, d1autor, d1autoradr;
 // saves "mf*" to "udat.mem" and "d1*" to a new base's memory file.
-// Calls: frame (meldung, syscolor, tind), dbf_list, stack (baseFileExists), platform
-// (workarea, memfile, files, get, keyboard, screen_ops).
+// Work area 4 (frame::area::OtherBase) holds the appended base while its records are numbered.
+// Calls: frame (meldung, syscolor, tind, kblinks), kbtable, dbf_list, stack (baseFileExists),
+// platform (workarea, memfile, files, get, keyboard, screen_ops).
 #pragma once
 
 #include <string>
@@ -27,18 +28,26 @@ namespace knowledge {
 using frame::Program;
 
 // --- the procedures (each asks for a base name on row 0; Esc or an empty name leaves) -------
+// Each returns what it did, for the caller to show on row 23 once its screen is drawn again
+// ("" when there is nothing to say: nothing was done, or a switch the screen head shows). A
+// name that may name no base (one of the program's own names, or no plain file name) is
+// refused with the reason and asked again. An operation whose step failed (the error handler
+// was answered with "Ignorieren") switches nothing and leaves no half-made base behind.
 
 // `dbf_la`: switches to the named base; offers to create a missing one as an empty table
 // with the structure of the current base and the new-base head.
-void dbf_la(Program& p);
+std::string dbf_la(Program& p);
 // `dbf_ne`: copies the current base to the named one (`mneu`: the structure only, with the
 // new-base head; else all records, keeping the current head) and switches to the copy. An
 // existing base is overwritten only after "J" to the overwrite question.
-void dbf_ne(Program& p, bool mneu);
+std::string dbf_ne(Program& p, bool mneu);
 // `dbf_lo`: deletes the named base's table, side, memo and memory files after "J".
-void dbf_lo(Program& p);
-// `ldbf`: appends all records of the named base to the current table, then reorganises.
-void ldbf(Program& p);
+std::string dbf_lo(Program& p);
+// `ldbf`: appends the records of the named base that are not marked deleted to the current
+// table, then reorganises. The record links of the appended records (frame/kblinks) are
+// moved on by the number of records the table held before, and past the deleted records
+// left out; a link to one of those becomes 0.
+std::string ldbf(Program& p);
 
 // --- shared with the script catalogue ---------------------------------------------------
 

@@ -4,7 +4,10 @@
 
 #include "frame/messages.h"
 #include "platform/error.h"
+#include "platform/filename.h"
 #include "platform/files.h"
+#include "platform/memfile.h"
+#include "platform/runtime.h"
 #include "platform/workarea.h"
 
 namespace knowledge {
@@ -47,6 +50,9 @@ namespace {
 // and a base name holds no dot, so no base, current or not, can own this file.
 constexpr const char* kStructureTable = "$temp$.tmp";
 
+// The memory file a new base starts from: the one of the default base TERV.
+constexpr const char* kTemplate = "terv.mem";
+
 // The first of `name`, `name`2, `name`3, ... that names no file.
 std::string freeName(platform::Runtime& rt, const std::string& name) {
     std::string candidate = name;
@@ -83,8 +89,31 @@ bool createBase(Program& p, const std::string& name) {
     platform::dbclosearea(rt);
     platform::dbcreate(rt, name, kStructureTable);
     platform::ferase(rt, kStructureTable);
-    platform::copyfile(rt, "terv.mem", name + ".mem");
+    if (platform::file(rt, kTemplate))
+        platform::copyfile(rt, kTemplate, name + ".mem");
+    else
+        writeNewBaseHead(p, name);
     return true;
+}
+
+const char* const kNewBaseHead = ">>>    Z  V  -  T  E  R  V  A  N    <<<";
+
+void setNewBaseHead(Program& p) {
+    p.v.d1kopf.set(Value(kNewBaseHead));
+    p.v.d1autor.set(Value(""));
+    p.v.d1autoradr.set(Value(""));
+}
+
+void writeNewBaseHead(Program& p, const std::string& name) {
+    auto& rt = p.rt;
+    std::string bytes = platform::encodeMemFile(
+        {{"D1KOPF", Value(kNewBaseHead)}, {"D1AUTOR", Value("")}, {"D1AUTORADR", Value("")}},
+        rt.set.decimals);
+    std::string path = platform::diskName(rt.set, name, "mem");
+    platform::guard(rt.err, 0, [&] {
+        rt.files.replace(path, bytes);
+        return 0;
+    });
 }
 
 }  // namespace knowledge

@@ -2,7 +2,8 @@
 //
 // Owns: the field list of a knowledge base (name, type, width; the order is the physical
 // order in N.DBF), `cdbf`, which writes that list into a structure-extended table, and
-// `createBase`, which makes an empty base N.DBF/N.DBT with N.MEM copied from "terv.mem", and
+// `createBase`, which makes an empty base N.DBF/N.DBT with N.MEM copied from "terv.mem" (or
+// the new-base head when that template is missing), and
 // `keepStrayMemo`, which keeps a memo file without its table before a base of its name is made.
 // Does not own: reading or writing questions (consultation, editor), other ways to make a
 // base (knowledge-base files), the table format (platform dbf/workarea).
@@ -36,7 +37,17 @@ bool keepStrayMemo(Program& p, const std::string& name);
 
 // Creates the empty base `name` (N.DBF with its N.DBT) through a structure table in the
 // current area, erases that table and copies "terv.mem" to N.MEM; a memo file N.DBT without
-// its table is kept first (keepStrayMemo). False, with nothing created, when it could not be.
+// its table is kept first (keepStrayMemo). When the template is missing (deleting the base
+// TERV deletes it), N.MEM gets the new-base head instead, without a word. False, with nothing
+// created, when it could not be.
 bool createBase(Program& p, const std::string& name);
+
+// The title line of a new base; its author fields are empty.
+extern const char* const kNewBaseHead;
+// Sets d1kopf, d1autor and d1autoradr to the head of a new base.
+void setNewBaseHead(Program& p);
+// Writes the memory file of base `name` with the head of a new base, leaving the variables
+// as they are. A failed write goes to the error handler.
+void writeNewBaseHead(Program& p, const std::string& name);
 
 }  // namespace knowledge

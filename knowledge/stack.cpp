@@ -74,13 +74,16 @@ void askAndEnter(Program& p) {
         std::string name = readBaseName(p);
         if (name.empty()) return;  // the typed-ahead keys are dropped by dbf_la2
         p.v.mdatei.set(Value(name));
-        if (baseFileExists(p, name)) {
+        if (!baseFileExists(p, name)) {
+            frame::meldung(p, frame::msg::NotPresent, name);
+            frame::meldung(p, frame::msg::Show, "");
+        } else if (!baseHasQuestions(p, name)) {
+            frame::meldung(p, frame::msg::IsEmpty, "Datei");
+        } else {
             enterLevel(p);
             p.v.mt_help.set(Value(true));
             return;
         }
-        frame::meldung(p, frame::msg::NotPresent, name);
-        frame::meldung(p, frame::msg::Show, "");
     }
 }
 
@@ -89,6 +92,17 @@ void askAndEnter(Program& p) {
 bool baseFileExists(Program& p, const std::string& name) {
     if (!frame::validBaseName(name)) return false;
     return file(p.rt, name + ".DBF");
+}
+
+bool baseHasQuestions(Program& p, const std::string& name) {
+    Runtime& rt = p.rt;
+    int current = select(rt);
+    dbselectarea(rt, frame::area::OtherBase);
+    dbusearea(rt, false, name);
+    bool any = used(rt) && (dbgotop(rt), !eof(rt));
+    dbclosearea(rt);
+    dbselectarea(rt, current);
+    return any;
 }
 
 void dbf_la2(Program& p) {

@@ -28,7 +28,9 @@ using frame::Program;
 
 // `dbf_la2`: key procedure of F7 in the answer entry: asks for a base name (F7 picks one
 // from the tables of the directory) and enters it as a new level (mt_help set), or, on Esc,
-// an empty name or a full stack, enters nothing (mhelp set: the same question again).
+// an empty name or a full stack, enters nothing (mhelp set: the same question again). A
+// missing base ("… ist nicht vorhanden!") or an empty one ("Datei ist leer!") is refused and
+// the name asked again.
 // Leaves no key in the typed-ahead buffer, so the next answer entry waits for the user.
 void dbf_la2(Program& p);
 
@@ -43,5 +45,10 @@ void dbf_we2(Program& p);
 // Names are file names of the current directory only: a name holding a path separator, a
 // drive colon or a wildcard is never found.
 bool baseFileExists(Program& p, const std::string& name);
+
+// Whether the base `name` (whose file exists) holds a question: a record not marked deleted.
+// Read in a work area of its own (frame::area::OtherBase); the current area stays selected.
+// An empty base is never entered: it has no question to ask ("Datei ist leer!").
+bool baseHasQuestions(Program& p, const std::string& name);
 
 }  // namespace knowledge

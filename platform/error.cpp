@@ -30,6 +30,7 @@ Outcome ErrorHook::raise(ErrorInfo e) {
     if (answer.isLogical() && answer.logical()) {
         if (e.canretry) return Outcome::Retry;
     } else if (e.candefault) {
+        ++skipped_;
         return Outcome::Default;
     }
     throw ErrorException(std::move(e));

@@ -100,6 +100,11 @@ class ErrorHook {
     bool neterr() const { return neterr_; }
     void neterr(bool on) { neterr_ = on; }
 
+    // How many errors the callback has answered by skipping the operation (Outcome::Default)
+    // since the runtime started. A procedure that must not go on after a failed step compares
+    // it before and after the step: the operation returned, but did not do its work.
+    long skipped() const { return skipped_; }
+
     // `errorlevel`: the exit code of a later `__quit`.
     int errorlevel() const { return exitCode_; }
     void errorlevel(int code) { exitCode_ = code; }
@@ -109,6 +114,7 @@ class ErrorHook {
     std::function<void()> before_;
     bool neterr_ = false;
     int exitCode_ = 0;
+    long skipped_ = 0;
 };
 
 // Builds an error object in one line; `raise` sites stay short.

@@ -109,13 +109,7 @@ void Index::save(FileSystem& fs, const dbf::Table& t) {
         bytes.append(r, 4);
     }
     put32(&bytes[40], fnv1a(bytes.data() + kHead, bytes.size() - kHead));
-    std::string tmp = FileSystem::tempName(path_);
-    {
-        DiskFile f(fs, tmp, DiskFile::Mode::Create);
-        f.writeAt(bytes.data(), bytes.size(), 0);
-        f.sync();
-    }
-    fs.rename(tmp, path_);
+    fs.replace(path_, bytes);  // a failed write leaves no temporary file behind
     dirty_ = false;
 }
 

@@ -1,7 +1,10 @@
 // report — `treport` and `gdruck`.
 #include "printing/report.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "frame/areas.h"
 #include "frame/basename.h"
@@ -10,11 +13,14 @@
 #include "frame/state.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
+#include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/printer.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
+#include "platform/files.h"
 #include "printing/body.h"
+#include "printing/consulted.h"
 #include "printing/failures.h"
 #include "printing/head.h"
 #include "printing/setup.h"
@@ -73,12 +79,46 @@ std::string protoBase(Program& p) {
     return platform::alltrim(platform::alias_field(p.rt, "tproto", "lt_dbf").strOr());
 }
 
-// Opens the knowledge base `name` in area 1 and selects the protocol again.
+// The questions a report could not print, by base, counted in its first copy: the protocol
+// names a base that is gone (no table of that name, or no name a base may have), or a record
+// that its base no longer holds (a base replaced, emptied or edited since the consultation).
+class Gaps {
+  public:
+    bool counting = true;  // the first copy: later copies meet the same gaps
+    void note(const std::string& base, bool baseGone) {
+        if (!counting) return;
+        auto it = std::find_if(gaps_.begin(), gaps_.end(), [&](const Gap& g) { return g.base == base; });
+        if (it == gaps_.end()) it = gaps_.insert(gaps_.end(), Gap{base, baseGone, 0});
+        ++it->questions;
+    }
+    // Says once per base, with message 10 (waits for Esc), which questions were left out.
+    void tell(Program& p) const {
+        for (const Gap& g : gaps_) {
+            std::string n = std::to_string(g.questions) + (g.questions == 1 ? " Frage" : " Fragen");
+            std::string what = g.baseGone ? " fehlt: " : platform::cp850(u8" geändert: ");
+            frame::meldung(p, frame::msg::ShowAndWait,
+                           "Kontextbaum " + g.base + what + n + " nicht gedruckt.");
+        }
+        if (!gaps_.empty()) frame::meldung(p, frame::msg::Show, "");
+    }
+
+  private:
+    struct Gap {
+        std::string base;
+        bool baseGone;
+        long questions;
+    };
+    std::vector<Gap> gaps_;
+};
+
+// Opens the knowledge base `name` in area 1 and selects the protocol again. A name that
+// names no existing base leaves area 1 closed: its records are left out (Gaps).
 void openBase(Program& p, const std::string& name) {
     platform::dbselectarea(p.rt, frame::area::Base);
     platform::dbclosearea(p.rt);
     p.v.mdatei.set(Value(name));
-    if (frame::validBaseName(name)) platform::dbusearea(p.rt, false, name);  // read from tproto
+    if (frame::validBaseName(name) && platform::file(p.rt, name + ".DBF"))  // read from tproto
+        platform::dbusearea(p.rt, false, name);
     platform::dbselectarea(p.rt, frame::area::Protocol);
 }
 
@@ -91,20 +131,37 @@ bool depthChangesNext(Program& p, int depth) {
     return change;
 }
 
-// The blocks of the current protocol record; leaves the protocol on the next record,
-// with the base of that record open when the depth changes.
-void printRecord(Program& p, int kind) {
+// Selects area 1 and goes to question `recno` of the base open there; false, noting the gap,
+// when it is gone: no base is open (it is missing) or the base holds no such record.
+bool toQuestion(Program& p, long recno, Gaps& gaps) {
+    platform::Runtime& rt = p.rt;
+    platform::dbselectarea(rt, frame::area::Base);
+    std::string base = platform::alltrim(p.v.mdatei.get().strOr());
+    if (!platform::used(rt)) {
+        gaps.note(base, true);
+        return false;
+    }
+    if (recno >= 1 && recno <= platform::lastrec(rt)) {
+        platform::dbgoto(rt, recno);
+        if (!platform::deleted(rt)) return true;
+    }
+    gaps.note(base, false);
+    return false;
+}
+
+// The blocks of the current protocol record, nothing when its question is gone; leaves the
+// protocol on the next record, with the base of that record open when the depth changes.
+void printRecord(Program& p, int kind, Gaps& gaps) {
     int depth = protoNumber(p, "lt_nr");
     bool change = depthChangesNext(p, depth);
     p.v.mt_nr.set(Value(depth));
     p.v.mt_help.set(Value(change));
     bool aja = protoFlag(p, "aja"), anein = protoFlag(p, "anein");
-    long recno = protoNumber(p, "lrecno");
-    platform::dbselectarea(p.rt, frame::area::Base);
-    platform::dbgoto(p.rt, recno);
-    KbTexts texts = readTexts(p);
-    for (const Block& b : recordBlocks(kind, texts, aja, anein)) printBlock(p, b);
-    p.v.memofile.set(Value(anein ? texts.antwnein : aja ? texts.antwja : std::string()));
+    if (toQuestion(p, protoNumber(p, "lrecno"), gaps)) {
+        KbTexts texts = readTexts(p);
+        for (const Block& b : recordBlocks(kind, texts, aja, anein)) printBlock(p, b);
+        p.v.memofile.set(Value(anein ? texts.antwnein : aja ? texts.antwja : std::string()));
+    }
     platform::dbselectarea(p.rt, frame::area::Protocol);
     platform::dbskip(p.rt, 1);
     if (!change) return;
@@ -118,17 +175,25 @@ bool portFailed(Program& p) { return p.rt.printer.failed(); }
 
 // One copy: the first record's base in area 1, the head, every record, a form feed. Stops
 // early when the port has failed.
-void printCopy(Program& p, int kind, PrintingState& state) {
+void printCopy(Program& p, int kind, PrintingState& state, Gaps& gaps) {
     state.copyOpen = true;
     platform::dbgotop(p.rt);
     if (!platform::eof(p.rt)) openBase(p, protoBase(p));
     font_fmt(p);
-    while (!platform::eof(p.rt) && !portFailed(p)) printRecord(p, kind);
+    while (!platform::eof(p.rt) && !portFailed(p)) printRecord(p, kind, gaps);
     platform::eject(p.rt);
     state.copyOpen = false;
+    gaps.counting = false;
 }
 
 int copiesLeft(Program& p) { return int(p.v.mexempl.get().numberOr()); }
+
+// The base of the protocol's first record, the one the consultation started in; "" for an
+// empty protocol. The protocol stays on its first record.
+std::string consultedBase(Program& p) {
+    platform::dbgotop(p.rt);
+    return platform::eof(p.rt) ? std::string() : protoBase(p);
+}
 
 }  // namespace
 
@@ -138,15 +203,18 @@ bool gdruck(Program& p, int mhelpt) {
     if (!dm(p, mhelpt)) return false;
     frame::meldung(p, frame::msg::PleaseWait);
     bool printed = false;
+    Gaps gaps;
     {
+        ConsultedHead head(p, consultedBase(p));
         PrintingState state(p);
         for (int left = copiesLeft(p); left > 0 && !portFailed(p); left = copiesLeft(p)) {
             p.v.mexempl.set(Value(left - 1));
-            printCopy(p, mhelpt, state);
+            printCopy(p, mhelpt, state, gaps);
             printed = true;
         }
     }
     if (printed) openBase(p, frame::currentBaseName(p));  // the base the file menu loaded
+    gaps.tell(p);
     frame::meldung(p, portFailed(p) ? frame::msg::PrinterNotReady : frame::msg::Show, "");
     return false;
 }

@@ -164,12 +164,12 @@ class DdatOperations : public Ddat {
     }
     // Chooses item n of the file menu, types `name` with Enter, then `after`, and leaves
     // the menu with Esc.
-    void run(int n, const std::string& name, std::initializer_list<int> after = {}) {
+    void run(int n, const std::string& name, const std::vector<int>& after = {}) {
         for (int i = 1; i < n; ++i) keys({key::Down});
         keys({key::Enter});
         text(name);
         keys({key::Enter});
-        keys(after);
+        term().pushKeys(after);
         keys({key::Esc});
         knowledge::ddat(p);
         EXPECT_EQ(term().pending(), 0u) << "every key was read";
@@ -204,6 +204,33 @@ TEST_F(DdatOperations, LoeschenRefusesTheCurrentBase) {
     EXPECT_TRUE(exists("terv.dbf"));
     EXPECT_TRUE(exists("terv.dbt"));
     EXPECT_EQ(mfdatei(), "TERV");
+}
+
+// Each base operation says on row 23, under the redrawn head, what it did.
+TEST_F(DdatOperations, EachBaseOperationSaysWhatItDid) {
+    long terv = records("TERV"), strom = records("STROM");
+    struct Case {
+        int item;
+        const char* name;
+        std::vector<int> after;
+        std::string said;
+    } cases[] = {
+        {4, "leer", {}, "Kontextbaum LEER neu angelegt, ohne Fragen."},
+        {5, "kopie", {}, "LEER nach KOPIE kopiert: 0 Fragen."},
+        {1, "terv", {}, ""},
+        {5, "kopie", {'J'}, "TERV nach KOPIE kopiert: " + std::to_string(terv) + " Fragen."},
+        {1, "terv", {}, ""},
+        {7, "strom", {}, std::to_string(strom) + " Fragen aus STROM angehängt."},
+        {6, "kopie", {'J'}, "Kontextbaum KOPIE gelöscht."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        run(c.item, c.name, c.after);
+        // Row 23 as the menu, left with Esc, showed it under the new head.
+        EXPECT_EQ(alltrim(row(23, 1, 78)), c.said);
+    }
+    EXPECT_EQ(records("TERV"), terv + strom);
+    EXPECT_FALSE(exists("kopie.dbf"));
 }
 
 TEST_F(DdatOperations, AnhaengenAppendsAnotherBase) {

@@ -162,11 +162,23 @@ TEST_F(Editor, NewRecordDrawsFourSeparateScrambleCounts) {
 TEST_F(Editor, EscInTheFormStillSettlesANewLeaf) {
     open({});
     parent(0, true, 0);
-    keys({Esc});
+    keys({"Q", F10, Esc});  // the question is stored, its help text abandoned
     knowledge::f_neu(p);
     EXPECT_EQ(p.v.ret_val.get().number(), 27);
+    ASSERT_EQ(reccount(rt), 1);
+    EXPECT_EQ(s(1, "FRAGE"), "Q");
     EXPECT_TRUE(b(1, "JAOK"));
     EXPECT_TRUE(b(1, "NEINOK"));
+}
+
+// A new root left with Esc before it had a text goes again: the base is empty as before, and
+// a consultation finds nothing to ask rather than an empty question.
+TEST_F(Editor, EscInTheFormOfANewRootLeavesTheBaseEmpty) {
+    open({});
+    parent(0, true, 0);
+    keys({Esc});
+    knowledge::f_neu(p);
+    EXPECT_EQ(lastrec(rt), 0);
 }
 
 // f_neu on a parent that has children on both branches: the new question takes the branch.
@@ -565,6 +577,67 @@ TEST_F(Editor, BearbeitenEndsWhenAFormIsLeftWithEsc) {
     knowledge::bearbeiten(p);
     EXPECT_EQ(reccount(rt), 2);
     EXPECT_EQ(firstShot(23, "-Zweig bearbeiten"), -1);
+}
+
+// A question created for the walk and left with Esc before it had a text is taken out of the
+// tree again: the parent's branch is switched off with link 0, the record stays (not marked
+// deleted) without links. A question that existed before keeps its place however it is left.
+struct AbandonCase {
+    const char* name;
+    Keys keys;
+    long records;       // in the table afterwards
+    bool yesOn, noOn;   // VERZJA, VERZNEIN of the root
+    long nvja, nvnein;  // links of the root
+    bool neinok;
+};
+
+TEST_F(Editor, EscInANewQuestionsFormUnlinksItAgain) {
+    const AbandonCase cases[] = {
+        {"new child on the no branch, Esc at once", {PgDn, 'N', 'J', Esc}, 3, true, false, 2, 0,
+         false},
+        {"new child, Esc at its help text after an empty question", {PgDn, 'N', 'J', F10, Esc},
+         3, true, false, 2, 0, false},
+        {"new child with a question, Esc later: kept", {PgDn, 'N', 'J', "neu", F10, Esc}, 3, true,
+         true, 2, 3, true},
+        {"existing empty child, Esc: kept as it was", {PgDn, 'J', Esc}, 2, true, true, 2, 0,
+         false},
+    };
+    for (const AbandonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbcloseall(rt);
+        open(kTwoBranches);
+        keys(c.keys);
+        knowledge::bearbeiten(p);
+        ASSERT_EQ(lastrec(rt), c.records);
+        EXPECT_EQ(b(1, "VERZJA"), c.yesOn);
+        EXPECT_EQ(b(1, "VERZNEIN"), c.noOn);
+        EXPECT_EQ(n(1, "NVJA"), c.nvja);
+        EXPECT_EQ(n(1, "NVNEIN"), c.nvnein);
+        EXPECT_EQ(b(1, "NEINOK"), c.neinok);
+        EXPECT_EQ(n(2, "AUSVJA"), 1);
+        for (long r = 1; r <= lastrec(rt); ++r) {
+            dbgoto(rt, r);
+            EXPECT_FALSE(deleted(rt)) << r;
+        }
+        if (c.records == 3 && !c.noOn) {
+            EXPECT_EQ(n(3, "AUSVNEIN"), 0);
+            EXPECT_EQ(n(3, "AUSVJA"), 0);
+        }
+    }
+}
+
+// f_neu on a parent: the new question left empty with Esc is unlinked from the parent.
+TEST_F(Editor, EscInTheFormOfANewChildUnlinksIt) {
+    open({{{"VERZJA", true}, {"EBENE", 1}}});
+    parent(1, true, 1);
+    keys({Esc});
+    knowledge::f_neu(p);
+    ASSERT_EQ(lastrec(rt), 2);
+    EXPECT_EQ(n(1, "NVJA"), 0);
+    EXPECT_FALSE(b(1, "VERZJA"));
+    EXPECT_TRUE(b(1, "JAOK"));  // no branch goes on: both settled
+    EXPECT_TRUE(b(1, "NEINOK"));
+    EXPECT_EQ(n(2, "AUSVJA"), 0);
 }
 
 // --- texts that cannot be stored ----------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "frame/kblinks.h"
+
 #include "tests/knowledge/kbfiles_fixture.h"
 
 namespace kbfiles_test {
@@ -118,7 +120,8 @@ TEST_F(KbFiles, TheOpenBaseIsRefusedInAnyCase) {
 }
 
 // Names that would reach files outside the current directory, or several files, name no
-// base: "not there" in every procedure, and nothing is created, copied or deleted.
+// base: every procedure says that the name is not allowed and why, and nothing is created,
+// copied or deleted.
 TEST_F(KbFiles, NamesWithAPathWildcardOrDotNameNoBase) {
     auto before = files();
     for (const char* typed : {"./STROM", "C:STROM", "STRO?", "*", ".\\STROM", "STROM.X"})
@@ -127,7 +130,8 @@ TEST_F(KbFiles, NamesWithAPathWildcardOrDotNameNoBase) {
             text(typed);
             keys({key::Enter, key::Esc, key::Esc});
             proc(p);
-            EXPECT_TRUE(shown(std::string(typed) + " ist nicht vorhanden! Weiter mit <ESC>."))
+            EXPECT_TRUE(shown("Name " + std::string(typed) +
+                              " nicht erlaubt: kein / \\ : * ? oder Punkt! Weiter mit <ESC>."))
                 << name << " " << typed;
             EXPECT_EQ(mfdatei(), "TERV") << name << " " << typed;
         }
@@ -210,34 +214,85 @@ TEST_F(KbFiles, LoeschenOfATableWithoutSideMemoOrMemoryFile) {
     EXPECT_FALSE(exists("nur.dbf"));
 }
 
-TEST_F(KbFiles, LdbfAppendsTheRecordsWithTheirLinksAndReorganises) {
-    long terv = records("TERV"), strom = records("STROM");
-    std::vector<double> links;
-    dbselectarea(*rt, 9);
-    dbusearea(*rt, false, "STROM");
-    for (dbgotop(*rt); !eof(*rt); dbskip(*rt)) links.push_back(fieldget(*rt, "NVJA").number());
-    dbclosearea(*rt);
-    dbselectarea(*rt, 1);
-
-    text("strom");
-    keys({key::Enter});
-    knowledge::ldbf(p);
-    EXPECT_EQ(select(*rt), 1);
-    EXPECT_EQ(alias(*rt), "TERV");
-    ASSERT_EQ(lastrec(*rt), terv + strom);
-    for (long i = 0; i < strom; ++i) {
-        dbgoto(*rt, terv + 1 + i);
-        EXPECT_EQ(fieldget(*rt, "NVJA").number(), links[size_t(i)]) << i;
+// The record links of a base, record by record (all link fields, in their order).
+std::vector<std::vector<double>> linksOf(Runtime& rt, const std::string& name, long from = 1) {
+    int keep = select(rt);
+    dbselectarea(rt, 9);
+    dbusearea(rt, false, name);
+    std::vector<std::vector<double>> out;
+    for (long r = from; r <= lastrec(rt); ++r) {
+        dbgoto(rt, r);
+        out.emplace_back();
+        for (const char* f : frame::recordLinkFields()) out.back().push_back(fieldget(rt, f).number());
     }
-    dbselectarea(*rt, 7);
-    EXPECT_TRUE(used(*rt));  // the reorganisation left the printer setup open
-    EXPECT_EQ(records("STROM"), strom);
-    EXPECT_EQ(mfdatei(), "TERV");
+    dbclosearea(rt);
+    dbselectarea(rt, keep);
+    return out;
+}
+
+// Marks record `rec` of base `name` deleted.
+void deleteRecord(Runtime& rt, const std::string& name, long rec) {
+    int keep = select(rt);
+    dbselectarea(rt, 9);
+    dbusearea(rt, false, name);
+    dbgoto(rt, rec);
+    dbdelete(rt);
+    dbclosearea(rt);
+    dbselectarea(rt, keep);
+}
+
+// "Anhängen": the appended records lie k records further on (k = the records TERV held), so
+// every link among them moves on by k; a record of STROM marked deleted is not carried over,
+// the records after it move down by one, and a link to it becomes 0. The current base stays,
+// reorganised, and the reorganisation leaves the printer setup open.
+TEST_F(KbFiles, LdbfAppendsTheRecordsWithTheirLinksMovedOn) {
+    struct Case {
+        const char* name;
+        long deleted;  // record of STROM marked deleted first, 0 = none
+    };
+    for (const Case& c : {Case{"as delivered", 0}, Case{"record 2 deleted", 2}}) {
+        SCOPED_TRACE(c.name);
+        if (c.deleted) deleteRecord(*rt, "STROM", c.deleted);
+        long terv = records("TERV");
+        auto strom = linksOf(*rt, "STROM");
+        // Where STROM's record n lands, 0 when it is not carried over.
+        auto landing = [&](double n) -> double {
+            if (n == 0 || n == c.deleted) return 0;
+            return double(terv) + n - (c.deleted && n > c.deleted ? 1 : 0);
+        };
+        std::vector<std::vector<double>> want;
+        int lost = 0;  // links to the record left out
+        for (size_t r = 0; r < strom.size(); ++r) {
+            if (long(r) + 1 == c.deleted) continue;
+            want.emplace_back();
+            for (double v : strom[r]) {
+                want.back().push_back(landing(v));
+                lost += v != 0 && v == c.deleted;
+            }
+        }
+        ASSERT_EQ(lost > 0, c.deleted > 0) << "the case tests a link to the record left out";
+        text("strom");
+        keys({key::Enter});
+        std::string said = knowledge::ldbf(p);
+        EXPECT_EQ(select(*rt), 1);
+        EXPECT_EQ(alias(*rt), "TERV");
+        ASSERT_EQ(lastrec(*rt), terv + long(want.size()));
+        EXPECT_EQ(linksOf(*rt, "TERV", terv + 1), want);
+        EXPECT_EQ(cp850ToUtf8(said), std::to_string(want.size()) + " Fragen aus STROM angehängt." +
+                                         (lost ? " " + std::to_string(lost) +
+                                                     " Verweis(e) auf gelöschte Fragen: 0."
+                                               : ""));
+        dbselectarea(*rt, 7);
+        EXPECT_TRUE(used(*rt));
+        dbselectarea(*rt, 1);
+        EXPECT_EQ(mfdatei(), "TERV");
+    }
 }
 
 }  // namespace
 // The names of the program's own files and work files name no base in any procedure, even
-// when a table of that name exists: nothing is offered, created, overwritten or deleted.
+// when a table of that name exists: the name is refused with the reason, and nothing is
+// offered, created, overwritten or deleted.
 TEST_F(KbFiles, TheProgramsOwnNamesNameNoBase) {
     for (const char* ext : {".dbf", ".dbt"})
         datadir::fs::copy_file(dir_ / (std::string("strom") + ext),
@@ -250,7 +305,8 @@ TEST_F(KbFiles, TheProgramsOwnNamesNameNoBase) {
             text(typed);
             keys({key::Enter, key::Esc, key::Esc});
             proc(p);
-            EXPECT_TRUE(shown(upper(typed) + " ist nicht vorhanden! Weiter mit <ESC>."))
+            EXPECT_TRUE(shown("Name " + upper(typed) +
+                              " nicht erlaubt: Datei des Programms! Weiter mit <ESC>."))
                 << name << " " << typed;
             EXPECT_EQ(mfdatei(), "TERV") << name << " " << typed;
         }

@@ -47,6 +47,7 @@ TEST(ErrorHook, AnswersAreHonouredOnlyWhenTheErrorAllowsThem) {
             got = 2;
         }
         EXPECT_EQ(got, c.expect) << "retry " << c.canretry << " default " << c.candefault;
+        EXPECT_EQ(h.skipped(), c.expect == 1 ? 1 : 0) << "retry " << c.canretry;
     }
 }
 

@@ -96,4 +96,20 @@ TEST_F(Index, SaveLoadAndMaintenance) {
     EXPECT_EQ(st, index::Status::Missing);
 }
 
+// A save that fails on a full disk keeps the old index file and leaves no temporary file.
+TEST_F(Index, FailedSaveLeavesNoTemporaryFile) {
+    makeTable({{5, "e", 0}, {1, "a", 0}});
+    dbf::Table t(fs, "t.dbf");
+    index::Index ix("t.idx", t, 0);
+    ix.save(fs, t);
+    std::string before = tabletest::slurp("t.idx");
+    for (long ok = 0; ok < 4; ++ok) {
+        fs.failAfter(fs.mutations() + ok);
+        EXPECT_THROW(ix.save(fs, t), Fault) << ok;
+        fs.failAfter(-1);
+        EXPECT_FALSE(std::filesystem::exists("t.idx.tvtmp")) << ok;
+        EXPECT_EQ(tabletest::slurp("t.idx"), before) << ok;
+    }
+}
+
 }  // namespace

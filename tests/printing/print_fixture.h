@@ -80,7 +80,7 @@ class PrintTest : public support::InWorkDir {
     void SetUp() override {
         InWorkDir::SetUp();
         rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                                 std::make_unique<platform::HeadlessTerminal>());
+                                                 std::make_unique<support::WatchTerminal>());
         p = std::make_unique<frame::Program>(*rt);
         frame::prepare(*p, "", "");
         for (int i = 1; i <= 6; ++i) p->v.mfzeile[i].set(Value(std::string(70, ' ')));
@@ -200,7 +200,7 @@ class PrintTest : public support::InWorkDir {
         term().pushText(copies);
         term().pushKeys({platform::key::Enter});
     }
-    platform::HeadlessTerminal& term() { return *rt->headless(); }
+    support::WatchTerminal& term() { return support::watchTerminal(*rt); }
     std::string row(int r) const { return tervan_test::rowText(rt->screen, r); }
     void select(int area) { platform::dbselectarea(*rt, area); }
     static int select(platform::Runtime& r) { return platform::select(r); }

@@ -10,6 +10,7 @@
 #include "frame/scramble.h"
 #include "platform/cp850.h"
 #include "platform/error.h"
+#include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/setting.h"
 #include "print_fixture.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using platform::Value;
+using print_test::Head;
 using print_test::Proto;
 using print_test::Question;
 
@@ -343,19 +345,126 @@ TEST_F(Report, ErrorThatEndsTheProgramStillEjectsThePrintedPart) {
     EXPECT_FALSE(rt->set.deviceToPrinter);
 }
 
-TEST_F(Report, MissingBaseOfAProtocolRecordGoesToTheErrorHandler) {
-    makeBase("START", {print_test::bare("Q")});
-    makeProtocol({{"NOWHERE", 1, 1, true}});
-    openForReport();
-    answer();
-    int errors = 0;
-    rt->err.errorblock([&](platform::ErrorInfo&) {
-        ++errors;
-        return Value(false);
-    });
-    printing::gdruck(*p, 1);
-    EXPECT_GT(errors, 0);
-    EXPECT_EQ(printed().substr(0, kHead.size()), kHead);
+// A protocol whose bases changed after the consultation: a record whose question is gone (its
+// base is missing, or the base no longer holds the record, or holds it marked deleted) prints
+// nothing, never an answer without its question; each base concerned is named once, after the
+// report, with the number of questions left out; no alert is raised.
+TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string body;
+        std::string said;
+    } cases[] = {
+        {"base deleted",
+         [] {
+             std::filesystem::remove("other.dbf");
+             std::filesystem::remove("other.dbt");
+         },
+         question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
+             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
+             label(2, "Neuer Kontextbaum:") +
+             sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
+             no(),
+         "Kontextbaum OTHER fehlt: 2 Fragen nicht gedruckt."},
+        {"base replaced by an empty one",
+         [this] { makeBase("OTHER", {}); },
+         question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
+             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
+             label(2, "Neuer Kontextbaum:") +
+             sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
+             no(),
+         "Kontextbaum OTHER ge\x84ndert: 2 Fragen nicht gedruckt."},
+        {"record deleted",
+         [this] {
+             select(9);
+             platform::dbusearea(*rt, false, "OTHER");
+             platform::dbgoto(*rt, 2);
+             platform::dbdelete(*rt);
+             platform::dbclosearea(*rt);
+         },
+         question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
+             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") +
+             no() + label(2, "Neuer Kontextbaum:") +
+             sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
+             no(),
+         "Kontextbaum OTHER ge\x84ndert: 1 Frage nicht gedruckt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::dbcloseall(*rt);
+        std::filesystem::remove("lpt1.prn");
+        makeSetup();
+        makeBase("START", {print_test::bare("S1"), print_test::bare("S2")});
+        makeBase("OTHER", {print_test::bare("O1"), print_test::bare("O2")});
+        makeProtocol({{"START", 1, 1, true},
+                      {"OTHER", 2, 1, false, true},
+                      {"OTHER", 2, 2, true},
+                      {"START", 1, 2, false, true}});
+        c.change();
+        openForReport();
+        answer("2");
+        std::vector<std::string> said;  // row 23 whenever it names a base while a key is read
+        term().onWait = [&] {
+            if (row(23).find("Kontextbaum") != std::string::npos) said.push_back(row(23));
+        };
+        term().pushKeys({platform::key::Esc});  // the message waits for Esc
+        int alerts = 0;
+        rt->err.errorblock([&](platform::ErrorInfo&) {
+            ++alerts;
+            return Value(false);
+        });
+        printing::gdruck(*p, 2);
+        EXPECT_EQ(printed(), kHead + c.body + kEject + kHead + c.body + kEject);
+        EXPECT_EQ(alerts, 0);
+        ASSERT_EQ(said.size(), 1u) << "said once";
+        std::string utf8 = platform::cp850ToUtf8(c.said);
+        EXPECT_EQ(said[0].substr(3, utf8.size()), utf8);
+        EXPECT_EQ(term().pending(), 0u);
+    }
+}
+
+// The head names the consulted base, not the current one: a consultation of STROM printed
+// while TERV is current shows "Kontextbaum: STROM" and STROM's title (both read by the head's
+// FELDVAR expressions, as in the delivered heads); afterwards TERV and its title are back.
+TEST_F(Report, TheHeadNamesTheConsultedBase) {
+    struct Case {
+        const char* name;
+        bool stromMem;  // STROM's memory file exists
+        std::string title;
+    } cases[] = {{"with its memory file", true, "Strom-Titel"},
+                 {"without a memory file: no title", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::dbcloseall(*rt);
+        std::filesystem::remove("lpt1.prn");
+        makeSetup();
+        Head base, title;
+        base.feldvar = "\"Kontextbaum: \" + TRIM(mfdatei)";
+        title.zeile = 1;
+        title.feldvar = "TRIM(d1kopf)";
+        makeFormat("GBFMT", {base, title});
+        makeBase("TERV", {print_test::bare("T1")});
+        makeBase("STROM", {print_test::bare("S1"), print_test::bare("S2")});
+        p->v.d1kopf.set(Value("Strom-Titel"));
+        p->v.d1autor.set(Value("Autor"));
+        platform::msave(*rt, "STROM", "d1*");
+        if (!c.stromMem) std::filesystem::remove("strom.mem");
+        p->v.mfdatei.set(Value("TERV"));
+        p->v.d1kopf.set(Value("Terv-Titel"));
+        p->v.d1autor.set(Value("T-Autor"));
+        makeProtocol({{"STROM", 1, 1, true}, {"STROM", 1, 2, false, true}});
+        openForReport("TERV");
+        answer();
+        printing::gdruck(*p, 2);
+        EXPECT_EQ(printed(), "[I][L][Z]\rKontextbaum: STROM\r\n" + c.title + question("S1") +
+                                 yes() + question("S2") + no() + kEject);
+        EXPECT_EQ(p->v.mfdatei.get(), Value("TERV"));
+        EXPECT_EQ(p->v.d1kopf.get(), Value("Terv-Titel"));
+        EXPECT_EQ(p->v.d1autor.get(), Value("T-Autor"));
+        select(1);
+        EXPECT_EQ(platform::alias(*rt), "TERV");
+    }
 }
 
 // A port that cannot be opened or written: one alert, "Ignorieren", and the run prints no

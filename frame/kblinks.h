@@ -1,0 +1,45 @@
+// kblinks — the record links of a knowledge base and their mapping when records move.
+//
+// Owns: which fields of a knowledge base hold the number of another record of the same base
+// (the branches NVJA, NVNEIN, the back links AUSVJA, AUSVNEIN, the record jumps NSJA, NSNEIN,
+// and the consultation's jump traces AUSSJA, AUSSNEIN while AUSSKB names no other base), and
+// rewriting them through a renumbering: an append behind the records a base held before, a
+// pack that drops the records marked deleted. Marks (MARK, MA_JA, MA_NEIN) and jumps into
+// other bases (KB_JA, KB_NEIN) name no record number and are never touched.
+// Does not own: the table's field list (knowledge/kbtable), when records move (the append of
+// knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because the
+// reorganisation, which packs the base, is here.
+// Calls below: platform workarea (fieldpos, fieldget, fieldput).
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace frame {
+
+// The numeric fields that hold a record number of the same base, in the table's order.
+// AUSSJA and AUSSNEIN count only while AUSSKB of the record is blank (see mapRecordLinks).
+const std::vector<const char*>& recordLinkFields();
+
+// Where each record of a table goes: old record n (1, 2, ... in the order added) gets a new
+// number, or 0 when it is dropped. A number that names no old record maps to 0.
+class Renumbering {
+  public:
+    // The next old record goes to `newNumber` (0: dropped).
+    void add(long newNumber) { to_.push_back(newNumber); }
+    long size() const { return long(to_.size()); }
+    // The new number of old record `old`; 0 for a dropped record, for 0 and for any value
+    // that is no record number (below 1, beyond size(), not whole).
+    long operator()(double old) const;
+
+  private:
+    std::vector<long> to_;
+};
+
+// Rewrites the links of the current record of the current area through `to`: each non-zero
+// link becomes the new number of the record it named. Fields the table lacks are skipped.
+// Returns how many non-zero links became 0 (they named a dropped record, or no record).
+int mapRecordLinks(platform::Runtime& rt, const Renumbering& to);
+
+}  // namespace frame
