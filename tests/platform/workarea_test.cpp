@@ -342,8 +342,7 @@ TEST_F(WorkArea, CopyTakesTheVisibleRecordsInOrder) {
         rt.set.deletedHidden = c.deletedHidden;
         dbselectarea(rt, 1);
         dbusearea(rt, false, "KB");
-        if (c.filtered)
-            dbsetfilter(rt, [&] { return int(fieldget(rt, "NR").number()) % 4 == 1; });
+        if (c.filtered) dbsetfilter(rt, [&] { return int(fieldget(rt, "NR").number()) % 4 == 1; });
         if (c.indexed) dbcreateindex(rt, "names", "NAME");
         dbcopy(rt, "COPY");
         dbselectarea(rt, 2);
