@@ -2,18 +2,23 @@
 // first two command-line arguments to `start`, and turns the way the program ends into the
 // exit code.
 //
-// Owns: the process's exit code, the terminal's lifetime (the runtime owns the terminal;
-// destroying it restores the terminal before anything is printed), what stays in the
-// terminal after the end (the text of the program's last screen), and the one-line message
-// on standard error, with exit code 1, of every other end: every exception is caught here.
+// Owns: the process's exit code; the refusal of a command line the program does not know
+// (the usage on standard error and exit code 2, before the terminal or any file is touched;
+// "--help" prints it on standard output with exit code 0); the terminal's lifetime (the
+// runtime owns the terminal; destroying it restores the terminal before anything is
+// printed); what stays in the terminal after the end (the text of the program's last
+// screen); and the one-line message on standard error, with exit code 1, of every other end:
+// every exception is caught here.
 // Does not own: anything the program does (frame::start) or the procedures it offers
 // (main_items).
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_items.h"
+#include "frame/cmdline.h"
 #include "frame/tsh.h"
 #include "platform/cp850.h"
 #include "platform/runtime.h"
@@ -84,6 +89,16 @@ int run(int argc, char** argv, std::string& screen, std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    frame::ArgumentCheck args =
+        frame::checkArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (args.verdict == frame::CommandLine::Help) {
+        std::fputs(frame::usage().c_str(), stdout);
+        return 0;
+    }
+    if (args.verdict == frame::CommandLine::Refused) {
+        std::fprintf(stderr, "tervan: %s\n%s", args.why.c_str(), frame::usage().c_str());
+        return 2;
+    }
     std::string screen, message;
     // the runtime, and with it the terminal, is gone when run returns
     int code = run(argc, argv, screen, message);

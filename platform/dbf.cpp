@@ -8,7 +8,9 @@
 //   4       4     record count
 //   8       2     header length: 32 + 32 * fields + 1 (a trailing 0x00 after the 0x0D is allowed)
 //   10      2     record length: 1 (deleted flag) + the sum of the field lengths
-//   12      20    reserved, zero
+//   12      17    reserved, zero
+//   29      1     language driver: 0x02 = code page 850 (written by us; not read, 0 is fine)
+//   30      2     reserved, zero
 //   32      32*n  field descriptors (below), ended by the byte 0x0D
 //   hlen    rlen*count  records: deleted flag (' ' or '*'), then the fields in order, no gaps
 //   end     1     0x1A end-of-file byte
@@ -53,6 +55,9 @@ constexpr char kHeaderEnd = 0x0D;
 constexpr char kFileEnd = 0x1A;
 constexpr uint8_t kPlain = 0x03;
 constexpr uint8_t kWithMemo = 0x83;
+// The language-driver mark of code page 850, so that other dBASE readers decode the umlauts.
+constexpr int kLanguageDriverAt = 29;
+constexpr uint8_t kCodePage850 = 0x02;
 constexpr int kBlock = 512;
 constexpr int kMaxFields = 255;
 constexpr uint64_t kMaxBlock = UINT32_MAX;  // the memo header holds the next free block in 4 bytes
@@ -90,6 +95,7 @@ std::string headerBytes(const std::vector<Field>& fields, uint32_t count, uint32
     put32(&h[4], count);
     put16(&h[8], uint16_t(h.size()));
     put16(&h[10], uint16_t(recLen));
+    h[kLanguageDriverAt] = char(kCodePage850);
     for (size_t i = 0; i < fields.size(); ++i) {
         char* d = &h[kHeader + kDescriptor * i];
         std::memcpy(d, fields[i].name.data(), fields[i].name.size());

@@ -2,7 +2,8 @@
 
 Usage: interop.py TOOL WORKDIR
   1. TOOL writes ours.dbf/.dbt; dbfread and python-dbf must read the same rows, deleted
-     flag included.
+     flag included, taking the code page from the table's language-driver mark (byte 29)
+     without being told it.
   2. python-dbf writes theirs.dbf/.dbt; TOOL must read the same rows.
 Exits non-zero with a message on the first difference.
 """
@@ -44,7 +45,8 @@ def check_equal(what, got, want):
 
 
 def check_ours_with_dbfread(path):
-    table = dbfread.DBF(path, encoding=CP, char_decode_errors="strict")
+    table = dbfread.DBF(path, char_decode_errors="strict")
+    check_equal("dbfread code page", table.encoding, CP)
     live = [r for r in OURS if not r[6]]
     rows = list(table)
     check_equal("dbfread live count", len(rows), len(live))
@@ -59,8 +61,9 @@ def check_ours_with_dbfread(path):
 
 
 def check_ours_with_dbf(path):
-    table = dbf.Table(path, codepage=CP)
+    table = dbf.Table(path)
     table.open(mode=dbf.READ_ONLY)
+    check_equal("dbf code page", table.codepage.name, CP)
     check_equal("dbf count", len(table), len(OURS))
     for rec, want in zip(table, OURS):
         got = (rec.name.rstrip(), float(rec.nr), rec.ok, rec.day or None, rec.text, rec.note,

@@ -43,6 +43,7 @@ TEST_F(Dbf, WriterLaysOutHeaderRecordsAndMemoBlocks) {
     EXPECT_EQ(d[4], 2);                                       // record count
     EXPECT_EQ(uint8_t(d[8]) | uint8_t(d[9]) << 8, 32 + 3 * 32 + 1);
     EXPECT_EQ(uint8_t(d[10]), 1 + 5 + 8 + 10);
+    EXPECT_EQ(d[29], 0x02);  // language driver: code page 850
     EXPECT_EQ(std::string(d.data() + 32, 3), std::string("NR\0", 3));
     EXPECT_EQ(d[32 + 11], 'N');
     EXPECT_EQ(d[32 + 32 * 3], '\x0D');

@@ -71,6 +71,28 @@ TEST_F(WorkArea, UnopenableTableLeavesAreaEmptyAndLaterOperationsFail) {
     ok();
 }
 
+// A table without the code-page mark (as other tools write it) is read as before; every
+// rewrite of it (pack, zap, copy) writes the mark of code page 850.
+TEST_F(WorkArea, RewrittenTablesCarryTheCodePageMark) {
+    tabletest::makeKb(rt, 3);
+    dbclosearea(rt);
+    std::string bytes = slurp("kb.dbf");
+    ASSERT_EQ(bytes[29], 0x02) << "a created table carries the mark";
+    bytes[29] = 0;
+    tabletest::spit("kb.dbf", bytes);
+    dbusearea(rt, false, "KB");
+    EXPECT_EQ(fieldget(rt, "NAME"), Value("name1     "));
+    dbgoto(rt, 2);
+    dbdelete(rt);
+    dbpack(rt);
+    EXPECT_EQ(reccount(rt), 2);
+    dbcopy(rt, "kb2");
+    dbclosearea(rt);
+    EXPECT_EQ(slurp("kb.dbf")[29], 0x02);
+    EXPECT_EQ(slurp("kb2.dbf")[29], 0x02);
+    ok();
+}
+
 TEST_F(WorkArea, TenAreasHoldTablesAtOnce) {
     tabletest::makeKb(rt, 2);
     for (int i = 1; i <= 10; ++i) dbusearea(rt, i > 1, "kb", "k" + std::to_string(i));
@@ -320,8 +342,7 @@ TEST_F(WorkArea, CopyTakesTheVisibleRecordsInOrder) {
         rt.set.deletedHidden = c.deletedHidden;
         dbselectarea(rt, 1);
         dbusearea(rt, false, "KB");
-        if (c.filtered)
-            dbsetfilter(rt, [&] { return int(fieldget(rt, "NR").number()) % 4 == 1; });
+        if (c.filtered) dbsetfilter(rt, [&] { return int(fieldget(rt, "NR").number()) % 4 == 1; });
         if (c.indexed) dbcreateindex(rt, "names", "NAME");
         dbcopy(rt, "COPY");
         dbselectarea(rt, 2);
