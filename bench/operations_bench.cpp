@@ -1,16 +1,25 @@
 // operations_bench — the program's own operations on a 100,000-record knowledge base, each
-// beside cp, cp followed by a sync, and cat of the base's two files, in one run.
+// beside the limits of the disk (reading, copying and durably copying the base's two files),
+// and the real program at a real terminal beside a small ncurses program, in one run.
 //
 //   operations_bench [DIR] [RECORDS] [ROUNDS] [OPERATION...]
 //
 // OPERATION (default: all) picks operations by their short names below, e.g. "tind" to
-// profile it alone; cp always runs, as every ratio needs it.
+// profile it alone; the limits always run, as every ratio needs them.
 // DIR (default: a new directory under /tmp, removed afterwards) receives the delivered data
 // set and the base KB: the 38 fields of a knowledge base, four memo texts of a few hundred
 // bytes per record, every tenth record deleted; and a protocol of 1,000 answered questions
 // of KB. Every round runs each operation once, in the same order (so a machine that drifts
 // affects them alike), with the page cache written back before each; the figures are the
-// medians over the rounds of the seconds and of each round's ratio to the round's cp.
+// medians over the rounds of the seconds and of each round's ratio to the same round's
+// limits.
+//
+// The limits, each of both files of KB (kb.dbf and kb.dbt); those marked * start processes
+// through the shell (sh, then each command: 5-20 ms each on a busy machine), so their ratios
+// include those starts; the others run in the bench's own process:
+//   cp*        cp of the two files                cfr      copy_file_range of the two
+//   cpsync*    cp, then sync -d (fdatasync)       cfrsync  copy_file_range, then fdatasync
+//   cat*       cat of the two to /dev/null        pread    pread of the two, 128 KB a read
 //
 // Operations, each as the program runs it on a headless terminal:
 //   tind       the whole reorganisation of a fresh copy of KB (DRUART.OMB and the base)
@@ -18,7 +27,14 @@
 //   reset      the reset pass of the consultation fields of every record (abfinit)
 //   report     report kind A of the 1,000 protocol records, printed to the port file
 //   start      start after a clean end, up to the drawn main menu waiting for a key
-// beside cp, cpsync (cp followed by a sync of the copies) and cat.
+//   spawn*     starting a process that does nothing (sh -c true), for the limits marked *
+// and with the real program build/tervan under a pseudo-terminal (see pty_measures.h):
+//   term       10 starts on a fresh copy of the delivered data after a clean end, each
+//              beside one of the small ncurses program (exec to the menu on the terminal,
+//              exec to the first key read), then 50 keystrokes in a 64 KB question text
+//              beside 50 keys echoed by the small program
+//   termtind   the start after an unclean end on KB, exec to the first key read, beside
+//              the durable copy limit plus the small program's start
 //
 // After the rounds, unless operations are picked (then by the names "key" and "memory"):
 //   key        the time of one keystroke typed into the middle of a 64 KB memo text (the
@@ -43,6 +59,8 @@
 
 #include "app/main_items.h"
 #include "bench/kb_builder.h"
+#include "bench/limits.h"
+#include "bench/pty_measures.h"
 #include "frame/program.h"
 #include "frame/state.h"
 #include "frame/tind.h"
@@ -216,7 +234,7 @@ void startToMenu() {
 // Cleans up after an operation and writes the page cache back (not timed).
 void settle() {
     running.reset();
-    for (const char* f : {"cp.dbf", "cp.dbt", "cat.dbf", "cat.dbt"}) fs::remove(f);
+    for (const char* f : {"cp.dbf", "cp.dbt", "cfr.dbf", "cfr.dbt"}) fs::remove(f);
     for (const auto& e : fs::directory_iterator("."))
         if (e.path().extension() == ".prn") fs::remove(e.path());
     setMem("udat.mem", {{"MFOK", Value(true)}, {"MFDATEI", Value("KB")}});
@@ -230,8 +248,19 @@ struct Op {
     const char* name;
     std::function<void()> run;
     std::function<void()> before = {};  // untimed preparation
-    std::vector<double> seconds = {}, ratios = {};
+    // When set, the operation measures itself (a program under a terminal, from its exec)
+    // and returns its seconds; `run` is then not called.
+    std::function<double()> measured = {};
+    std::vector<double> seconds = {};
 };
+
+// The limits, in the order of their columns; a column marked * includes process starts.
+struct Limit {
+    const char* key;
+    const char* column;
+};
+constexpr Limit kLimits[] = {{"cp", "x cp*"},       {"cfr", "x cfr"}, {"cpsync", "x cp+sync*"},
+                             {"cfrsync", "x cfr+sync"}, {"cat", "x cat*"}, {"pread", "x pread"}};
 
 void shell(const char* cmd) {
     if (std::system(cmd) != 0) {
@@ -293,6 +322,95 @@ std::string dataDir() {
     return env ? env : TERVAN_DATA_DIR;
 }
 
+// --- the limits and the terminal -------------------------------------------------------------
+
+const std::vector<std::string> kBase = {"kb.dbf", "kb.dbt"};
+
+void copyBase(bool durable) {
+    bench::copyFile("kb.dbf", "cfr.dbf", durable);
+    bench::copyFile("kb.dbt", "cfr.dbt", durable);
+}
+
+// Milliseconds of the terminal measurements, by name (pty_measures.h).
+bench::Samples terminal;
+
+// The start under a terminal after an unclean end on KB (the reorganisation of the whole
+// base first), exec to the first key read, then one start of the small program beside it.
+double uncleanStart(const bench::Programs& progs) {
+    setMem("udat.mem", {{"MFOK", Value(false)}, {"MFDATEI", Value("KB")}});
+    ::sync();
+    double ms = bench::startToKeyRead(progs.tervan, ".", "unclean", terminal);
+    bench::startToKeyRead(progs.smallMenu, ".", "unclean small", terminal);
+    return ms / 1000;
+}
+
+// One round of the terminal measurements; returns the median of its starts of tervan to the
+// first key read, in seconds.
+double terminalRound(const bench::Programs& progs) {
+    std::vector<double>& starts = terminal["tervan key read"];
+    size_t before = starts.size();
+    bench::terminalRound(progs, 10, 50, terminal);
+    return median({starts.begin() + long(before), starts.end()}) / 1000;
+}
+
+const Op* find(const std::vector<Op>& ops, const char* key) {
+    for (const Op& op : ops)
+        if (std::string(op.key) == key) return &op;
+    return nullptr;
+}
+
+// Each round's ratio of `op` to `limit`, their median.
+double medianRatio(const Op& op, const Op& limit) {
+    std::vector<double> r;
+    for (size_t i = 0; i < op.seconds.size(); ++i) r.push_back(op.seconds[i] / limit.seconds[i]);
+    return median(r);
+}
+
+void printOperations(const std::vector<Op>& ops) {
+    std::printf("%-30s %9s", "operation (medians)", "seconds");
+    for (const Limit& l : kLimits) std::printf(" %10s", l.column);
+    std::printf("\n");
+    for (const Op& op : ops) {
+        std::printf("%-30s %9.4f", op.name, median(op.seconds));
+        for (const Limit& l : kLimits) std::printf(" %10.2f", medianRatio(op, *find(ops, l.key)));
+        std::printf("\n");
+    }
+    std::printf("* includes starting processes (sh and each command)\n");
+}
+
+void printSamples(const char* what, const char* tervan, const char* small) {
+    double t = median(terminal[tervan]), s = median(terminal[small]);
+    std::printf("%-38s %10.2f %10.2f %10.2f %8.2f\n", what, t, s, t - s, t / s);
+}
+
+// The terminal's figures (milliseconds, medians of every sample) and the unclean start's.
+void printTerminal(const std::vector<Op>& ops) {
+    if (!terminal["tervan key read"].empty()) {
+        std::printf("\nunder a pseudo-terminal, 80 x 25, TERM=xterm-256color (%zu starts)\n",
+                    terminal["tervan key read"].size());
+        std::printf("%-38s %10s %10s %10s %8s\n", "milliseconds (medians)", "tervan", "small",
+                    "difference", "ratio");
+        printSamples("exec to the menu on the terminal", "tervan menu", "small menu");
+        printSamples("exec to the first key read", "tervan key read", "small key read");
+        std::printf("%-38s %32.2f\n", "  median of each pair's difference",
+                    median(terminal["start difference"]));
+        printSamples("keystroke (64 KB text / echo)", "tervan keystroke", "small keystroke");
+    }
+    const Op* unclean = find(ops, "termtind");
+    if (!unclean) return;
+    std::vector<double> toCfr, toCp;
+    for (size_t i = 0; i < unclean->seconds.size(); ++i) {
+        double small = terminal["unclean small key read"][i] / 1000;
+        toCfr.push_back(unclean->seconds[i] / (find(ops, "cfrsync")->seconds[i] + small));
+        toCp.push_back(unclean->seconds[i] / (find(ops, "cpsync")->seconds[i] + small));
+    }
+    std::printf("\nstart after an unclean end, exec to the first key read: %.3f s (menu shown "
+                "after %.3f s)\n  = %.2f x (cfr+sync + the small program's start), "
+                "%.2f x (cp+sync* + the small program's start)\n",
+                median(unclean->seconds), median(terminal["unclean menu"]) / 1000,
+                median(toCfr), median(toCp));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,10 +426,10 @@ int main(int argc, char** argv) {
         char tmpl[] = "/tmp/tervan-bench-XXXXXX";
         dir = mkdtemp(tmpl);
     }
-    std::string data = dataDir();
+    bench::Programs progs{TERVAN_EXE, SMALL_MENU_EXE, dataDir()};
     fs::create_directories(dir);
     fs::current_path(dir);
-    for (const auto& e : fs::directory_iterator(data))
+    for (const auto& e : fs::directory_iterator(progs.data))
         if (e.path().filename().string()[0] != '.')
             fs::copy_file(e.path(), e.path().filename(), fs::copy_options::overwrite_existing);
     {
@@ -327,48 +445,43 @@ int main(int argc, char** argv) {
 
     auto cmd = [](const char* c) { return [c] { shell(c); }; };
     std::vector<Op> all = {
-        {"cp", "cp", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt")},
-        {"cpsync", "cp + sync", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt && sync cp.dbf cp.dbt")},
-        {"cat", "cat", cmd("cat kb.dbf > cat.dbf && cat kb.dbt > cat.dbt")},
+        {"cp", "cp*", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt")},
+        {"cfr", "copy_file_range", [] { copyBase(false); }},
+        {"cpsync", "cp + sync*", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt && sync -d cp.dbf cp.dbt")},
+        {"cfrsync", "copy_file_range + fdatasync", [] { copyBase(true); }},
+        {"cat", "cat > /dev/null*", cmd("cat kb.dbf kb.dbt > /dev/null")},
+        {"pread", "pread", [] { bench::readFiles(kBase); }},
+        {"spawn", "sh -c true*", cmd("true")},
         {"tind", "tind (reorganisation)", tind, restoreBase},
         {"read", "read all records and memos", readAll},
         {"reset", "reset pass (abfinit)", resetPass},
         {"report", "report A of 1,000 questions", reportA},
         {"start", "start to the main menu", startToMenu},
+        {"term", "tervan start under a terminal", {}, {}, [&] { return terminalRound(progs); }},
+        {"termtind", "start after unclean end (pty)", {}, restoreBase, [&] { return uncleanStart(progs); }},
     };
-    std::vector<Op> ops;
-    for (const Op& op : all) {
-        bool picked = argc <= 4 || std::string(op.key) == "cp";
-        for (int i = 4; i < argc; ++i) picked = picked || std::string(op.key) == argv[i];
-        if (picked) ops.push_back(op);
-    }
-    for (int r = 0; r < rounds; ++r) {
-        for (auto& op : ops) {
-            if (op.before) op.before();
-            settle();
-            op.seconds.push_back(timed(op.run));
-            op.ratios.push_back(op.seconds.back() / ops[0].seconds.back());
-        }
-    }
-    settle();
-    auto medianOf = [&](const char* key) {
-        for (const Op& op : ops)
-            if (std::string(op.key) == key) return median(op.seconds);
-        return 0.0;  // not run: its ratios print as inf
-    };
-    double cpSync = medianOf("cpsync"), cat = medianOf("cat");
-    std::printf("%-30s %10s %10s %10s %12s\n", "operation (medians)", "seconds", "x cp",
-                "x cp+sync", "x cat");
-    for (const auto& op : ops) {
-        double s = median(op.seconds);
-        std::printf("%-30s %10.4f %10.2f %10.2f %12.2f\n", op.name, s, median(op.ratios),
-                    s / cpSync, s / cat);
-    }
     auto asked = [&](const char* key) {
         bool yes = argc <= 4;
         for (int i = 4; i < argc; ++i) yes = yes || std::string(key) == argv[i];
         return yes;
     };
+    std::vector<Op> ops;
+    for (const Op& op : all) {
+        bool limit = std::find_if(std::begin(kLimits), std::end(kLimits), [&](const Limit& l) {
+                         return std::string(l.key) == op.key;
+                     }) != std::end(kLimits);
+        if (limit || asked(op.key)) ops.push_back(op);
+    }
+    for (int r = 0; r < rounds; ++r) {
+        for (auto& op : ops) {
+            if (op.before) op.before();
+            settle();
+            op.seconds.push_back(op.measured ? op.measured() : timed(op.run));
+        }
+    }
+    settle();
+    printOperations(ops);
+    printTerminal(ops);
     if (asked("key"))
         std::printf("%-30s %10.3f ms\n", "keystroke, 64 KB memo text", 1000 * keystrokeSeconds());
     if (asked("memory")) {
