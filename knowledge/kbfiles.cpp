@@ -354,8 +354,8 @@ Next appendBase(Program& p, const std::string& name, std::string& done) {
     bool ok = rt.err.skipped() == skipped;
     if (!ok) dropAppended(p, held);
     frame::tind(p);
-    done = ok ? appendedText(name, count, lost)
-              : cp850(u8"Anhängen aus ") + name + " fehlgeschlagen!";
+    done =
+        ok ? appendedText(name, count, lost) : cp850(u8"Anhängen aus ") + name + " fehlgeschlagen!";
     return Next::Done;
 }
 

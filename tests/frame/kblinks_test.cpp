@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "knowledge/kbtable.h"
-#include "platform/tabletest.h"
 #include "platform/funcs.h"
+#include "platform/tabletest.h"
 #include "platform/workarea.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(KbLinks, MapsEveryLinkOfTheCurrentRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ausskb);
         const std::pair<const char*, double> before[] = {
-            {"AUSVJA", 1}, {"AUSVNEIN", 0}, {"NVJA", 3}, {"NVNEIN", 2},
+            {"AUSVJA", 1}, {"AUSVNEIN", 0}, {"NVJA", 3},   {"NVNEIN", 2},
             {"NSJA", 9},   {"NSNEIN", 4},   {"AUSSJA", 4}, {"AUSSNEIN", 0}};
         for (const auto& [f, v] : before) fieldput(rt, f, Value(v));
         fieldput(rt, "AUSSKB", Value(c.ausskb));

@@ -6,7 +6,6 @@
 
 #include "frame/kblinks.h"
 #include "knowledge/kbtable.h"
-
 #include "tests/knowledge/kbfiles_fixture.h"
 
 namespace kbfiles_test {
@@ -224,7 +223,8 @@ std::vector<std::vector<double>> linksOf(Runtime& rt, const std::string& name, l
     for (long r = from; r <= lastrec(rt); ++r) {
         dbgoto(rt, r);
         out.emplace_back();
-        for (const char* f : frame::recordLinkFields()) out.back().push_back(fieldget(rt, f).number());
+        for (const char* f : frame::recordLinkFields())
+            out.back().push_back(fieldget(rt, f).number());
     }
     dbclosearea(rt);
     dbselectarea(rt, keep);
@@ -279,10 +279,10 @@ TEST_F(KbFiles, LdbfAppendsTheRecordsWithTheirLinksMovedOn) {
         EXPECT_EQ(alias(*rt), "TERV");
         ASSERT_EQ(lastrec(*rt), terv + long(want.size()));
         EXPECT_EQ(linksOf(*rt, "TERV", terv + 1), want);
-        EXPECT_EQ(cp850ToUtf8(said), std::to_string(want.size()) + " Fragen aus STROM angehängt." +
-                                         (lost ? " " + std::to_string(lost) +
-                                                     " Verweis(e) auf gelöschte Fragen: 0."
-                                               : ""));
+        EXPECT_EQ(
+            cp850ToUtf8(said),
+            std::to_string(want.size()) + " Fragen aus STROM angehängt." +
+                (lost ? " " + std::to_string(lost) + " Verweis(e) auf gelöschte Fragen: 0." : ""));
         dbselectarea(*rt, 7);
         EXPECT_TRUE(used(*rt));
         dbselectarea(*rt, 1);
