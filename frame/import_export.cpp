@@ -4,17 +4,21 @@
 // column 20; row 23 the hint and the messages. Both rows are blank again on return, and the
 // cursor stands where the editor left it. Publics: mart, memofile, mdatei, mfrage, eresume.
 // Calls: messages (meldung), windows (w_schat, pad), keys (mu_func), state (syscolor),
-// textio (dgroesse);
-// platform get (the prompt), achoice, files (FILE, ADIR, memoread, memowrit), keyboard.
+// ownfiles (programFile);
+// platform get (the prompt), achoice, files (FILE, ADIR, readHead, memowrit), keyboard.
 //
-// Two guards keep data whole where a plain join would lose it: a file that FILE finds but
-// that cannot be read as the one file of that size (a name with wildcards, an unreadable
-// file) counts as not present, so an import never replaces the text by an empty one and an
-// export never rewrites a file without the text it held; and an export joins into a copy,
-// so the text to write stays as it was when the prompt asks again after a failed write.
+// Guards that keep data whole and secrets in: the program's own files (ownfiles) are never
+// read or written here, nor offered by the picker; a file that cannot be read is never taken
+// for an empty one (its reason is shown), so an import never replaces the text by an empty
+// one and an export never rewrites a file without the text it held; a joining export keeps
+// every byte of the file; a file the user may not write is not replaced (platform rename);
+// and an export joins into a copy, so the text to write stays as it was when the prompt asks
+// again after a failed write. Sizes are counted on what is read, at most one byte past the
+// limit, so a large file is never read whole.
 #include "frame/import_export.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +26,9 @@
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/out.h"
+#include "frame/ownfiles.h"
 #include "frame/pubval.h"
 #include "frame/state.h"
-#include "frame/textio.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
@@ -59,9 +63,6 @@ std::string label(int mart, bool import) {
 
 int mode(Program& p) { return int(numOf(p.v.mart)); }
 
-// The size of the file `name` (it exists: FILE was asked first).
-double fileSize(Program& p, const std::string& name) { return dgroesse(p, name).numberOr(); }
-
 // --- messages ------------------------------------------------------------------------------
 
 // A waiting message with the cursor off, then row 23 cleared.
@@ -74,6 +75,11 @@ void report(Program& p, int nr, const std::string& text) {
 void notFound(Program& p) { report(p, 11, textOf(p.v.mdatei)); }
 void tooLarge(Program& p) { report(p, 10, platform::cp850(u8"Datei zu groß!")); }
 void writeError(Program& p) { report(p, 10, "Schreibfehler!"); }
+// A file that is there but cannot be read: its name and the operating system's reason.
+void readError(Program& p, int err) {
+    if (err == ENOENT) return notFound(p);
+    report(p, 10, textOf(p.v.mdatei) + ": " + platform::osReason(err));
+}
 
 // --- the prompt ----------------------------------------------------------------------------
 
@@ -84,9 +90,16 @@ void bindPicker(Program& p, bool on) {
     platform::setkey(p.rt, key::F8, std::move(proc));
 }
 
-// Asks for a file name at row 0, column 20. True with the name upper-cased and trimmed in
-// `mdatei`; false after Esc or an empty name, with the typed-ahead keys dropped and
-// `eresume` set.
+// The typed name without trailing blanks, its file part upper-cased: a directory part is
+// someone else's and taken as typed.
+std::string typedName(const std::string& typed) {
+    std::string name = platform::trim(typed);
+    size_t start = name.find_last_of("/\\") + 1;  // 0 when there is no directory part
+    return name.substr(0, start) + platform::upper(name.substr(start));
+}
+
+// Asks for a file name at row 0, column 20. True with the name (typedName) in `mdatei`;
+// false after Esc or an empty name, with the typed-ahead keys dropped and `eresume` set.
 bool askName(Program& p, const std::string& caller) {
     Runtime& rt = p.rt;
     syscolor(p, colour::Prompt);
@@ -106,7 +119,7 @@ bool askName(Program& p, const std::string& caller) {
         p.v.eresume.set(true);
         return false;
     }
-    p.v.mdatei.set(platform::trim(platform::upper(textOf(p.v.mdatei))));
+    p.v.mdatei.set(typedName(textOf(p.v.mdatei)));
     return true;
 }
 
@@ -126,45 +139,48 @@ void finish(Program& p, int mrow, int mcol) {
 
 // --- the transfers -------------------------------------------------------------------------
 
-// The text of the file `name` of `size` bytes, up to its first end-of-file byte 0x1A (the
-// DOS end mark, which no stored text may hold); nothing (and the not-found message) when it
-// cannot be read as that one file (see the file header).
-std::optional<std::string> readFile(Program& p, const std::string& name, double size) {
-    std::string text = platform::memoread(p.rt, name);
-    if (double(text.size()) != size) {
+// The first `limit` bytes of the file named in `mdatei` (all of it when it is shorter);
+// nothing, with the message, when it is not there, is one of the program's own files, or
+// cannot be read. A name with wildcards names no file to read.
+std::optional<std::string> readNamed(Program& p, size_t limit) {
+    std::string name = textOf(p.v.mdatei);
+    if (programFile(p, name)) {
         notFound(p);
         return std::nullopt;
     }
-    if (size_t end = text.find('\x1A'); end != std::string::npos) text.erase(end);
+    int err = 0;
+    std::string text = platform::readHead(p.rt, name, limit, err);
+    if (err != 0) {
+        readError(p, err);
+        return std::nullopt;
+    }
     return text;
 }
 
-// The file's text when it exists and, joined with `joinedLen` bytes, stays within the limit.
-std::optional<std::string> readWithin(Program& p, double joinedLen) {
-    std::string name = textOf(p.v.mdatei);
-    if (!platform::file(p.rt, name)) {
-        notFound(p);
-        return std::nullopt;
-    }
-    double dpgroesse = joinedLen + fileSize(p, name);
-    if (dpgroesse > kMaxMemoText) {
-        tooLarge(p);
-        return std::nullopt;
-    }
-    return readFile(p, name, dpgroesse - joinedLen);
-}
+// What a text of `used` bytes leaves of the limit, and one byte more: reading that many tells
+// whether a file's text fits.
+size_t roomAfter(size_t used) { return used > kMaxMemoText ? 1 : size_t(kMaxMemoText) - used + 1; }
 
-// Import by mode: the file's text replaces, follows or precedes the memo text.
+// Import by mode: the file's text up to its first end-of-file byte 0x1A (the DOS end mark,
+// which no stored text may hold) replaces, follows or precedes the memo text; that text and
+// the memo text it joins stay within the limit.
 bool importFile(Program& p) {
     int mart = mode(p);
     if (mart < 1 || mart > 3) return false;
     std::string memo = textOf(p.v.memofile);
-    auto text = readWithin(p, mart == 1 ? 0 : double(memo.size()));
+    size_t joined = mart == 1 ? 0 : memo.size();
+    auto text = readNamed(p, roomAfter(joined));
     if (!text) return false;
+    if (size_t end = text->find('\x1A'); end != std::string::npos) text->erase(end);
+    if (joined + text->size() > kMaxMemoText) {
+        tooLarge(p);
+        return false;
+    }
     p.v.memofile.set(mart == 1 ? *text : mart == 2 ? memo + *text : *text + memo);
     return true;
 }
 
+// Writes `text` as the file named in `mdatei`; the message when it could not.
 bool writeFile(Program& p, const std::string& text) {
     if (platform::memowrit(p.rt, textOf(p.v.mdatei), text)) return true;
     writeError(p);
@@ -184,14 +200,32 @@ bool exportReplace(Program& p, const std::string& memopriv) {
     return writeFile(p, memopriv);
 }
 
-// Export by mode: modes 2 and 3 put the memo text after or before the file's text.
+// Export modes 2 and 3: the memo text after or before every byte of the existing file (a
+// file's own 0x1A bytes included); where the memo text follows, one end-of-file byte 0x1A
+// that ends the file is dropped, so the joined text is one DOS text.
+bool exportJoined(Program& p, const std::string& memopriv, int mart) {
+    size_t room = roomAfter(memopriv.size());
+    auto text = readNamed(p, room + 1);
+    if (!text) return false;
+    if (mart == 2 && text->size() <= room && text->ends_with('\x1A')) text->pop_back();
+    if (memopriv.size() + text->size() > kMaxMemoText) {
+        tooLarge(p);
+        return false;
+    }
+    return writeFile(p, mart == 2 ? *text + memopriv : memopriv + *text);
+}
+
+// Export by mode; `memopriv` itself is not changed, so a failed write leaves it for the next
+// name. One of the program's own files is never written: the write-error message at once.
 bool exportFile(Program& p, const std::string& memopriv) {
     int mart = mode(p);
+    if (programFile(p, textOf(p.v.mdatei))) {
+        writeError(p);
+        return false;
+    }
     if (mart == 1) return exportReplace(p, memopriv);
     if (mart != 2 && mart != 3) return false;
-    auto text = readWithin(p, double(memopriv.size()));
-    if (!text) return false;
-    return writeFile(p, mart == 2 ? *text + memopriv : memopriv + *text);
+    return exportJoined(p, memopriv, mart);
 }
 
 }  // namespace
@@ -241,15 +275,21 @@ int pickFile(Program& p, const std::vector<std::string>& names) {
     return choice;
 }
 
-// The picker lists every file of the current directory: the pattern is "*", since "*.*"
-// would skip names without a dot here.
+// The files of the current directory that may be read and written here: every one but the
+// program's own. The pattern is "*", since "*.*" would skip names without a dot here.
+static std::vector<std::string> textFiles(Program& p) {
+    std::vector<std::string> names = fileNames(p, "*");
+    std::erase_if(names, [&p](const std::string& n) { return programFile(p, n); });
+    return names;
+}
+
 void dat_list(Program& p) {
     preamble(p);
     Runtime& rt = p.rt;
     bindPicker(p, false);
     int mrow2 = platform::row(rt), mcol2 = platform::col(rt);
     platform::setcursor(rt, 0);
-    std::vector<std::string> dbf_list = fileNames(p, "*");
+    std::vector<std::string> dbf_list = textFiles(p);
     if (!dbf_list.empty()) {
         int mchoice = pickFile(p, dbf_list);
         if (mchoice != 0) p.v.mdatei.set(pad(dbf_list[size_t(mchoice) - 1], kNameWidth));

@@ -137,15 +137,19 @@ std::string failedText(const std::string& name) {
 // --- making a base ---------------------------------------------------------------------
 
 // Which of the files that making base N writes (table, memo, memory file) were there before;
-// `removeMade` erases the others again, so a failed making leaves no half-made base.
+// `removeMade` erases the others again, and the temporary files they are written through
+// (".tvtmp", which a write that failed may leave), so a failed making leaves no half-made base.
 class MadeFiles {
   public:
     MadeFiles(Program& p, std::string name) : p_(p), name_(std::move(name)) {
         for (size_t i = 0; i < kExts.size(); ++i) before_[i] = file(p_.rt, name_ + kExts[i]);
     }
     void removeMade() {
-        for (size_t i = 0; i < kExts.size(); ++i)
-            if (!before_[i] && file(p_.rt, name_ + kExts[i])) ferase(p_.rt, name_ + kExts[i]);
+        for (size_t i = 0; i < kExts.size(); ++i) {
+            if (before_[i]) continue;
+            for (const std::string& f : {name_ + kExts[i], name_ + kExts[i] + ".tvtmp"})
+                if (file(p_.rt, f)) ferase(p_.rt, f);
+        }
     }
 
   private:
@@ -309,6 +313,19 @@ int mapAppendedLinks(Program& p, long held, const frame::Renumbering& to) {
     return lost;
 }
 
+// After an append that failed: the records behind the first `held` are marked deleted, so
+// the reorganisation that follows drops them and the base holds what it held before.
+void dropAppended(Program& p, long held) {
+    std::string table = alias(p.rt);
+    dbclosearea(p.rt);  // a table that refused writes after its failure takes them again
+    dbusearea(p.rt, false, table);
+    for (long r = held + 1; r <= lastrec(p.rt); ++r) {
+        dbgoto(p.rt, r);
+        dbdelete(p.rt);
+    }
+    dbcommit(p.rt);
+}
+
 // What the append did, for row 23.
 std::string appendedText(const std::string& name, long count, int lost) {
     std::string text = questions(count) + " aus " + name + cp850(u8" angehängt.");
@@ -317,7 +334,8 @@ std::string appendedText(const std::string& name, long count, int lost) {
 }
 
 // ldbf: append N's records behind the last record, their record links moved on by the number
-// of records the table held before (and mapped past N's deleted records), then reorganise.
+// of records the table held before (and mapped past N's deleted records), then reorganise. A
+// failed append is taken back: the base holds what it held before.
 Next appendBase(Program& p, const std::string& name, std::string& done) {
     Runtime& rt = p.rt;
     if (refused(p, name)) return Next::AskAgain;
@@ -334,9 +352,10 @@ Next appendBase(Program& p, const std::string& name, std::string& done) {
     int lost = mapAppendedLinks(p, held, to);
     long count = lastrec(rt) - held;
     bool ok = rt.err.skipped() == skipped;
+    if (!ok) dropAppended(p, held);
     frame::tind(p);
-    done = ok ? appendedText(name, count, lost)
-              : "Anhängen aus " + name + cp850(u8" fehlgeschlagen!");
+    done =
+        ok ? appendedText(name, count, lost) : cp850(u8"Anhängen aus ") + name + " fehlgeschlagen!";
     return Next::Done;
 }
 

@@ -69,11 +69,47 @@ std::string bytesPart(std::string_view part, bool lower) {
     return lower ? asciiLower(part) : std::string(part);
 }
 
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The existing directory that `dir` (ending in a separator) reaches when each of its parts
+// may differ in case; "" when there is none.
+std::string directoryInAnyCase(const std::string& dir) {
+    std::string found;
+    size_t at = 0;
+    if (!dir.empty() && dir[0] == '/') found = "/", at = 1;
+    while (at < dir.size()) {
+        size_t end = dir.find('/', at);
+        if (end == std::string::npos) end = dir.size();
+        found = existingCase(found + dir.substr(at, end - at));
+        if (!isDirectory(found)) return {};
+        found += '/';
+        at = end + 1;
+    }
+    return found;
+}
+
+// The directory part of a name on disk: as written when that directory exists; else, under
+// `pathlower`, in lower case when that one exists, else the directory whose parts differ from
+// the written ones only in case, else in lower case. A directory is someone's, named as its
+// owner wrote it: only the program's own names follow its case rule.
+std::string directoryPart(const Settings& s, std::string_view dir, Encoding enc) {
+    std::string typed = enc(dir, false);
+    if (dir.empty() || !s.pathlower || isDirectory(typed)) return typed;
+    std::string lower = enc(dir, true);
+    if (isDirectory(lower)) return lower;
+    std::string found = directoryInAnyCase(typed);
+    return found.empty() ? lower : found;
+}
+
 // The settings' rules applied to `name`, its parts written with `enc`.
 std::string applyRules(const Settings& s, std::string_view name, std::string_view defaultExt,
                        Encoding enc) {
     size_t start = fileStart(name);
-    std::string n = enc(name.substr(0, start), s.pathlower) + enc(name.substr(start), s.lowerfiles);
+    std::string n =
+        directoryPart(s, name.substr(0, start), enc) + enc(name.substr(start), s.lowerfiles);
     std::string ext = asciiLower(extensionOf(n));
     if (ext.empty() && !defaultExt.empty()) {
         n = withExtension(n, s.lowerfiles ? asciiLower(defaultExt) : std::string(defaultExt));

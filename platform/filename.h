@@ -16,9 +16,11 @@
 
 namespace platform {
 
-// Applies the settings to `name` (CP850) and returns its name on disk (UTF-8): lower case
-// when `lowerfiles`/`pathlower` is on (umlauts and the other letters of the code page
-// included), the index extensions "ntx"/"ndx" mapped to "idx" when `translext` is on, and
+// Applies the settings to `name` (CP850) and returns its name on disk (UTF-8): the file part
+// in lower case when `lowerfiles` is on (umlauts and the other letters of the code page
+// included); a directory part as written when that directory exists, else under `pathlower`
+// the existing directory it names in lower case or in any case (in lower case when there is
+// none); the index extensions "ntx"/"ndx" mapped to "idx" when `translext` is on, and
 // `defaultExt` (without the dot) added when the file part has no extension. Trailing blanks
 // are dropped. When no file of that name exists but one whose name differs only in case
 // does, that file's name is returned (a name with wildcards is left as it is).

@@ -17,9 +17,10 @@
 
 namespace platform {
 
-// The operating system's reason for a failure, in the program's language.
-static std::string osText(int oscode) {
-    switch (oscode) {
+std::string osReason(int err) {
+    switch (err) {
+        case kNotRegular:
+            return cp850(u8"keine gewöhnliche Datei (FIFO, Verzeichnis oder Gerät)");
         case ENOSPC:
             return cp850(u8"Kein Platz mehr auf dem Datenträger");
         case EDQUOT:
@@ -47,19 +48,77 @@ static std::string osText(int oscode) {
         case ENAMETOOLONG:
             return "Name zu lang";
         default:
-            return "Systemfehler " + std::to_string(oscode);
+            return "Systemfehler " + std::to_string(err);
+    }
+}
+
+int dosError(int err) {
+    switch (err) {
+        case 0:
+            return 0;
+        case ENOENT:
+            return 2;  // file not found
+        case ENOTDIR:
+        case ELOOP:
+            return 3;  // path not found
+        case EMFILE:
+        case ENFILE:
+            return 4;  // too many open files
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case kNotRegular:
+            return 5;  // access denied
+        case EROFS:
+            return 19;  // write-protected
+        case EEXIST:
+            return 80;  // file exists
+        case ENOSPC:
+        case EDQUOT:
+            return 112;  // disk full
+        case ENAMETOOLONG:
+            return 206;  // name too long
+        default:
+            return 31;  // general failure
     }
 }
 
 void fault(int gencode, std::string description, const std::string& file, long long offset,
-           int oscode) {
+           int err) {
     if (offset >= 0) description += " (Stelle " + std::to_string(offset) + ")";
-    if (oscode != 0) description += ": " + osText(oscode);
-    ErrorInfo e = makeError(gencode, gencode, std::move(description), file, {}, oscode);
+    if (err != 0) description += ": " + osReason(err);
+    ErrorInfo e = makeError(gencode, gencode, std::move(description), file, {}, dosError(err));
     // Missing files and failed writes may be tried again; every fault may be skipped.
     e.canretry = gencode != eg::Corruption;
     e.candefault = true;
-    throw Fault{std::move(e)};
+    throw Fault{std::move(e), err};
+}
+
+// Why `st` is no file to open: 0 for a regular file.
+static int notRegular(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+}
+
+int regularFileError(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    return notRegular(st);
+}
+
+int openRegular(const std::string& path, int flags, int& err) {
+    if ((err = regularFileError(path)) != 0) return -1;
+    struct stat st;
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return err = errno, -1;
+    // The name may have been replaced between the two looks: the open file decides.
+    if (::fstat(fd, &st) != 0 || (err = notRegular(st)) != 0) {
+        if (err == 0) err = errno;
+        ::close(fd);
+        return -1;
+    }
+    err = 0;
+    return fd;
 }
 
 static std::string directoryOf(const std::string& path) {
@@ -108,22 +167,43 @@ double FileSystem::freeSpace(const std::string& dir) const {
     return double(st.f_bavail) * double(st.f_frsize);
 }
 
-// Gives the file `from` the permission bits of `to`, when `to` exists: the replacement of a
-// file keeps its mode, so a table or memory file made private by its owner stays private.
+// The permission bits of a new file: 0666 less the umask.
+static mode_t newFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Gives the file `from` the permission bits of `to` when `to` is a regular file, else those
+// of a new file, never more than a new file's: the replacement of a file keeps its mode, so a
+// table or memory file made private by its owner stays private, while no execute, set-id or
+// wider bits come in, and nothing from a device or FIFO the name led to.
 // `from` is opened without following a link, so only the program's own new file changes.
 static void keepMode(const std::string& from, const std::string& to) {
     struct stat st;
-    if (::stat(to.c_str(), &st) != 0) return;
+    mode_t mode = newFileMode();
+    if (::stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode &= st.st_mode;
     int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) fault(eg::Write, cp850(u8"Datei kann nicht geöffnet werden"), from, -1, errno);
-    int rc = ::fchmod(fd, st.st_mode & 07777);
+    int rc = ::fchmod(fd, mode);
     int err = errno;
     ::close(fd);
     if (rc != 0) fault(eg::Write, "Dateirechte können nicht gesetzt werden", from, -1, err);
 }
 
+// Refuses to replace a file `to` that the user may not write: a rename needs only the
+// directory's permission, which would get round the file's own. access() asks with the real
+// user's rights. A name that leads nowhere (a dangling link) replaces nothing.
+static void mayReplace(const std::string& to) {
+    struct stat st;
+    if (::lstat(to.c_str(), &st) != 0) return;
+    if (::access(to.c_str(), W_OK) != 0 && errno != ENOENT)
+        fault(eg::Write, cp850(u8"Datei darf nicht überschrieben werden"), to, -1, errno);
+}
+
 void FileSystem::rename(const std::string& from, const std::string& to, Access access) {
     mutation(to, "rename");
+    mayReplace(to);
     if (access == Access::Kept) keepMode(from, to);
     int replaced = keepReplaced(to);
     if (::rename(from.c_str(), to.c_str()) != 0) {
@@ -206,8 +286,9 @@ DiskFile::DiskFile(FileSystem& fs, std::string path, Mode mode, Access access)
         if (fd_ < 0) fault(eg::Create, "Datei kann nicht angelegt werden", path_, -1, errno);
         return;
     }
-    fd_ = ::open(path_.c_str(), (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) fault(eg::Open, cp850(u8"Datei kann nicht geöffnet werden"), path_, -1, errno);
+    int err = 0;
+    fd_ = openRegular(path_, mode == Mode::ReadWrite ? O_RDWR : O_RDONLY, err);
+    if (fd_ < 0) fault(eg::Open, cp850(u8"Datei kann nicht geöffnet werden"), path_, -1, err);
 }
 
 DiskFile::~DiskFile() { close(); }

@@ -18,8 +18,11 @@
 // created new and exclusively, never through a symbolic link (O_CREAT | O_EXCL |
 // O_NOFOLLOW), after a stale file or link of that name is removed: whoever may write the
 // directory cannot make the program write through a link planted there. Permission bits
-// (Access): a new file follows the umask; a replacement keeps those of the file it
-// replaces; a file holding secrets is its owner's only (0600).
+// (Access): a new file follows the umask; a replacement keeps those of the regular file it
+// replaces, never more than a new file's; a file holding secrets is its owner's only (0600).
+//
+// Reading: only regular files are opened (openRegular); a FIFO, directory or device in the
+// place of a file is refused at once with its reason, never waited on.
 #pragma once
 
 #include <cstdint>
@@ -39,12 +42,36 @@ class Runtime;
 // A failed or damaged file, on its way up to the operation the program called.
 struct Fault {
     ErrorInfo info;
+    int err = 0;  // the operating system's reason (errno or kNotRegular), 0 = none
 };
 
 // The one place where faults start (a breakpoint here catches every disk error).
-// `offset` < 0 leaves the offset out of the description.
+// `offset` < 0 leaves the offset out of the description. `err` is the operating system's
+// reason (errno, or kNotRegular): the description ends with it in German, and the error
+// object carries its DOS error code (dosError).
 [[noreturn]] void fault(int gencode, std::string description, const std::string& file,
-                        long long offset = -1, int oscode = 0);
+                        long long offset = -1, int err = 0);
+
+// --- The operating system's reasons ---------------------------------------------------------
+
+// The reason for a name that is there but is no regular file (a FIFO, a directory, a device):
+// the program reads and writes only regular files, and opening anything else could block.
+inline constexpr int kNotRegular = -1;
+
+// The DOS error code the error object gives for `err` (2 file not found, 3 path not found,
+// 5 access denied, 19 write-protected, 112 disk full, ...); 0 for 0.
+int dosError(int err);
+// The reason `err` in German (CP850), as the program's messages give it.
+std::string osReason(int err);
+
+// 0 when `path` names a regular file (a link to one included), else why not: the errno of
+// looking it up (ENOENT when there is nothing), EISDIR or kNotRegular.
+int regularFileError(const std::string& path);
+// Opens the existing regular file `path` with `flags` (O_RDONLY or O_RDWR; O_CLOEXEC is
+// added) without ever waiting: a name that is no regular file is refused before and after the
+// open, which itself does not block (O_NONBLOCK). Returns the descriptor, or -1 with the
+// reason in `err`.
+int openRegular(const std::string& path, int flags, int& err);
 
 // Runs `fn`; a Fault is raised through the error hook: retry runs `fn` again, default
 // returns `dflt`. Any other answer ends in ErrorException (see error.h).
@@ -65,7 +92,7 @@ class FileSystem;
 
 // Who may use a file the program writes anew (see the file header).
 enum class Access {
-    Kept,   // new: 0666 less the umask; a replacement: the permission bits of the replaced file
+    Kept,   // new: 0666 less the umask; a replacement: the bits of the replaced file within those
     Owner,  // 0600, new or replacing (a file that holds secrets, such as password hashes)
 };
 
@@ -124,9 +151,12 @@ class FileSystem {
     long mutations() const { return mutations_; }
 
     // --- names
-    // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory. With
-    // Access::Kept the file `from` first takes the permission bits of the `to` it replaces
-    // (when there is one); with Access::Owner it keeps its own. The content of a large file
+    // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory. A `to`
+    // that the user could not write himself is not replaced (a Fault, access denied): the
+    // rename would get round its permission bits. With Access::Kept the file `from` first
+    // takes the permission bits of the regular file `to` it replaces, limited to those of a
+    // new file (0666 less the umask); what is no regular file gives none.
+    // With Access::Owner it keeps its own. The content of a large file
     // that is replaced is freed by releaseReplaced, so the caller does not wait while the
     // kernel frees its blocks.
     void rename(const std::string& from, const std::string& to, Access access = Access::Kept);
@@ -184,6 +214,9 @@ void copyfile(Runtime& rt, const std::string& from, const std::string& to);
 double diskspace(Runtime& rt);
 // memoread: the whole file as text; "" when it cannot be read.
 std::string memoread(Runtime& rt, const std::string& name);
+// memoread's careful form: at most `limit` bytes from the start of the file `name`, with
+// `err` 0; or "" with the reason the file could not be read in `err` (as Fault::err).
+std::string readHead(Runtime& rt, const std::string& name, size_t limit, int& err);
 // memowrit: writes the text as the whole file (atomically); false on failure.
 bool memowrit(Runtime& rt, const std::string& name, const std::string& text);
 

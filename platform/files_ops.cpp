@@ -1,6 +1,8 @@
 // files_ops — the program's file operations: FILE, ADIR, ferase, frename, __copyfile,
 // diskspace, memoread, memowrit. Every name passes through diskName; every write goes to a
 // temporary name first and is renamed into place, so a reader never sees half a file.
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "platform/filename.h"
@@ -89,6 +91,20 @@ std::string memoread(Runtime& rt, const std::string& name) {
     try {
         return readWhole(rt.files, diskName(rt.set, name, ""));
     } catch (const Fault&) {
+        return {};
+    }
+}
+
+// memoread with a limit and the reason of a failure
+std::string readHead(Runtime& rt, const std::string& name, size_t limit, int& err) {
+    try {
+        DiskFile f(rt.files, diskName(rt.set, name, ""), DiskFile::Mode::Read);
+        std::string text(std::min<uint64_t>(limit, f.size()), '\0');
+        text.resize(f.readAt(text.data(), text.size(), 0));
+        err = 0;
+        return text;
+    } catch (const Fault& f) {
+        err = f.err != 0 ? f.err : EIO;
         return {};
     }
 }

@@ -186,10 +186,12 @@ bool collect(Runtime& rt, std::string_view skeleton, bool like, const std::strin
     return true;
 }
 
-// The bytes of the file, or an errno; a file beyond kMaxFile reads as damaged (EFBIG).
+// The bytes of the file, or its reason (files.h: openRegular); a file beyond kMaxFile reads
+// as damaged (EFBIG).
 int readFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return errno;
+    int err = 0;
+    int fd = openRegular(path, O_RDONLY, err);
+    if (fd < 0) return err;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || size_t(st.st_size) > kMaxFile) {
         ::close(fd);
@@ -238,10 +240,12 @@ void mrestore(Runtime& rt, std::string_view file, bool additive) {
         std::string bytes, why;
         int err = readFile(path, bytes);
         if (err == 0 && decodeMemFile(bytes, vars, why)) break;
-        int os = err == ENOENT ? kOsNotFound : err == 0 || err == EFBIG ? kOsInvalidData : err;
+        int os = err == ENOENT ? kOsNotFound
+                 : err == 0 || err == EFBIG ? kOsInvalidData
+                                            : dosError(err);
         std::string what = err == ENOENT ? "Speicherdatei nicht gefunden"
                            : err == 0    ? cp850(u8"Speicherdatei beschädigt: ") + why
-                                         : "Speicherdatei kann nicht gelesen werden";
+                                         : "Speicherdatei kann nicht gelesen werden: " + osReason(err);
         if (!raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) return;
     }
     if (!additive) rt.vars.releasePublics();

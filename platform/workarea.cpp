@@ -43,9 +43,15 @@ std::shared_ptr<OpenTable> sharedTable(Runtime& rt, const std::string& path) {
 std::shared_ptr<OpenTable> openTable(Runtime& rt, const std::string& path) {
     if (auto shared = sharedTable(rt, path)) return shared;
     auto tab = std::make_shared<OpenTable>();
-    if (!rt.files.exists(path))
-        fault(eg::Open, cp850(u8"Tabelle kann nicht geöffnet werden"), path, -1, ENOENT);
-    tab->t = std::make_unique<dbf::Table>(rt.files, path);
+    std::string cannot = cp850(u8"Tabelle kann nicht geöffnet werden");
+    if (int err = regularFileError(path)) fault(eg::Open, cannot, path, -1, err);
+    try {
+        tab->t = std::make_unique<dbf::Table>(rt.files, path);
+    } catch (const Fault& f) {
+        if (f.info.gencode == eg::Open && f.info.filename == path)
+            fault(eg::Open, cannot, path, -1, f.err);  // there, but may not be opened
+        throw;
+    }
     tab->t->setUpdateDate(rt.clock().now());
     tab->id = *rt.files.identity(path);
     return tab;
@@ -63,9 +69,12 @@ Area& current(Runtime& rt) {
     return s.areas[size_t(s.current)];
 }
 
-// The error of an area left empty because its table file was not there.
+// The error of an area left empty because its table file could not be opened, with the
+// reason it could not.
 [[noreturn]] void tableMissing(int gencode, const Area& a) {
-    fault(gencode, "Tabelle fehlt", a.missingFile, -1, ENOENT);
+    if (a.missingErr == ENOENT) fault(gencode, "Tabelle fehlt", a.missingFile, -1, ENOENT);
+    fault(gencode, cp850(u8"Tabelle kann nicht geöffnet werden"), a.missingFile, -1,
+          a.missingErr);
 }
 
 Area& openArea(Runtime& rt) {
@@ -132,6 +141,7 @@ void saveArea(Runtime& rt, Area& a, bool sync) {
 void closeArea(Runtime& rt, Area& a) {
     a.missingFile.clear();
     a.missingAlias.clear();
+    a.missingErr = 0;
     if (!a.tab) return;
     Area old = std::move(a);
     a = Area{};
@@ -247,12 +257,16 @@ void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::st
     });
     std::string path = diskName(rt.set, file, "dbf");
     // Only the table file itself may be quietly missing; a missing memo file beside it is
-    // damage to the table and always reported.
+    // damage to the table and always reported, and so is a table that is there but cannot
+    // be opened.
+    int err = ENOENT;
     auto tab = detail::run(rt, std::shared_ptr<OpenTable>(), [&] {
         try {
             return openTable(rt, path);
         } catch (const Fault& f) {
-            if (f.info.gencode == eg::Open && f.info.filename == path && !rt.set.openErrorReport)
+            bool mine = f.info.gencode == eg::Open && f.info.filename == path;
+            if (mine) err = f.err;
+            if (mine && f.err == ENOENT && !rt.set.openErrorReport)
                 return std::shared_ptr<OpenTable>();
             throw;
         }
@@ -261,6 +275,7 @@ void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::st
     if (!tab) {
         a.missingFile = path;
         a.missingAlias = name;
+        a.missingErr = err;
         return;
     }
     a.tab = std::move(tab);

@@ -92,10 +92,12 @@ class WorkAreas : public FieldAccess {
 
 // dbusearea: opens `file` (".dbf" added when it has no extension) in the current area, or in
 // the first free area when `newArea`. The alias defaults to the file's base name. The area's
-// previous table is closed first; the pointer goes to the first record. A table file that
-// cannot be opened leaves the area empty, raising an error only when `openErrorReport` is on;
-// later operations on that area or alias then report the file as missing. A damaged file
-// always raises eg::Corruption, and a missing memo file beside its table eg::Open.
+// previous table is closed first; the pointer goes to the first record. A missing table file
+// leaves the area empty, raising an error only when `openErrorReport` is on; later operations
+// on that area or alias then report the file as missing. A table file that is there but
+// cannot be opened (no permission, no regular file) always raises eg::Open with the reason,
+// and leaves the area empty when the error is skipped. A damaged file always raises
+// eg::Corruption, and a missing memo file beside its table eg::Open.
 void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::string& alias = {});
 // DbCloseArea
 void dbclosearea(Runtime& rt);

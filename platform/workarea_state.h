@@ -52,8 +52,10 @@ struct Area {
     // The field positions of the names the program used, as it wrote them (any case).
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> fieldCache;
     // An empty area whose last open found no table: the file and the alias it would have had,
-    // so that later operations on it can name the missing file.
+    // and why it could not be opened (files.h: Fault::err), so that later operations on it
+    // can name the file and the reason.
     std::string missingFile, missingAlias;
+    int missingErr = 0;
 
     dbf::Table& table() const { return *tab->t; }
     // The index that orders navigation, or null for record-number order.

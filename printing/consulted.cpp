@@ -31,8 +31,7 @@ std::string headText(platform::Runtime& rt, const std::string& base, const char*
 }  // namespace
 
 ConsultedHead::ConsultedHead(Program& p, const std::string& base) : p_(p) {
-    if (base.empty() || platform::upper(base) == platform::upper(frame::currentBaseName(p)))
-        return;
+    if (base.empty() || platform::upper(base) == platform::upper(frame::currentBaseName(p))) return;
     saved_ = {p.v.mfdatei.get(), p.v.d1kopf.get(), p.v.d1autor.get(), p.v.d1autoradr.get()};
     changed_ = true;
     p.v.mfdatei.set(Value(base));

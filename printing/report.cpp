@@ -14,11 +14,11 @@
 #include "frame/windows.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
+#include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/printer.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
-#include "platform/files.h"
 #include "printing/body.h"
 #include "printing/consulted.h"
 #include "printing/failures.h"
@@ -87,7 +87,8 @@ class Gaps {
     bool counting = true;  // the first copy: later copies meet the same gaps
     void note(const std::string& base, bool baseGone) {
         if (!counting) return;
-        auto it = std::find_if(gaps_.begin(), gaps_.end(), [&](const Gap& g) { return g.base == base; });
+        auto it =
+            std::find_if(gaps_.begin(), gaps_.end(), [&](const Gap& g) { return g.base == base; });
         if (it == gaps_.end()) it = gaps_.insert(gaps_.end(), Gap{base, baseGone, 0});
         ++it->questions;
     }

@@ -3,7 +3,9 @@
 #include "frame/import_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "frame/out.h"
@@ -11,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
+#include "tests/support/as_user.h"
 
 namespace {
 
@@ -65,6 +68,14 @@ class ImportExport : public MemoProg {
 
 // A text of n bytes.
 std::string bytes(size_t n) { return std::string(n, 'x'); }
+
+// The name as the prompt takes it: its file part upper-cased.
+std::string typedNameOf(const std::string& n) {
+    size_t start = n.rfind('/') + 1;
+    std::string file = n.substr(start);
+    for (char& ch : file) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return n.substr(0, start) + file;
+}
 
 // --- import ------------------------------------------------------------------------------
 
@@ -329,6 +340,145 @@ TEST_F(ImportExport, RetryAfterAWriteErrorWritesTheTextOnce) {
     EXPECT_EQ(slurp("ziel.txt"), "FILEmemo");
 }
 
+// A joining export keeps every byte of the file it joins, its 0x1A bytes included; only one
+// 0x1A that ends a DOS text goes where the memo text follows it.
+TEST_F(ImportExport, JoiningExportsKeepEveryByteOfTheFile) {
+    std::string binary = std::string("A\x1A" "B", 3) + '\0' + std::string(3000, 'b');
+    binary[50] = '\x1A';
+    const std::string dos = "Zeile\r\n\x1A", twice = "X\x1A\x1A";
+    struct Case {
+        int mart;
+        std::string file, expect;
+    } cases[] = {
+        {2, binary, binary + "memo"},          {3, binary, "memo" + binary},
+        {2, dos, "Zeile\r\nmemo"},             {3, dos, "memo" + dos},
+        {2, twice, "X\x1A" "memo"},            {3, twice, "memo" + twice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.file.size()));
+        spit("ziel.bin", c.file);
+        name("ziel.bin");
+        exportWith(c.mart, "memo");
+        EXPECT_EQ(slurp("ziel.bin"), c.expect);
+        expectDone();
+    }
+}
+
+// An import takes a file's text up to its first 0x1A, and only that counts for the limit.
+TEST_F(ImportExport, ImportLimitCountsWhatIsTaken) {
+    spit("gross.txt", "kurz\x1A" + std::string(70000, 'x'));
+    name("gross.txt");
+    importWith(2, "memo ");
+    EXPECT_EQ(memofile(), "memo kurz");
+    expectDone();
+}
+
+// --- the program's own files --------------------------------------------------------------
+
+// Every name that reaches one of the program's own files in its directory: the files by
+// their names in any case, by a path through the directory, and by a link.
+std::vector<std::string> ownFileNames() {
+    std::string here = std::filesystem::current_path().filename().string();
+    std::filesystem::create_symlink("upass.mem", "notiz.txt");
+    std::vector<std::string> names;
+    for (const char* n : {"upass.mem", "udat.mem", "terv.dbf", "strom.dbt", "strom.mem",
+                          "tproto.omb", "druart.omb", "treiber.omb", "gafmt.omb", "soril.omb",
+                          "p_nr.idx", "strom.tbk", "terv.dbf.tvtmp", "tind.neu.ok", "temp.ok",
+                          "$temp$.tmp", "lpt1.prn"}) {
+        spit(n, std::string("eigen\x1A") + n);
+        names.push_back(n);
+    }
+    names.insert(names.end(), {"./Upass.mem", "../" + here + "/TERV.DBF", "notiz.txt"});
+    return names;
+}
+
+// Text import and export never write one of the program's own files, nor read one: the
+// export says "Schreibfehler!", the import that the file is not there, and nothing changes.
+TEST_F(ImportExport, TheProgramsOwnFilesAreOutOfReach) {
+    for (const std::string& n : ownFileNames()) {
+        std::string before = slurp(n);
+        for (int mart = 1; mart <= 3; ++mart) {
+            SCOPED_TRACE(n + " " + std::to_string(mart));
+            int first = term->consumed();
+            name(n);
+            keys({key::Esc, key::Esc});
+            exportWith(mart, "memo");
+            EXPECT_EQ(messageAt(first + int(n.size()) + 1), "Schreibfehler! Weiter mit <ESC>.");
+            EXPECT_EQ(slurp(n), before);
+            expectDone();
+            first = term->consumed();
+            name(n);
+            keys({key::Esc, key::Esc});
+            importWith(mart, "memo");
+            EXPECT_EQ(messageAt(first + int(n.size()) + 1),
+                      typedNameOf(n) + " ist nicht vorhanden! Weiter mit <ESC>.");
+            EXPECT_EQ(memofile(), "memo");
+            expectDone();
+        }
+    }
+    EXPECT_EQ(std::filesystem::read_symlink("notiz.txt"), "upass.mem");
+}
+
+// --- files the user may not write or read (as an ordinary user) ---------------------------
+
+// A file the user may not write is not written, whatever the mode; one he may not read is
+// neither joined nor imported, and the message gives the reason.
+TEST_F(ImportExport, FilesTheUserMayNotWriteOrReadAreLeftAlone) {
+    SKIP_UNLESS_ROOT();
+    struct Case {
+        bool import;
+        int mart;
+        mode_t mode;
+        const char* message;
+    } cases[] = {
+        {false, 1, 0444, "Schreibfehler! Weiter mit <ESC>."},
+        {false, 1, 0000, "Schreibfehler! Weiter mit <ESC>."},
+        {false, 2, 0444, "Schreibfehler! Weiter mit <ESC>."},
+        {false, 3, 0444, "Schreibfehler! Weiter mit <ESC>."},
+        {false, 2, 0000, "ZIEL.TXT: Zugriff verweigert Weiter mit <ESC>."},
+        {true, 1, 0000, "ZIEL.TXT: Zugriff verweigert Weiter mit <ESC>."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.mode));
+        spit("ziel.txt", "ALT");
+        ::chmod("ziel.txt", c.mode);
+        std::string seen = support::asOrdinaryUser([&] {
+            int first = term->consumed();
+            name("ziel.txt");
+            bool asked = !c.import && c.mart == 1;
+            if (asked) keys({'J'});
+            keys({key::Esc, key::Esc});
+            if (c.import)
+                importWith(c.mart, "memo");
+            else
+                exportWith(c.mart, "memo");
+            std::string memo = c.import ? memofile() : "memo";
+            return messageAt(first + 9 + (asked ? 1 : 0)) + "|" + memo;
+        });
+        EXPECT_EQ(seen, c.message + std::string("|memo"));
+        ::chmod("ziel.txt", 0644);
+        EXPECT_EQ(slurp("ziel.txt"), "ALT");
+        EXPECT_FALSE(std::filesystem::exists("ziel.txt.tvtmp"));
+    }
+}
+
+// --- names in other directories ------------------------------------------------------------
+
+// A directory part is taken as typed; only the name of the file follows the program's rule.
+TEST_F(ImportExport, ADirectoryPartIsTakenAsTyped) {
+    std::filesystem::create_directory("MixDir");
+    std::string dir = std::filesystem::current_path().string() + "/MixDir/";
+    name(dir + "Neu.txt");
+    exportWith(1, "memo");
+    EXPECT_EQ(frame::textOf(v().mdatei), dir + "NEU.TXT");
+    EXPECT_EQ(slurp("MixDir/neu.txt"), "memo");
+    expectDone();
+    name(dir + "neu.TXT");
+    importWith(1, "");
+    EXPECT_EQ(memofile(), "memo");
+    expectDone();
+}
+
 // --- the file picker -----------------------------------------------------------------------
 
 class Picker : public ImportExport {
@@ -361,6 +511,20 @@ TEST_F(Picker, ListsEveryFileSortedAndPicks) {
     EXPECT_EQ(picked.cursor(), 1);
     EXPECT_EQ(memofile(), "BBB");
     expectDone();
+}
+
+// The picker offers only the files that may be picked there: none of the program's own.
+TEST_F(Picker, OffersNoneOfTheProgramsOwnFiles) {
+    ownFileNames();
+    keys({key::F7, key::Esc, key::Esc});
+    importWith(1, "");
+    const platform::Screen& list = term->before(1);
+    std::vector<std::string> rows;
+    for (int r = 8; r <= 15; ++r) rows.push_back(row(list, r, 62, 13));
+    std::vector<std::string> expected = {"a.txt", "b.txt", "c", std::string(13, 'x')};
+    for (std::string& e : expected) e.resize(13, ' ');
+    expected.resize(8, std::string(13, ' '));
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(Picker, ClosingRestoresTheScreenUnderTheList) {

@@ -190,6 +190,49 @@ INSTANTIATE_TEST_SUITE_P(Consult, JumpsOutsideTheBases,
                                            OutsideCase{"ProgramsOwnName", "TEMP", "temp"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An empty base (no records, or only records marked deleted) is never entered, by F7 or by a
+// jump: "Datei ist leer!" and the user stays on the question he was at; no protocol record
+// names a question of the empty base.
+TEST_F(ConsultScenario, AnEmptyBaseIsNotEntered) {
+    struct Case {
+        const char* name;
+        bool deletedRecord;  // LEER holds one record, marked deleted
+        bool byJump;
+        std::vector<Entry> protocol;
+    } cases[] = {
+        {"F7, no records", false, false, {{"TERV", 1, 1, false, false}}},
+        {"F7, a deleted record", true, false, {{"TERV", 1, 1, false, false}}},
+        {"jump, no records",
+         false,
+         true,
+         {{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbcloseall(rt);
+        makeBase(rt, "LEER", c.deletedRecord ? std::vector<Fields>{{}} : std::vector<Fields>{});
+        if (c.deletedRecord) {
+            dbselectarea(rt, 9);
+            dbusearea(rt, false, "LEER");
+            dbdelete(rt);
+            dbclosearea(rt);
+        }
+        makeBase(rt, "TERV", {{{"SPJA", c.byJump}, {"KB_JA", "LEER"}}});
+        term().messages.clear();
+        if (c.byJump) {
+            keys({J, Esc, Esc});  // the message, then the question asked again
+        } else {
+            keys({key::F7});
+            text("leer");
+            keys({key::Enter, Esc, Esc, Esc});  // the message, the name entry, the question
+        }
+        consult();
+        EXPECT_TRUE(shown("Datei ist leer! Weiter mit <ESC>."));
+        EXPECT_EQ(protocol, c.protocol);
+        EXPECT_EQ(p.v.mt_nr.get(), Value(1));
+    }
+}
+
 TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
     makeBase(rt, "TERV", {{{"ANTWJA", "Gut so."}, {"ANTWNEIN", "Schade."}}});
     keys({J, Esc, Esc});

@@ -593,14 +593,31 @@ struct AbandonCase {
 
 TEST_F(Editor, EscInANewQuestionsFormUnlinksItAgain) {
     const AbandonCase cases[] = {
-        {"new child on the no branch, Esc at once", {PgDn, 'N', 'J', Esc}, 3, true, false, 2, 0,
+        {"new child on the no branch, Esc at once",
+         {PgDn, 'N', 'J', Esc},
+         3,
+         true,
+         false,
+         2,
+         0,
          false},
-        {"new child, Esc at its help text after an empty question", {PgDn, 'N', 'J', F10, Esc},
-         3, true, false, 2, 0, false},
-        {"new child with a question, Esc later: kept", {PgDn, 'N', 'J', "neu", F10, Esc}, 3, true,
-         true, 2, 3, true},
-        {"existing empty child, Esc: kept as it was", {PgDn, 'J', Esc}, 2, true, true, 2, 0,
+        {"new child, Esc at its help text after an empty question",
+         {PgDn, 'N', 'J', F10, Esc},
+         3,
+         true,
+         false,
+         2,
+         0,
          false},
+        {"new child with a question, Esc later: kept",
+         {PgDn, 'N', 'J', "neu", F10, Esc},
+         3,
+         true,
+         true,
+         2,
+         3,
+         true},
+        {"existing empty child, Esc: kept as it was", {PgDn, 'J', Esc}, 2, true, true, 2, 0, false},
     };
     for (const AbandonCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "frame/kblinks.h"
-
+#include "knowledge/kbtable.h"
 #include "tests/knowledge/kbfiles_fixture.h"
 
 namespace kbfiles_test {
@@ -223,7 +223,8 @@ std::vector<std::vector<double>> linksOf(Runtime& rt, const std::string& name, l
     for (long r = from; r <= lastrec(rt); ++r) {
         dbgoto(rt, r);
         out.emplace_back();
-        for (const char* f : frame::recordLinkFields()) out.back().push_back(fieldget(rt, f).number());
+        for (const char* f : frame::recordLinkFields())
+            out.back().push_back(fieldget(rt, f).number());
     }
     dbclosearea(rt);
     dbselectarea(rt, keep);
@@ -278,10 +279,10 @@ TEST_F(KbFiles, LdbfAppendsTheRecordsWithTheirLinksMovedOn) {
         EXPECT_EQ(alias(*rt), "TERV");
         ASSERT_EQ(lastrec(*rt), terv + long(want.size()));
         EXPECT_EQ(linksOf(*rt, "TERV", terv + 1), want);
-        EXPECT_EQ(cp850ToUtf8(said), std::to_string(want.size()) + " Fragen aus STROM angehängt." +
-                                         (lost ? " " + std::to_string(lost) +
-                                                     " Verweis(e) auf gelöschte Fragen: 0."
-                                               : ""));
+        EXPECT_EQ(
+            cp850ToUtf8(said),
+            std::to_string(want.size()) + " Fragen aus STROM angehängt." +
+                (lost ? " " + std::to_string(lost) + " Verweis(e) auf gelöschte Fragen: 0." : ""));
         dbselectarea(*rt, 7);
         EXPECT_TRUE(used(*rt));
         dbselectarea(*rt, 1);
@@ -399,6 +400,107 @@ TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
     EXPECT_EQ(datadir::slurp("strom.dbt"), old);
     EXPECT_FALSE(exists("strom.dbf"));
     EXPECT_FALSE(exists("strom.dbt.alt"));
+}
+
+// Deleting the base TERV deletes terv.mem, the template of a new base; a base is still made
+// afterwards, with the new-base head, without a word.
+TEST_F(KbFiles, ABaseIsMadeAfterTheTemplateWasDeletedWithTERV) {
+    knowledge::switchBase(p, "STROM");
+    text("terv");
+    keys({key::Enter, 'J'});
+    knowledge::dbf_lo(p);
+    ASSERT_FALSE(exists("terv.mem"));
+    int errors = 0;
+    rt->err.errorblock([&errors](ErrorInfo&) {
+        ++errors;
+        return Value(false);
+    });
+    ASSERT_TRUE(knowledge::createBase(p, "TERV"));  // as the start makes a missing base
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(memText("terv.mem", "D1KOPF"), kNewHead);
+    messages.clear();
+    text("neu");
+    keys({key::Enter, 'J'});
+    knowledge::dbf_la(p);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(mfdatei(), "NEU");
+    EXPECT_EQ(memText("neu.mem", "D1KOPF"), kNewHead);
+}
+
+// A base operation on a disk that fails at its n-th write, for every n in turn, with the
+// alert answered "Ignorieren" (the disk works again afterwards): either the operation is done
+// completely, or it switches nothing, leaves no file of the new base and no temporary file,
+// and udat.mem still names TERV; row 23 says which.
+TEST_F(KbFiles, AFailedCopySwitchesNothingAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        bool mneu;
+    };
+    long terv = records("TERV");
+    for (const Case& c : {Case{"Kopieren", false}, Case{"Neu anlegen", true}}) {
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(std::string(c.name) + " failing at write " + std::to_string(n));
+            knowledge::switchBase(p, "TERV");
+            for (const char* f : {"kopie.dbf", "kopie.dbt", "kopie.mem"})
+                datadir::fs::remove(dir_ / f);
+            auto before = files();
+            int errors = 0;
+            rt->err.errorblock([this, &errors](ErrorInfo&) {
+                ++errors;
+                rt->files.failAfter(-1);
+                return Value(false);  // Ignorieren
+            });
+            text("kopie");
+            keys({key::Enter});
+            rt->files.failAfter(rt->files.mutations() + n);
+            std::string said = knowledge::dbf_ne(p, c.mneu);
+            rt->files.failAfter(-1);
+            if (mfdatei() == "KOPIE") {  // done: complete (the switch may not be recorded)
+                EXPECT_EQ(alias(*rt), "KOPIE");
+                EXPECT_EQ(lastrec(*rt), c.mneu ? 0 : terv);
+                if (errors > 0) continue;
+                EXPECT_EQ(memText("udat.mem", "MFDATEI"), "KOPIE");
+                EXPECT_GT(n, 0);
+                break;
+            }
+            EXPECT_EQ(alias(*rt), "TERV");
+            EXPECT_EQ(memText("udat.mem", "MFDATEI"), "TERV");
+            EXPECT_EQ(files(), before);
+            EXPECT_EQ(cp850ToUtf8(said), "Kontextbaum KOPIE nicht angelegt: nichts geändert.");
+        }
+    }
+}
+
+// "Anhängen" on a disk that fails at its n-th write: the base holds its records as before or
+// with all appended, and the index leaves no temporary file behind.
+TEST_F(KbFiles, AFailedAppendLeavesTheBaseWholeAndNoTemporaryFile) {
+    long terv = records("TERV"), strom = records("STROM");
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE("failing at write " + std::to_string(n));
+        int errors = 0;
+        rt->err.errorblock([this, &errors](ErrorInfo&) {
+            ++errors;
+            rt->files.failAfter(-1);
+            return Value(false);  // Ignorieren
+        });
+        text("strom");
+        keys({key::Enter});
+        rt->files.failAfter(rt->files.mutations() + n);
+        std::string said = cp850ToUtf8(knowledge::ldbf(p));
+        rt->files.failAfter(-1);
+        // The index is written through a temporary file that a failed write removes at once.
+        // (Other temporary files may stay here: the injected fault fails their removal too,
+        // which a full disk does not, and the next rewrite replaces them.)
+        EXPECT_FALSE(exists("p_nr.idx.tvtmp")) << said;
+        if (said.ends_with("angehängt.")) {
+            EXPECT_EQ(records("TERV"), terv + strom);
+            if (errors == 0) break;
+            terv = records("TERV");  // appended: the next run appends to the larger base
+            continue;
+        }
+        EXPECT_EQ(records("TERV"), terv) << said;
+        EXPECT_EQ(said, "Anhängen aus STROM fehlgeschlagen!");
+    }
 }
 
 }  // namespace kbfiles_test

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/memfile.h"
 #include "platform/tabletest.h"
 #include "platform/workarea.h"
 
@@ -65,6 +66,29 @@ TEST_F(KbTable, CreateBaseLeavesEveryFileABaseCanHave) {
     knowledge::createBase(p, "NEU");
     EXPECT_EQ(tabletest::slurp("$temp$.dbf"), "not ours");
     EXPECT_FALSE(std::filesystem::exists("$temp$.tmp"));
+    dbusearea(rt, false, "NEU");
+    EXPECT_EQ(fcount(rt), 38);
+}
+
+// Without the template (deleting the base TERV deletes terv.mem) a base is still made, with
+// the head of a new base, and nothing is said: no error is raised.
+TEST_F(KbTable, CreateBaseWithoutTheTemplateWritesTheNewBaseHead) {
+    int errors = 0;
+    rt.err.errorblock([&errors](ErrorInfo&) {
+        ++errors;
+        return Value(false);
+    });
+    ASSERT_TRUE(knowledge::createBase(p, "NEU"));
+    EXPECT_EQ(errors, 0);
+    EXPECT_FALSE(std::filesystem::exists("terv.mem"));
+    std::vector<MemVar> vars;
+    std::string why;
+    ASSERT_TRUE(decodeMemFile(tabletest::slurp("neu.mem"), vars, why)) << why;
+    ASSERT_EQ(vars.size(), 3u);
+    EXPECT_EQ(vars[0].name, "D1KOPF");
+    EXPECT_EQ(vars[0].value, Value(knowledge::kNewBaseHead));
+    EXPECT_EQ(vars[1].value, Value(""));
+    EXPECT_EQ(vars[2].value, Value(""));
     dbusearea(rt, false, "NEU");
     EXPECT_EQ(fcount(rt), 38);
 }

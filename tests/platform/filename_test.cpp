@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "tabletest.h"
+
 using namespace platform;
 
 TEST(FileName, DiskNameCases) {
@@ -62,4 +66,29 @@ TEST(FileName, ProgramNameOfADiskName) {
     EXPECT_EQ(programName("\x84rger"), "\x84rger");          // not UTF-8: kept
     EXPECT_EQ(programName("\xE2\x82\xAC"), "\xE2\x82\xAC");  // € is not in the code page
     EXPECT_EQ(programName("\xE2\x98\xBA"), "\xE2\x98\xBA");  // nor is a display glyph
+}
+
+// A directory part is someone's and taken as written when it exists; the pathlower rule and
+// then a look-up without regard to case find it otherwise. The file part follows the rules.
+class DirectoryPart : public tabletest::InTempDir {};
+
+TEST_F(DirectoryPart, TakenAsWrittenElseFoundInAnyCase) {
+    Settings on;
+    on.lowerfiles = on.pathlower = on.translext = true;
+    std::filesystem::create_directories("MixDir/Sub");
+    std::filesystem::create_directories("both/x");
+    std::filesystem::create_directories("Both/x");
+    std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string name, expect;
+    } cases[] = {
+        {"MixDir/X.TXT", "MixDir/x.txt"},
+        {here + "/MixDir/Sub/A.TXT", here + "/MixDir/Sub/a.txt"},
+        {"MIXDIR/SUB/A", "MixDir/Sub/a.dbf"},
+        {"mixdir/sub/a.txt", "MixDir/Sub/a.txt"},
+        {"Both/x/A", "Both/x/a.dbf"},
+        {"BOTH/X/A", "both/x/a.dbf"},
+        {"NONE/A", "none/a.dbf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(diskName(on, c.name, "dbf"), c.expect) << c.name;
 }

@@ -132,9 +132,10 @@ TEST_F(TempFiles, NewFilesFollowTheUmask) {
     }
 }
 
-// A replaced file keeps its permission bits, whatever the umask says.
+// A replaced file keeps its permission bits within those the umask allows a new file (more
+// are never given: see odd_files_test).
 TEST_F(TempFiles, ReplacementsKeepTheModeOfTheReplacedFile) {
-    Umask um(022);
+    Umask um(002);
     for (mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
         for (const Writer& w : writers()) {
             w.run(rt);  // the targets exist now

@@ -367,8 +367,7 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
              sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
              no(),
          "Kontextbaum OTHER fehlt: 2 Fragen nicht gedruckt."},
-        {"base replaced by an empty one",
-         [this] { makeBase("OTHER", {}); },
+        {"base replaced by an empty one", [this] { makeBase("OTHER", {}); },
          question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
              sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
              label(2, "Neuer Kontextbaum:") +
@@ -384,8 +383,8 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
              platform::dbclosearea(*rt);
          },
          question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
-             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") +
-             no() + label(2, "Neuer Kontextbaum:") +
+             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") + no() +
+             label(2, "Neuer Kontextbaum:") +
              sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
              no(),
          "Kontextbaum OTHER ge\x84ndert: 1 Frage nicht gedruckt."},

@@ -1,0 +1,71 @@
+// Tests of kblinks: the renumbering of records and the mapping of a record's links through it.
+#include "frame/kblinks.h"
+
+#include <gtest/gtest.h>
+
+#include "knowledge/kbtable.h"
+#include "platform/funcs.h"
+#include "platform/tabletest.h"
+#include "platform/workarea.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(Renumbering, NewNumbersOfOldRecords) {
+    frame::Renumbering to;  // 3 records appended behind 10, the second one dropped
+    for (long n : {11, 0, 12}) to.add(n);
+    struct Case {
+        double old;
+        long now;
+    } cases[] = {{1, 11}, {2, 0}, {3, 12}, {0, 0}, {4, 0}, {-1, 0}, {1.5, 0}};
+    for (const Case& c : cases) EXPECT_EQ(to(c.old), c.now) << c.old;
+}
+
+class KbLinks : public tabletest::InTempDir {
+  protected:
+    tabletest::TableRuntime rt;
+    void SetUp() override {
+        InTempDir::SetUp();
+        tabletest::programSettings(rt);
+        dbcreate(rt, "KB", knowledge::kbFields());
+        dbusearea(rt, false, "KB");
+        dbappend(rt);
+    }
+    double at(const char* f) { return fieldget(rt, f).number(); }
+};
+
+// Every link field is mapped; 0 stays 0; a link to a dropped record, or to none, becomes 0
+// and is counted; marks and jumps into other bases are not touched; the jump traces move
+// only while AUSSKB names no other base.
+TEST_F(KbLinks, MapsEveryLinkOfTheCurrentRecord) {
+    frame::Renumbering to;
+    for (long n : {5, 0, 6, 7}) to.add(n);
+    struct Case {
+        const char* ausskb;
+        double aussja;  // AUSSJA afterwards
+    } cases[] = {{"", 7}, {"ANDERE", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ausskb);
+        const std::pair<const char*, double> before[] = {
+            {"AUSVJA", 1}, {"AUSVNEIN", 0}, {"NVJA", 3},   {"NVNEIN", 2},
+            {"NSJA", 9},   {"NSNEIN", 4},   {"AUSSJA", 4}, {"AUSSNEIN", 0}};
+        for (const auto& [f, v] : before) fieldput(rt, f, Value(v));
+        fieldput(rt, "AUSSKB", Value(c.ausskb));
+        fieldput(rt, "MARK", Value("M1"));
+        fieldput(rt, "KB_JA", Value("STROM"));
+        EXPECT_EQ(frame::mapRecordLinks(rt, to), 2);  // NVNEIN -> dropped, NSJA -> none
+        EXPECT_EQ(at("AUSVJA"), 5);
+        EXPECT_EQ(at("AUSVNEIN"), 0);
+        EXPECT_EQ(at("NVJA"), 6);
+        EXPECT_EQ(at("NVNEIN"), 0);
+        EXPECT_EQ(at("NSJA"), 0);
+        EXPECT_EQ(at("NSNEIN"), 7);
+        EXPECT_EQ(at("AUSSJA"), c.aussja);
+        EXPECT_EQ(at("AUSSNEIN"), 0);
+        EXPECT_EQ(alltrim(fieldget(rt, "MARK").str()), "M1");
+        EXPECT_EQ(alltrim(fieldget(rt, "KB_JA").str()), "STROM");
+    }
+}
+
+}  // namespace
