@@ -76,9 +76,13 @@ const OddCase kOdd[] = {
     {"udat.mem restored", "udat.mem", [](Runtime& rt) { mrestore(rt, "udat", true); }},
     {"base table opened", "terv.dbf", [](Runtime& rt) { dbusearea(rt, false, "TERV"); }},
     {"template copied", "terv.mem", [](Runtime& rt) { copyfile(rt, "terv.mem", "neu.mem"); }},
+    {"memo file beside its table", "kb.dbt", [](Runtime& rt) { dbusearea(rt, false, "KB"); }},
 };
 
 TEST_F(OddFiles, AFifoOrDirectoryIsRefusedAtOnceNamingIt) {
+    tabletest::makeKb(rt, 1);
+    dbcloseall(rt);
+    fs::remove("kb.dbt");
     for (bool fifo : {true, false}) {
         for (const OddCase& c : kOdd) {
             SCOPED_TRACE(std::string(c.what) + (fifo ? " (FIFO)" : " (directory)"));
