@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -582,7 +583,11 @@ void Table::readFields(const std::vector<char>& head) {
 // leave a hole and one of 0 would overwrite the header.
 void Table::openMemo(bool readOnly) {
     std::string mp = existingCase(memoPathOf(path_));  // the case of its name may differ
-    if (!fs_.exists(mp)) fault(eg::Open, "Memodatei fehlt", mp);
+    if (int err = regularFileError(mp)) {
+        std::string what = err == ENOENT ? "Memodatei fehlt"
+                                         : cp850(u8"Memodatei kann nicht geöffnet werden");
+        fault(eg::Open, what, mp, -1, err);
+    }
     memo_ = std::make_unique<detail::PagedFile>(
         DiskFile(fs_, mp, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
     if (memo_->size() < kBlock)

@@ -23,8 +23,13 @@ int Printer::open(const std::string& path) {
     path_ = path;
     // A new printer file follows the umask like every new file; an existing one (or the
     // printer device a link leads to) keeps its mode.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    return fd_ < 0 ? errno : 0;
+    // The port may be a link to a device, or a FIFO a spooler reads; the open never waits
+    // (a FIFO nobody reads fails at once), the writes then wait as a printer would.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                 0666);
+    if (fd_ < 0) return errno;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return 0;
 }
 
 void Printer::close() {

@@ -1,8 +1,8 @@
 // Tests of files that are not what the program expects in their place: a FIFO, a directory
 // or a device where a file should be is refused at once with its reason, never waited on; a
 // file the user may not read or write is reported with the true reason and never replaced;
-// a replaced file's permission bits never come from a device or exceed a new file's; and the
-// error object carries the DOS code of the operating system's reason.
+// and the error object carries the DOS code of the operating system's reason. (The permission bits of
+// a replaced file: tempfile_test.)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,36 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OddFiles : public tabletest::InTempDir {
+class OddFiles : public tabletest::RecordingErrors {
   protected:
-    tabletest::TableRuntime rt;
-    std::vector<ErrorInfo> errors;
     void SetUp() override {
-        InTempDir::SetUp();
-        tabletest::programSettings(rt);
-        rt.err.errorblock([this](ErrorInfo& e) {
-            errors.push_back(e);
-            return Value(false);  // skip
-        });
+        RecordingErrors::SetUp();
         // An operation that waits on a FIFO ends the test run instead of hanging it.
         ::alarm(60);
     }
     void TearDown() override {
         ::alarm(0);
-        InTempDir::TearDown();
+        RecordingErrors::TearDown();
     }
-};
-
-mode_t modeOf(const std::string& path) {
-    struct stat st;
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
-struct Umask {
-    explicit Umask(mode_t m) : old(::umask(m)) {}
-    ~Umask() { ::umask(old); }
-    mode_t old;
 };
 
 // --- the DOS code and the text of a reason -------------------------------------------------
@@ -95,9 +76,13 @@ const OddCase kOdd[] = {
     {"udat.mem restored", "udat.mem", [](Runtime& rt) { mrestore(rt, "udat", true); }},
     {"base table opened", "terv.dbf", [](Runtime& rt) { dbusearea(rt, false, "TERV"); }},
     {"template copied", "terv.mem", [](Runtime& rt) { copyfile(rt, "terv.mem", "neu.mem"); }},
+    {"memo file beside its table", "kb.dbt", [](Runtime& rt) { dbusearea(rt, false, "KB"); }},
 };
 
 TEST_F(OddFiles, AFifoOrDirectoryIsRefusedAtOnceNamingIt) {
+    tabletest::makeKb(rt, 1);
+    dbcloseall(rt);
+    fs::remove("kb.dbt");
     for (bool fifo : {true, false}) {
         for (const OddCase& c : kOdd) {
             SCOPED_TRACE(std::string(c.what) + (fifo ? " (FIFO)" : " (directory)"));
@@ -128,38 +113,6 @@ TEST_F(OddFiles, AFifoIsNeitherReadNorOpened) {
     EXPECT_EQ(openRegular("notiz.txt", O_RDONLY, err), -1);
     EXPECT_EQ(openRegular("/dev/null", O_RDONLY, err), -1);
     EXPECT_EQ(err, kNotRegular);
-}
-
-// --- permission bits of a replaced file ------------------------------------------------------
-
-// A replaced file keeps the bits of the regular file it replaces, never more than a new file
-// gets (0666 less the umask), and none from a device the name led to.
-TEST_F(OddFiles, AReplacementTakesNoBitsFromADeviceOrBeyondANewFile) {
-    Umask um(022);
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-        mode_t expect;
-    } cases[] = {
-        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "ziel.txt"); }, 0644},
-        {"executable", [] { spit("ziel.txt", "x"), fs::permissions("ziel.txt", fs::perms(0755)); },
-         0644},
-        {"set-user-id, open to all",
-         [] { spit("ziel.txt", "x"), ::chmod("ziel.txt", 04777); }, 0644},
-        {"private", [] { spit("ziel.txt", "x"), fs::permissions("ziel.txt", fs::perms(0600)); },
-         0600},
-    };
-    for (const Case& c : cases) {
-        c.make();
-        EXPECT_TRUE(memowrit(rt, "ziel.txt", "neu")) << c.what;
-        EXPECT_EQ(modeOf("ziel.txt"), c.expect) << c.what;
-        EXPECT_EQ(slurp("ziel.txt"), "neu") << c.what;
-        fs::remove("ziel.txt");
-    }
-    spit("work.dbf", "new");  // a leftover work file with odd bits renamed into place
-    fs::permissions("work.dbf", fs::perms(0755));
-    EXPECT_EQ(frename(rt, "WORK.DBF", "BASE.DBF"), 0);
-    EXPECT_EQ(modeOf("base.dbf"), 0644u);
 }
 
 // --- as an ordinary user: files he may not write or read -------------------------------------

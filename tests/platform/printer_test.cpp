@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -202,6 +203,27 @@ TEST_F(PrinterTest, PortThatCannotBeOpenedRaisesIoError) {
     set_(rt, 24, "LPT4");
     EXPECT_EQ(gencode, eg::Io);
     EXPECT_NE(oscode, 0);
+}
+
+// The port may be a link to a device; a FIFO that no spooler reads fails at once instead of
+// stopping the program.
+TEST_F(PrinterTest, PortLinkedToADeviceWorksAndAnUnreadFifoFailsAtOnce) {
+    fs::create_symlink("/dev/null", "lpt1.prn");
+    Runtime rt;
+    toPrinter(rt, "LPT1");
+    qqout6(rt, "text");
+    printerFlush(rt);
+    EXPECT_FALSE(rt.printer.failed());
+    ASSERT_EQ(::mkfifo("lpt2.prn", 0666), 0);
+    ::alarm(60);  // an open that waits ends the run instead of hanging it
+    int gencode = 0;
+    rt.err.errorblock([&](ErrorInfo& e) {
+        gencode = e.gencode;
+        return Value(false);
+    });
+    set_(rt, 24, "LPT2");
+    ::alarm(0);
+    EXPECT_EQ(gencode, eg::Io);
 }
 
 TEST_F(PrinterTest, NumberedSettings) {

@@ -21,18 +21,8 @@ namespace {
 constexpr size_t kHead = 32 + 5 * 32 + 1;  // kb.dbf: five fields
 constexpr size_t kRec = 1 + 5 + 10 + 1 + 8 + 10;
 
-class Storage : public tabletest::InTempDir {
+class Storage : public tabletest::RecordingErrors {
   protected:
-    tabletest::TableRuntime rt;
-    std::vector<ErrorInfo> errors;
-    void SetUp() override {
-        InTempDir::SetUp();
-        tabletest::programSettings(rt);
-        rt.err.errorblock([this](ErrorInfo& e) {
-            errors.push_back(e);
-            return Value(false);
-        });
-    }
     static void clearDir() {
         for (const auto& e : std::filesystem::directory_iterator("."))
             std::filesystem::remove(e.path());

@@ -53,6 +53,22 @@ inline void programSettings(platform::Runtime& rt) {
     rt.set.lowerfiles = rt.set.pathlower = rt.set.translext = true;
 }
 
+// A fresh directory and a runtime with the program's settings whose errors are recorded in
+// `errors` and answered with "skip" (the operation's default result).
+class RecordingErrors : public InTempDir {
+  protected:
+    TableRuntime rt;
+    std::vector<platform::ErrorInfo> errors;
+    void SetUp() override {
+        InTempDir::SetUp();
+        programSettings(rt);
+        rt.err.errorblock([this](platform::ErrorInfo& e) {
+            errors.push_back(e);
+            return platform::Value(false);
+        });
+    }
+};
+
 // Runs `op` on a fresh runtime with the program's settings and "kb" open, the disk failing
 // after `okMutations` mutations, then closes every table with the disk working again (a
 // table that failed reports again on close; that report is not op's). Returns the error op

@@ -1,7 +1,8 @@
 // Tests of writing files anew, for every writer that goes through a temporary file (memowrit,
 // __copyfile, __msave, table copy, pack and create, index build, frename of a work copy):
 // the temporary file is created new and never through a link planted at its name, and the
-// written file's permission bits follow the umask, the replaced file or the owner-only rule.
+// written file's permission bits follow the umask, the replaced regular file (never beyond
+// a new file's bits) or the owner-only rule.
 #include <sys/stat.h>
 
 #include <functional>
@@ -150,6 +151,36 @@ TEST_F(TempFiles, ReplacementsKeepTheModeOfTheReplacedFile) {
         EXPECT_EQ(modeOf("base.dbf"), mode);
         EXPECT_EQ(slurp("base.dbf"), "new");
     }
+}
+
+// A replaced file keeps the bits of the regular file it replaces, never more than a new file
+// gets (0666 less the umask), and none from a device the name led to.
+TEST_F(TempFiles, AReplacementTakesNoBitsFromADeviceOrBeyondANewFile) {
+    Umask um(022);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        mode_t expect;
+    } cases[] = {
+        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "ziel.txt"); }, 0644},
+        {"executable", [] { spit("ziel.txt", "x"), fs::permissions("ziel.txt", fs::perms(0755)); },
+         0644},
+        {"set-user-id, open to all",
+         [] { spit("ziel.txt", "x"), ::chmod("ziel.txt", 04777); }, 0644},
+        {"private", [] { spit("ziel.txt", "x"), fs::permissions("ziel.txt", fs::perms(0600)); },
+         0600},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_TRUE(memowrit(rt, "ziel.txt", "neu")) << c.what;
+        EXPECT_EQ(modeOf("ziel.txt"), c.expect) << c.what;
+        EXPECT_EQ(slurp("ziel.txt"), "neu") << c.what;
+        fs::remove("ziel.txt");
+    }
+    spit("work.dbf", "new");  // a leftover work file with odd bits renamed into place
+    fs::permissions("work.dbf", fs::perms(0755));
+    EXPECT_EQ(frename(rt, "WORK.DBF", "BASE.DBF"), 0);
+    EXPECT_EQ(modeOf("base.dbf"), 0644u);
 }
 
 // A memory file saved for its owner only is 0600, new or replacing a file readable by all,
