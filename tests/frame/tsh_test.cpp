@@ -327,6 +327,18 @@ TEST_F(Start, AMissingSettingsFileIsWrittenWithDefaults) {
         EXPECT_EQ(datadir::memValue("udat.mem", line), Value(std::string(70, ' '))) << line;
 }
 
+// A run that answers "Ignorieren" to the error of restoring udat.mem, saves the head lines
+// of "Persönliche Daten" (answering "Ignorieren" to the refused save) and leaves through the
+// exit dialog; true when it went so.
+bool savesHeadLinesPastAnUnreadSettingsFile() {
+    Process pr;
+    pr.term().pushKeys({'I'});
+    pr.choose(5);  // Installation
+    pr.choose(5);  // Persönliche Daten
+    pr.term().pushKeys({key::F10, 'I', key::Esc, key::Esc, 'J'});
+    return pr.start().end == End::Quit && pr.term().pending() == 0;
+}
+
 // A udat.mem that exists but cannot be read is never written in that run: not by the start,
 // not by "Persönliche Daten" (which says so through the error handler), not by the way out;
 // the next start reports it again.
@@ -334,15 +346,7 @@ TEST_F(Start, ASettingsFileThatCouldNotBeReadIsNotOverwritten) {
     std::string b = datadir::slurp("udat.mem");
     b[b.size() - 1] = 'X';  // the end mark
     std::ofstream("udat.mem", std::ios::binary | std::ios::trunc) << b;
-    {
-        Process pr;
-        pr.term().pushKeys({'I'});
-        pr.choose(5);
-        pr.choose(5);
-        pr.term().pushKeys({key::F10, 'I', key::Esc, key::Esc, 'J'});
-        ASSERT_EQ(pr.start().end, End::Quit);
-        EXPECT_EQ(pr.term().pending(), 0u) << "the save of the head lines was refused";
-    }
+    EXPECT_TRUE(savesHeadLinesPastAnUnreadSettingsFile());
     EXPECT_EQ(datadir::slurp("udat.mem"), b);
     Process next;  // reports it again: "Ignorieren" answers the error of restoring it
     ASSERT_EQ(next.start({'I'}).end, End::ScriptEmpty);
@@ -357,14 +361,7 @@ TEST_F(Start, ASettingsFileTheUserCannotReadIsNotOverwritten) {
     support::giveToNobody(dir_);
     ::chmod("udat.mem", 0);
     std::string b = datadir::slurp("udat.mem");
-    int code = support::asNobody([] {
-        Process pr;
-        pr.term().pushKeys({'I'});
-        pr.choose(5);
-        pr.choose(5);
-        pr.term().pushKeys({key::F10, 'I', key::Esc, key::Esc, 'J'});
-        return pr.start().end == End::Quit && pr.term().pending() == 0 ? 0 : 1;
-    });
+    int code = support::asNobody([] { return savesHeadLinesPastAnUnreadSettingsFile() ? 0 : 1; });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(datadir::slurp("udat.mem"), b);
 }
