@@ -66,12 +66,14 @@ void reorganise(Program& p) {
     tind(p);
 }
 
-// What udat.mem stands for where it supplies nothing (missing, or skipped after its error):
-// no base, no clean end, six blank head lines of their full width.
+// Gives every variable of udat.mem that the file did not supply as its type (missing, skipped
+// after its error, or saved as the false of a new public by an older run) its default: no
+// base, no clean end, six blank head lines of their full width.
 void udatDefaults(Program& p) {
-    p.v.mfdatei.set(Value(""));
-    p.v.mfok.set(Value(false));
-    for (int n = 1; n <= 6; ++n) p.v.mfzeile[n].set(Value(platform::space(kHeadLine)));
+    if (!p.v.mfdatei.get().isChar()) p.v.mfdatei.set(Value(""));
+    if (!p.v.mfok.get().isLogical()) p.v.mfok.set(Value(false));
+    for (int n = 1; n <= 6; ++n)
+        if (!p.v.mfzeile[n].get().isChar()) p.v.mfzeile[n].set(Value(platform::space(kHeadLine)));
 }
 
 // Saves "mf*" to udat.mem, unless this run could not read it: start has reported that
@@ -113,8 +115,8 @@ bool prepareBase(Program& p, const CreateBase& createBase, std::string& refused)
 // ("" when none was refused).
 std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
-    udatDefaults(p);
     platform::mrestore(rt, "udat", true);
+    udatDefaults(p);
     recoverRewrite(p);
     std::string refused;
     bool haveBase = prepareBase(p, createBase, refused);

@@ -1,6 +1,7 @@
 // memfile — memory files: variables saved by name and restored in the classic layout.
 //
-// Owns: the byte layout below, `__msave` and `__mrestore`.
+// Owns: the byte layout below, `__msave` and `__mrestore`, and the run's list of memory
+// files that it found but could not read (Runtime::unreadMemFiles).
 // Does not own: the variables (vars), file-name rules (filename), showing errors (the
 // program's error callback), writing a file anew and its permission bits (files).
 // Calls below: vars, filename, error, files (saving), POSIX file calls (restoring).

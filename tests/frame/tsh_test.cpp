@@ -310,21 +310,38 @@ TEST_F(Start, ARefusedBaseNameIsReportedAndKeptUntilABaseIsLoaded) {
 
 // After "Ignorieren" at a missing udat.mem every variable of the file has its default of the
 // right type; the file is written with them, and "Persönliche Daten" edits blank head lines.
-TEST_F(Start, AMissingSettingsFileIsWrittenWithDefaults) {
-    fs::remove("udat.mem");
-    Process pr;
-    pr.term().pushKeys({'I'});
-    pr.choose(5);  // Installation
-    pr.choose(5);  // Persönliche Daten
-    pr.term().pushText("Neue Zeile");
-    pr.term().pushKeys({key::F10, key::Esc, key::Esc, 'J'});
-    ASSERT_EQ(pr.start().end, End::Quit);
-    EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(""));
-    EXPECT_EQ(datadir::memValue("udat.mem", "MFOK"), Value(true));
-    EXPECT_EQ(datadir::memValue("udat.mem", "MFZEILE1"),
-              Value("Neue Zeile" + std::string(60, ' ')));
-    for (const char* line : {"MFZEILE2", "MFZEILE3", "MFZEILE4", "MFZEILE5", "MFZEILE6"})
-        EXPECT_EQ(datadir::memValue("udat.mem", line), Value(std::string(70, ' '))) << line;
+// So does a udat.mem in which an older run saved the head lines as false.
+TEST_F(Start, SettingsFileDefaultsHaveTheRightType) {
+    struct Case {
+        const char* name;
+        bool missing;
+    } cases[] = {{"missing", true}, {"head lines saved as false", false}};
+    for (const Case& c : cases) {
+        freshData();
+        Process pr;
+        if (c.missing) {
+            fs::remove("udat.mem");
+            pr.term().pushKeys({'I'});
+        } else {
+            for (int n = 1; n <= 6; ++n)
+                datadir::setMem("udat.mem", "MFZEILE" + std::to_string(n), Value(false));
+            datadir::setMem("udat.mem", "MFDATEI", Value(""));
+        }
+        pr.choose(5);  // Installation
+        pr.choose(5);  // Persönliche Daten
+        pr.term().pushText("Neue Zeile");
+        pr.term().pushKeys({key::F10, key::Esc, key::Esc, 'J'});
+        ASSERT_EQ(pr.start().end, End::Quit) << c.name;
+        EXPECT_EQ(pr.term().pending(), 0u) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("")) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFOK"), Value(true)) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFZEILE1"),
+                  Value("Neue Zeile" + std::string(60, ' ')))
+            << c.name;
+        for (const char* line : {"MFZEILE2", "MFZEILE3", "MFZEILE4", "MFZEILE5", "MFZEILE6"})
+            EXPECT_EQ(datadir::memValue("udat.mem", line), Value(std::string(70, ' ')))
+                << c.name << " " << line;
+    }
 }
 
 // A run that answers "Ignorieren" to the error of restoring udat.mem, saves the head lines
