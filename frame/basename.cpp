@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cp850.h"
 #include "platform/funcs.h"
 
 namespace frame {
@@ -18,6 +19,18 @@ constexpr std::array<std::string_view, 11> kReserved = {
     "GBFMT", "GCFMT", "SORIL",  "TEMP",   "$TEMP$",
 };
 
+// Why `name` is not a plain name of the current directory; "" when it is.
+std::string plainNameFault(std::string_view name) {
+    if (name.empty()) return "kein Name";
+    if (name.front() == ' ') return "Leerzeichen am Anfang";
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return "Steuerzeichen im Namen";
+    if (name.find_first_of("/\\:") != std::string_view::npos) return "Pfad im Namen";
+    if (name.find_first_of("*?") != std::string_view::npos) return "Platzhalter im Namen";
+    if (name.find('.') != std::string_view::npos) return "Punkt im Namen";
+    return {};
+}
+
 }  // namespace
 
 bool reservedBaseName(std::string_view name) {
@@ -25,15 +38,20 @@ bool reservedBaseName(std::string_view name) {
     return std::find(kReserved.begin(), kReserved.end(), up) != kReserved.end();
 }
 
-bool plainFileName(std::string_view name) {
-    if (name.empty() || name.front() == ' ') return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F) return false;
-    return name.find_first_of("/\\:*?.") == std::string_view::npos;
+bool plainFileName(std::string_view name) { return plainNameFault(name).empty(); }
+
+std::string baseNameFault(std::string_view name) {
+    if (platform::cp850ToUtf8(name).size() > kMaxBaseName) return "Name zu lang";
+    std::string fault = plainNameFault(name);
+    if (fault.empty() && reservedBaseName(name)) return "Name einer Programmdatei";
+    return fault;
 }
 
-bool validBaseName(std::string_view name) { return plainFileName(name) && !reservedBaseName(name); }
+bool validBaseName(std::string_view name) { return baseNameFault(name).empty(); }
 
-std::string currentBaseName(Program& p) { return platform::alltrim(p.v.mfdatei.get().strOr()); }
+std::string currentBaseName(Program& p) {
+    std::string name = platform::alltrim(p.v.mfdatei.get().strOr());
+    return validBaseName(name) ? name : std::string();
+}
 
 }  // namespace frame

@@ -23,15 +23,26 @@ bool plainFileName(std::string_view name);
 
 // Whether `name` (upper-cased, trailing blanks dropped, as the name entries leave it) may
 // name a knowledge base: a plain file name (the files N.DBF, N.DBT, N.MEM and N.TBK stay in
-// the current directory) that is not one of the program's own names (`reservedBaseName`).
+// the current directory), not longer than a base name can be (`kMaxBaseName`) and not one of
+// the program's own names (`reservedBaseName`).
 bool validBaseName(std::string_view name);
+
+// Why `name` may not name a knowledge base, as a short text a message can show ("Pfad im
+// Namen", "Name zu lang", ...); "" when it may.
+std::string baseNameFault(std::string_view name);
+
+// The longest a base name can be, in bytes of its name on disk (UTF-8): the width of the
+// fields that record a base name (the protocol's LT_DBF, the jump fields), which also keeps
+// every file of a base, work files included, far within the file system's 255 bytes a name.
+constexpr size_t kMaxBaseName = 100;
 
 // Whether `name` is the name of one of the program's own files or work files, in any case:
 // a base of that name would overwrite them (UDAT.MEM, UPASS.MEM) or be taken for them.
 bool reservedBaseName(std::string_view name);
 
-// The name of the current base: `mfdatei` without blanks at either end ("" when it holds
-// no text).
+// The name of the current base: `mfdatei` without blanks at either end; "" when it holds no
+// text or a name no base may have (start leaves a name it refused from udat.mem in
+// `mfdatei`, so that udat.mem keeps it until a base is loaded, but it names no base).
 std::string currentBaseName(Program& p);
 
 }  // namespace frame

@@ -1,6 +1,7 @@
 // kopf1 — `kopf1` and `clearScreen`. See kopf1.h for what this unit owns.
 #include "frame/kopf1.h"
 
+#include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "platform/dates.h"
@@ -31,7 +32,7 @@ void kopf1(Program& p) {
     clearScreen(p);
     platform::dispbox(rt, 1, 0, 5, 79, 2);
     platform::dispbox(rt, 22, 0, 24, 79, 2);
-    say(p, 1, 4, std::string(kBar) + " " + textOf(p.v.mfdatei) + " " + kBar);
+    say(p, 1, 4, std::string(kBar) + " " + currentBaseName(p) + " " + kBar);
     const auto& day = p.v.day.get();
     std::string date = day.isDate() ? platform::dtoc(rt, day.date()) : std::string();
     say(p, 1, 64, std::string(kBar) + " " + date + " " + kBar);

@@ -61,6 +61,9 @@ struct Program {
     // runtime's own); the handler puts it back while it runs. The public `syserrorbl`
     // names it for expressions; the callable itself lives here.
     platform::ErrorHook::Block syserrorbl;
+    // Why the password file could not be read at start ("fehlt", ...); empty when it was
+    // read. While it is set, every password gate stays closed (passfile).
+    std::string passwordFileFault;
 };
 
 // Declares the public variables of `init` (which = 1) or of `start` (which = 2) in their

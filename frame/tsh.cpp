@@ -9,7 +9,7 @@
 #include "frame/kopf1.h"
 #include "frame/messages.h"
 #include "frame/out.h"
-#include "frame/passwords.h"
+#include "frame/passfile.h"
 #include "frame/pubval.h"
 #include "frame/state.h"
 #include "frame/tind.h"
@@ -29,6 +29,7 @@ namespace frame {
 namespace {
 
 constexpr int kJumpDepth = 100;  // mt_max: the deepest jump stack
+constexpr int kHeadLine = 70;    // width of the personal head lines mfzeile1 to mfzeile6
 
 // The item texts of every menu, in CP850.
 void fillMenus(Program& p) {
@@ -65,17 +66,41 @@ void reorganise(Program& p) {
     tind(p);
 }
 
+// Gives every variable of udat.mem that the file did not supply as its type (missing, skipped
+// after its error, or saved as the false of a new public by an older run) its default: no
+// base, no clean end, six blank head lines of their full width.
+void udatDefaults(Program& p) {
+    if (!p.v.mfdatei.get().isChar()) p.v.mfdatei.set(Value(""));
+    if (!p.v.mfok.get().isLogical()) p.v.mfok.set(Value(false));
+    for (int n = 1; n <= 6; ++n)
+        if (!p.v.mfzeile[n].get().isChar()) p.v.mfzeile[n].set(Value(platform::space(kHeadLine)));
+}
+
+// Saves "mf*" to udat.mem, unless this run could not read it: start has reported that
+// already, and the file stays as it is for its owner to mend (the next start reports it
+// again).
+void saveUdat(Program& p) {
+    if (!platform::memFileUnread(p.rt, "udat")) platform::msave(p.rt, "udat", "mf*");
+}
+
+// The message on a name from udat.mem that no base may have: the reason first, so that a
+// long name is what row 23 cuts.
+std::string refusal(const std::string& name, const std::string& why) {
+    return "Kontextbaum abgelehnt (" + why + "): " + name;
+}
+
 // The current base, created when its table is missing, and its memory file.
-// A name that no base may have (empty, outside the current directory, one of the program's
-// own files) creates and opens nothing: the program runs without a base, and the consultation
-// finds it empty, until one is loaded through the file menu; the name is dropped. A base
+// A name that no base may have (outside the current directory, one of the program's own
+// files, too long) creates and opens nothing: the program runs without a base, and the
+// consultation finds it empty, until one is loaded through the file menu. The name stays in
+// `mfdatei` until then, so udat.mem keeps it, and `refused` says which it is and why. A base
 // whose old memo file could not be kept is not made either (its name stays, so the next start
-// tries again). False in both cases.
-bool prepareBase(Program& p, const CreateBase& createBase) {
+// tries again). False in these cases and when there is no name at all.
+bool prepareBase(Program& p, const CreateBase& createBase, std::string& refused) {
     auto& rt = p.rt;
-    std::string base = currentBaseName(p);
-    if (!validBaseName(base)) {
-        p.v.mfdatei.set(Value(""));
+    std::string base = platform::alltrim(p.v.mfdatei.get().strOr());
+    if (std::string why = baseNameFault(base); !why.empty()) {
+        if (!base.empty()) refused = refusal(base, why);
         return false;
     }
     if (!platform::file(rt, base + ".DBF") && !createBase(p, base)) return false;
@@ -86,20 +111,24 @@ bool prepareBase(Program& p, const CreateBase& createBase) {
 // The files of the run: memory files, a missing base created, the tables opened or
 // reorganised, and the clean-end flag set false while the program runs. Without a base
 // there is nothing for the reorganisation to rewrite: the tables are opened as after a clean
-// end, which checks the printer setup's index.
-void restoreAndOpen(Program& p, const CreateBase& createBase) {
+// end, which checks the printer setup's index. Returns the message on a refused base name
+// ("" when none was refused).
+std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
     platform::mrestore(rt, "udat", true);
+    udatDefaults(p);
     recoverRewrite(p);
-    bool haveBase = prepareBase(p, createBase);
+    std::string refused;
+    bool haveBase = prepareBase(p, createBase, refused);
     p.v.d1kopf.set(Value(">>> Z V - T E R V A N - S H E L L <<<"));
-    platform::mrestore(rt, "upass", true);
+    restorePasswords(p);
     if (isTrue(p.v.mfok) || !haveBase)
         openTables(p);
     else
         reorganise(p);
     p.v.mfok.set(Value(false));
-    platform::msave(rt, "udat", "mf*");
+    saveUdat(p);
+    return refused;
 }
 
 // Item 1: the consultation, with the protocol emptied before its first pass.
@@ -126,18 +155,17 @@ void consult(Program& p, const MainItems& items) {
     kopf1(p);
 }
 
-// An item behind a password: runs `proc` when the password is not set or is entered right.
+// An item behind a password: runs `proc` when its gate opens.
 void guarded(Program& p, const platform::Var& stored, int level,
              const std::function<void(Program&)>& proc) {
-    if (passwordSet(stored.get()) && !pass(p, level)) return;
-    if (proc) proc(p);
+    if (passwordGate(p, stored, level) && proc) proc(p);
 }
 
 // The exit path: on "J" the clean-end flag is saved true and the program ends with code 0.
 void leave(Program& p) {
     if (!ende(p)) return;
     p.v.mfok.set(Value(true));
-    platform::msave(p.rt, "udat", "mf*");
+    saveUdat(p);
     platform::quit(p.rt);
 }
 
@@ -195,8 +223,9 @@ void openTables(Program& p) {
 void start(Program& p, const std::string& param1, const std::string& param2,
            const MainItems& items) {
     prepare(p, param1, param2);
-    restoreAndOpen(p, items.createBase);
+    std::string refused = restoreAndOpen(p, items.createBase);
     kopf1(p);
+    if (!refused.empty()) meldung(p, msg::ShowAndWait, refused);
     for (;;) mainPass(p, items);
 }
 

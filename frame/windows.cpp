@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "frame/basename.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
@@ -109,7 +110,7 @@ void workw2(Program& p) {
     const std::string bar = platform::chr(179);
     clearRegion(p, 0, 0, 21, 79);
     platform::dispbox(p.rt, 1, 0, 3, 79, 2);
-    say(p, 1, 4, bar + " " + textOf(p.v.mfdatei) + " " + bar);
+    say(p, 1, 4, bar + " " + currentBaseName(p) + " " + bar);
     say(p, 1, 64, bar + " " + dayText(p) + " " + bar);
     winmit(p, platform::alltrim(textOf(p.v.d1kopf)), 2);
     platform::dispbox(p.rt, 4, 0, 21, 79, 2);

@@ -210,6 +210,17 @@ int readFile(const std::string& path, std::string& out) {
     return 0;
 }
 
+// Refuses to replace a memory file that this run could not read; true when it refused.
+bool keptUnread(Runtime& rt, const std::string& path) {
+    if (!rt.unreadMemFiles.contains(path)) return false;
+    ErrorInfo e = makeError(eg::Write, eg::Write,
+                            cp850(u8"Speicherdatei war nicht lesbar und bleibt unverändert"),
+                            path, "__msave");
+    e.candefault = true;
+    rt.err.raise(std::move(e));
+    return true;
+}
+
 }  // namespace
 
 // __msave
@@ -217,7 +228,7 @@ void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool l
            Access access) {
     std::string path = diskName(rt.set, file, "mem");
     std::vector<MemVar> vars;
-    if (!collect(rt, skeleton, like, path, vars)) return;
+    if (keptUnread(rt, path) || !collect(rt, skeleton, like, path, vars)) return;
     std::string bytes = encodeMemFile(vars, rt.set.decimals);
     for (;;) {
         try {
@@ -233,7 +244,7 @@ void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool l
 }
 
 // __mrestore
-void mrestore(Runtime& rt, std::string_view file, bool additive) {
+MemRead mrestore(Runtime& rt, std::string_view file, bool additive) {
     std::string path = diskName(rt.set, file, "mem");
     std::vector<MemVar> vars;
     for (;;) {
@@ -246,10 +257,19 @@ void mrestore(Runtime& rt, std::string_view file, bool additive) {
         std::string what = err == ENOENT ? "Speicherdatei nicht gefunden"
                            : err == 0    ? cp850(u8"Speicherdatei beschädigt: ") + why
                                          : "Speicherdatei kann nicht gelesen werden: " + osReason(err);
-        if (!raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) return;
+        if (raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) continue;
+        if (err == ENOENT) return MemRead::Missing;
+        rt.unreadMemFiles.insert(path);
+        return err == 0 || err == EFBIG ? MemRead::Damaged : MemRead::Unreadable;
     }
+    rt.unreadMemFiles.erase(path);
     if (!additive) rt.vars.releasePublics();
     for (MemVar& v : vars) rt.vars.assignPublic(v.name, std::move(v.value));
+    return MemRead::Read;
+}
+
+bool memFileUnread(Runtime& rt, std::string_view file) {
+    return rt.unreadMemFiles.contains(diskName(rt.set, file, "mem"));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // memfile — memory files: variables saved by name and restored in the classic layout.
 //
-// Owns: the byte layout below, `__msave` and `__mrestore`.
+// Owns: the byte layout below, `__msave` and `__mrestore`, and the run's list of memory
+// files that it found but could not read (Runtime::unreadMemFiles).
 // Does not own: the variables (vars), file-name rules (filename), showing errors (the
 // program's error callback), writing a file anew and its permission bits (files).
 // Calls below: vars, filename, error, files (saving), POSIX file calls (restoring).
@@ -45,14 +46,28 @@ struct MemVar {
 // decides its permission bits (files.h: a replacement keeps the old file's, Access::Owner
 // makes it the owner's only). A failure raises eg::Create or eg::Write (retry and default
 // allowed; default saves nothing); so does a text longer than 65,534 bytes, before
-// anything is written.
+// anything is written. A file that this run found but could not read (memFileUnread) is
+// never replaced: saving it raises eg::Write (default allowed) and writes nothing, so what
+// it holds stays for its owner to mend.
 void msave(Runtime& rt, std::string_view file, std::string_view skeleton, bool like = true,
            Access access = Access::Kept);
+
+// What __mrestore found.
+enum class MemRead {
+    Read,        // every variable of the file is assigned
+    Missing,     // no file of that name
+    Damaged,     // the file does not follow the layout
+    Unreadable,  // the file is there but cannot be read (no permission, not a regular file)
+};
 // __mrestore: reads every variable of the memory file and assigns it as a public variable.
 // `additive` keeps the other variables; otherwise every public variable is released first.
 // A missing file (oscode 2) or a damaged one (oscode 13, "invalid data") raises eg::Io
-// (error 101; retry and default allowed) and changes no variable.
-void mrestore(Runtime& rt, std::string_view file, bool additive);
+// (error 101; retry and default allowed) and changes no variable; after the default the
+// result says why, and a file that is there but was not read counts as unread for the rest
+// of the run (memFileUnread) until a later restore reads it.
+MemRead mrestore(Runtime& rt, std::string_view file, bool additive);
+// Whether the memory file `file` is there but could not be read by this run's last restore.
+bool memFileUnread(Runtime& rt, std::string_view file);
 
 // --- bytes -------------------------------------------------------------------------------
 // The bytes of a memory file holding `vars` (texts at most 65,534 bytes). A number with a

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -44,6 +46,9 @@ class Runtime {
     Keyboard kbd;
     ReadState reads;
     Printer printer;
+    // The memory files (names on disk) that exist but that this run could not read: saving
+    // never replaces them (memfile).
+    std::set<std::string> unreadMemFiles;
     // Where expressions find fields: the work areas (tests may point it at a fake).
     FieldAccess* fields = nullptr;
 

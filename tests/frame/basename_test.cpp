@@ -21,6 +21,38 @@ TEST(BaseName, Cases) {
     for (const auto& c : cases) EXPECT_EQ(validBaseName(c.name), c.valid) << '"' << c.name << '"';
 }
 
+// A base name is at most kMaxBaseName bytes on disk (UTF-8): an umlaut takes two.
+TEST(BaseName, LongestName) {
+    std::string longest(frame::kMaxBaseName, 'A');
+    EXPECT_TRUE(validBaseName(longest));
+    EXPECT_FALSE(validBaseName(longest + "A"));
+    EXPECT_FALSE(validBaseName(std::string(300, 'A')));
+    std::string umlauts(frame::kMaxBaseName / 2, '\x8E');  // CP850 Ä
+    EXPECT_TRUE(validBaseName(umlauts));
+    EXPECT_FALSE(validBaseName(umlauts + "\x8E"));
+}
+
+// Why a name is refused, as start shows it for a name from udat.mem.
+TEST(BaseName, Faults) {
+    struct Case {
+        std::string name;
+        const char* why;
+    } cases[] = {
+        {"TERV", ""},
+        {"", "kein Name"},
+        {" TERV", "Leerzeichen am Anfang"},
+        {"A\tB", "Steuerzeichen im Namen"},
+        {"../x", "Pfad im Namen"},
+        {"/abs", "Pfad im Namen"},
+        {"C:X", "Pfad im Namen"},
+        {"X*", "Platzhalter im Namen"},
+        {"TERV.X", "Punkt im Namen"},
+        {"UDAT", "Name einer Programmdatei"},
+        {std::string(300, 'A'), "Name zu lang"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frame::baseNameFault(c.name), c.why) << c.name;
+}
+
 TEST(BaseName, ReservedInAnyCase) {
     for (const char* n : {"udat", "Upass", "temp  ", "$temp$"})
         EXPECT_TRUE(reservedBaseName(n)) << n;

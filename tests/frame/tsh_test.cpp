@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -218,22 +219,23 @@ std::set<std::string> directory() {
 }
 
 // No base name, or one that no base may have (outside the current directory, one of the
-// program's own files): nothing is created or opened from it, the name is dropped from
-// udat.mem, and the consultation finds the base empty.
+// program's own files): nothing is created or opened from it, udat.mem keeps the name, and
+// the consultation finds the base empty (after the refusal's message, when there was a name).
 TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
     struct Case {
         const char* name;
         std::optional<Value> mfdatei;  // none: udat.mem missing, "Ignorieren" at its error
         bool mfok;
+        bool refused;  // a name was there and refused: its message waits for Esc
     } cases[] = {
-        {"udat.mem missing", std::nullopt, false},
-        {"empty", Value(""), false},
-        {"blanks", Value("   "), true},
-        {"parent directory", Value("../NEWX"), false},
-        {"absolute path", Value("/tmp/tervan-names-absolute"), true},
-        {"password file", Value("UPASS"), false},
-        {"settings file", Value("udat"), true},
-        {"work file", Value("TEMP"), false},
+        {"udat.mem missing", std::nullopt, false, false},
+        {"empty", Value(""), false, false},
+        {"blanks", Value("   "), true, false},
+        {"parent directory", Value("../NEWX"), false, true},
+        {"absolute path", Value("/tmp/tervan-names-absolute"), true, true},
+        {"password file", Value("UPASS"), false, true},
+        {"settings file", Value("udat"), true, true},
+        {"work file", Value("TEMP"), false, true},
     };
     for (const Case& c : cases) {
         freshData();
@@ -246,8 +248,9 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         std::string upass = datadir::slurp("upass.mem");
         auto before = directory();
         Process pr;
-        std::initializer_list<int> ignore = {'I', key::Enter}, plain = {key::Enter};
-        ASSERT_EQ(pr.start(c.mfdatei ? plain : ignore).end, End::ScriptEmpty) << c.name;
+        if (!c.mfdatei) pr.term().pushKeys({'I'});
+        if (c.refused) pr.term().pushKeys({key::Esc});
+        ASSERT_EQ(pr.start({key::Enter}).end, End::ScriptEmpty) << c.name;
         auto after = directory();
         after.erase("udat.mem");
         before.erase("udat.mem");
@@ -255,11 +258,129 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         EXPECT_FALSE(fs::exists("../newx.dbf")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/tervan-names-absolute.dbf")) << c.name;
         EXPECT_EQ(datadir::slurp("upass.mem"), upass) << c.name;
-        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("")) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), c.mfdatei.value_or(Value("")))
+            << c.name;
         EXPECT_FALSE(used(*pr.rt)) << c.name;
         EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos) << c.name;
         EXPECT_EQ(select(*pr.rt, "DRUART"), 7) << c.name;
     }
+}
+
+// A name from udat.mem that no base may have is refused once at start, on row 23 with the
+// reason, and stays in udat.mem until the user loads a base: at the next start it is refused
+// again, and the file menu's "Laden" replaces it.
+TEST_F(Start, ARefusedBaseNameIsReportedAndKeptUntilABaseIsLoaded) {
+    const std::string tooLong(300, 'A');
+    struct Case {
+        std::string name, why;
+    } cases[] = {
+        {"../x", "Pfad im Namen"},
+        {"/abs", "Pfad im Namen"},
+        {"UDAT", "Name einer Programmdatei"},
+        {"TERV.X", "Punkt im Namen"},
+        {tooLong, "Name zu lang"},
+    };
+    for (const Case& c : cases) {
+        freshData();
+        datadir::setMem("udat.mem", "MFDATEI", Value(c.name));
+        auto before = directory();
+        for (int run = 0; run < 2; ++run) {  // the message comes at every start
+            Process pr;
+            ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.name;
+            std::string message = "Kontextbaum abgelehnt (" + c.why + "): ";
+            EXPECT_EQ(pr.row(23, 3, int(message.size())), message) << c.name << pr.row(23);
+            EXPECT_NE(pr.row(23).find(" Weiter mit <ESC>."), std::string::npos) << c.name;
+            EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(c.name)) << c.name;
+        }
+        Process pr;
+        pr.term().pushKeys({key::Esc, key::Esc, 'J'});  // the message once, then the way out
+        EXPECT_EQ(pr.start().end, End::Quit) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(c.name)) << c.name;
+        auto after = directory();
+        EXPECT_EQ(after, before) << c.name << ": nothing made from the name, no work file left";
+        Process loads;
+        loads.term().pushKeys({key::Esc});
+        loads.choose(3);  // Dateien, Laden
+        loads.term().pushKeys({key::Enter});
+        loads.term().pushText("strom");
+        ASSERT_EQ(loads.start({key::Enter, key::Esc}).end, End::ScriptEmpty) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("STROM")) << c.name;
+    }
+}
+
+// After "Ignorieren" at a missing udat.mem every variable of the file has its default of the
+// right type; the file is written with them, and "Persönliche Daten" edits blank head lines.
+// So does a udat.mem in which an older run saved the head lines as false.
+TEST_F(Start, SettingsFileDefaultsHaveTheRightType) {
+    struct Case {
+        const char* name;
+        bool missing;
+    } cases[] = {{"missing", true}, {"head lines saved as false", false}};
+    for (const Case& c : cases) {
+        freshData();
+        Process pr;
+        if (c.missing) {
+            fs::remove("udat.mem");
+            pr.term().pushKeys({'I'});
+        } else {
+            for (int n = 1; n <= 6; ++n)
+                datadir::setMem("udat.mem", "MFZEILE" + std::to_string(n), Value(false));
+            datadir::setMem("udat.mem", "MFDATEI", Value(""));
+        }
+        pr.choose(5);  // Installation
+        pr.choose(5);  // Persönliche Daten
+        pr.term().pushText("Neue Zeile");
+        pr.term().pushKeys({key::F10, key::Esc, key::Esc, 'J'});
+        ASSERT_EQ(pr.start().end, End::Quit) << c.name;
+        EXPECT_EQ(pr.term().pending(), 0u) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("")) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFOK"), Value(true)) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFZEILE1"),
+                  Value("Neue Zeile" + std::string(60, ' ')))
+            << c.name;
+        for (const char* line : {"MFZEILE2", "MFZEILE3", "MFZEILE4", "MFZEILE5", "MFZEILE6"})
+            EXPECT_EQ(datadir::memValue("udat.mem", line), Value(std::string(70, ' ')))
+                << c.name << " " << line;
+    }
+}
+
+// A run that answers "Ignorieren" to the error of restoring udat.mem, saves the head lines
+// of "Persönliche Daten" (answering "Ignorieren" to the refused save) and leaves through the
+// exit dialog; true when it went so.
+bool savesHeadLinesPastAnUnreadSettingsFile() {
+    Process pr;
+    pr.term().pushKeys({'I'});
+    pr.choose(5);  // Installation
+    pr.choose(5);  // Persönliche Daten
+    pr.term().pushKeys({key::F10, 'I', key::Esc, key::Esc, 'J'});
+    return pr.start().end == End::Quit && pr.term().pending() == 0;
+}
+
+// A udat.mem that exists but cannot be read is never written in that run: not by the start,
+// not by "Persönliche Daten" (which says so through the error handler), not by the way out;
+// the next start reports it again.
+TEST_F(Start, ASettingsFileThatCouldNotBeReadIsNotOverwritten) {
+    std::string b = datadir::slurp("udat.mem");
+    b[b.size() - 1] = 'X';  // the end mark
+    std::ofstream("udat.mem", std::ios::binary | std::ios::trunc) << b;
+    EXPECT_TRUE(savesHeadLinesPastAnUnreadSettingsFile());
+    EXPECT_EQ(datadir::slurp("udat.mem"), b);
+    Process next;  // reports it again: "Ignorieren" answers the error of restoring it
+    ASSERT_EQ(next.start({'I'}).end, End::ScriptEmpty);
+    EXPECT_EQ(next.term().pending(), 0u);
+    EXPECT_TRUE(memFileUnread(*next.rt, "udat"));
+    EXPECT_EQ(next.row(10, 10, 8), "Abfragen");
+    EXPECT_EQ(datadir::slurp("udat.mem"), b);
+}
+
+// The same as an ordinary user with udat.mem of mode 000.
+TEST_F(Start, ASettingsFileTheUserCannotReadIsNotOverwritten) {
+    support::giveToNobody(dir_);
+    ::chmod("udat.mem", 0);
+    std::string b = datadir::slurp("udat.mem");
+    int code = support::asNobody([] { return savesHeadLinesPastAnUnreadSettingsFile() ? 0 : 1; });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(datadir::slurp("udat.mem"), b);
 }
 
 // Started without a base, "Laden" in the file menu creates one with the knowledge-base

@@ -229,6 +229,44 @@ TEST_F(MemFileDisk, DamagedFilesRestoreNothing) {
     }
 }
 
+// What a restore found, after the default at its error; a file that is there but was not
+// read is never replaced in the run (saving it raises and writes nothing) until a later
+// restore reads it.
+TEST_F(MemFileDisk, AFileThatWasNotReadIsNotReplaced) {
+    rt.vars.declarePublic("mfok").set(true);
+    EXPECT_EQ(mrestore(rt, path("udat"), true), MemRead::Missing);
+    EXPECT_FALSE(memFileUnread(rt, path("udat")));
+    msave(rt, path("udat"), "mf*");  // a missing file is written
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(mrestore(rt, path("udat"), true), MemRead::Read);
+
+    const std::string damaged = "not a memory file";
+    write("udat.mem", damaged);
+    errors.clear();
+    EXPECT_EQ(mrestore(rt, path("udat"), true), MemRead::Damaged);
+    EXPECT_TRUE(memFileUnread(rt, path("UDAT.MEM")));
+    msave(rt, path("udat"), "mf*");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].gencode, eg::Write);
+    EXPECT_FALSE(errors[1].canretry);
+    EXPECT_TRUE(errors[1].candefault);
+    EXPECT_EQ(errors[1].filename, path("udat.mem"));
+    EXPECT_EQ(read("udat.mem"), damaged);
+
+    fs::remove(path("udat.mem"));
+    fs::create_symlink("udat.mem", path("udat.mem"));  // there, but it cannot be opened
+    EXPECT_EQ(mrestore(rt, path("udat"), true), MemRead::Unreadable);
+    fs::remove(path("udat.mem"));
+    rt.vars.handle("mfok").set(false);
+    msave(rt, path("keep"), "mf*");
+    fs::copy_file(path("keep.mem"), path("udat.mem"));
+    EXPECT_EQ(mrestore(rt, path("udat"), true), MemRead::Read);
+    EXPECT_FALSE(memFileUnread(rt, path("udat")));
+    errors.clear();
+    msave(rt, path("udat"), "mf*");
+    EXPECT_TRUE(errors.empty()) << "read again: saved as ever";
+}
+
 TEST_F(MemFileDisk, SaveFailuresRaiseAndKeepTheOldFile) {
     rt.vars.declarePublic("mfok").set(true);
     msave(rt, path("nodir/udat"), "mf*");
