@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/dialogs.h"
 #include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
@@ -54,23 +55,10 @@ const std::string kPassMask(kPassLength, '\xFA');  // ten middle dots
 
 // --- form helpers ----------------------------------------------------------------------
 
-platform::Accessor onVar(const Var& var) {
-    return {[var] { return var.get(); }, [var](const Value& v) { var.set(v); }};
-}
-
 // Adds an entry field without picture at (row, col).
 void field(Program& p, platform::GetList& form, int row, int col, platform::Accessor acc,
            const std::string& name) {
     form.aadd(platform::qrget(p.rt, row, col, std::move(acc), name));
-}
-
-// Reads the form with the cursor on, and switches it off again. Up and Down stay in the
-// form at its ends (and PgUp/PgDn do nothing): the forms save what they hold however the
-// read ends, so only Enter after the last field, F10 and Ctrl+W confirm, and Esc abandons.
-void readForm(Program& p, platform::GetList& form) {
-    platform::setcursor(p.rt, 1);
-    platform::readmodal(p.rt, form, "READMODAL", {.keepAtEnds = true});
-    platform::setcursor(p.rt, 0);
 }
 
 // Rows 6 to 21 cleared, with a double frame around them.
@@ -102,8 +90,8 @@ bool confirmed(Program& p) {
     sayCentred(p, 14, "Andernfalls beenden Sie diese Funktion mit <ESC>.");
     winmit(p, "ueditieren4", 21);
     platform::GetList form;
-    field(p, form, 17, 35, onVar(p.v.mfrage), "mfrage");
-    readForm(p, form);
+    field(p, form, 17, 35, platform::Accessor::of(p.v.mfrage), "mfrage");
+    readEntry(p, form);
     return platform::upper(platform::trim(textOf(p.v.mfrage))).starts_with("WEITER");
 }
 
@@ -164,21 +152,29 @@ void changeDate(Program& p) {
     say(p, 13, 20, "NEUES DATUM :");
     winmit(p, "ueditieren", 21);
     platform::GetList form;
-    field(p, form, 13, 45, onVar(p.v.day), "day");
-    readForm(p, form);
+    field(p, form, 13, 45, platform::Accessor::of(p.v.day), "day");
+    readEntry(p, form);
     p.v.day.set(Value(pruefday(p, dayOf(p))));
     kopf1(p);
 }
 
 // --- item 4: Passwörter ändern ---------------------------------------------------------------
 
+// What a password field shows: the mask while a password is set (the stored one, or the one
+// just typed), blanks while none is.
+Value passwordShown(bool set) { return Value(set ? kPassMask : platform::space(kPassLength)); }
+
 // The entry field of a password at (row, 40): shows the mask or blanks (see the file header)
-// and puts what the user typed, if anything, into `typed`.
+// and puts what the user typed, if anything, into `typed`. A field left after typing shows
+// what the typed text sets.
 void passwordField(Program& p, platform::GetList& form, int row, const Var& stored,
                    const char* name, std::optional<std::string>& typed) {
-    Value shown(passwordSet(stored.get()) ? kPassMask : platform::space(kPassLength));
-    platform::Accessor acc{[shown] { return shown; },
-                           [&typed](const Value& v) { typed = v.isChar() ? v.str() : ""; }};
+    bool wasSet = passwordSet(stored.get());
+    platform::Accessor acc{
+        [wasSet, &typed] {
+            return passwordShown(typed ? !platform::trim(*typed).empty() : wasSet);
+        },
+        [&typed](const Value& v) { typed = v.isChar() ? v.str() : ""; }};
     form.aadd(platform::qrget(p.rt, row, 40, std::move(acc), name).standIn());
 }
 
@@ -198,7 +194,7 @@ void changePasswords(Program& p) {
     say(p, 13, 25, "PASSWORT 2 :");
     passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
     winmit(p, "ueditieren", 21);
-    readForm(p, form);
+    readEntry(p, form, {.waitsWhenFull = true});
     storeEntry(p.v.m2pass1, typed1);
     storeEntry(p.v.m2pass2, typed2);
     savePasswords(p);
@@ -215,7 +211,8 @@ void personalForm(Program& p, platform::GetList& form) {
     for (int n = 1; n <= 6; ++n) {
         int row = 5 + 3 * (n - 1);
         say(p, row, 5, "Kopfzeile " + std::to_string(n) + " :");
-        field(p, form, row + 1, 5, onVar(p.v.mfzeile[n]), "mfzeile" + std::to_string(n));
+        field(p, form, row + 1, 5, platform::Accessor::of(p.v.mfzeile[n]),
+              "mfzeile" + std::to_string(n));
     }
     winmit(p, "ueditieren", 23);
 }
@@ -224,7 +221,7 @@ void personalData(Program& p) {
     std::string screen = platform::savescreen(p.rt, 0, 0, 24, 79);
     platform::GetList form;
     personalForm(p, form);
-    readForm(p, form);
+    readEntry(p, form);
     platform::msave(p.rt, "udat", "mf*");
     platform::restscreen(p.rt, 0, 0, 24, 79, screen);
 }

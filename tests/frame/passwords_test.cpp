@@ -73,9 +73,9 @@ struct GateCase {
     bool granted;
 };
 
-std::vector<int> typed(const std::string& s, bool enter = true) {
+std::vector<int> typed(const std::string& s) {
     std::vector<int> k(s.begin(), s.end());
-    if (enter) k.push_back(key::Enter);
+    k.push_back(key::Enter);
     return k;
 }
 
@@ -88,7 +88,7 @@ TEST(Pass, GatingTable) {
         {"1: more characters refused", "erster", "zweiter", 1, typed("ersterx"), false},
         {"1: other case refused", "erster", "zweiter", 1, typed("ERSTER"), false},
         {"1: empty refused while both set", "erster", "zweiter", 1, typed(""), false},
-        {"1: all ten places", "abcdefghij", "zweiter", 1, typed("abcdefghij", false), true},
+        {"1: all ten places", "abcdefghij", "zweiter", 1, typed("abcdefghij"), true},
         {"1: F10 ends the entry",
          "erster",
          "zweiter",
