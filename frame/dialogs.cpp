@@ -34,20 +34,17 @@ std::string refusalText(platform::Refusal what, const Entry& e) {
     return {};
 }
 
-// The refusals of one read: beeps, says a refused value on row 23 and puts the row back
-// when the read ends.
+// The refusals of one read: beeps, says a refused value on row 23, and puts the row back
+// once the read has ended (`done`).
 class Refusals {
   public:
     Refusals(Program& p, const Entry& e, bool quietRow)
-        : p_(p),
-          e_(e),
-          quietRow_(quietRow),
+        : p_(p), e_(e), quietRow_(quietRow),
           row_(platform::savescreen(p.rt, kMessageRow, 0, kMessageRow, 79)) {}
-    ~Refusals() {
+
+    void done() {
         if (said_) platform::restscreen(p_.rt, kMessageRow, 0, kMessageRow, 79, row_);
     }
-    Refusals(const Refusals&) = delete;
-    Refusals& operator=(const Refusals&) = delete;
 
     void operator()(platform::Refusal what) {
         std::string text = refusalText(what, e_);
@@ -110,6 +107,7 @@ void readEntry(Program& p, platform::GetList& form, const Entry& e) {
                                   .refused = [&refusals](platform::Refusal r) { refusals(r); }};
     if (e.cursor) platform::setcursor(p.rt, 1);
     platform::readmodal(p.rt, form, e.caller, options);
+    refusals.done();
     if (e.cursor) platform::setcursor(p.rt, 0);
 }
 

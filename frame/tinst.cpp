@@ -1,23 +1,25 @@
 // tinst — the installation menu and `pruefday`. See tinst.h for what this unit owns.
 //
-// Every form is drawn in colour 1 and read with the cursor on; Enter goes to the next field,
-// F10 ends the read, Esc abandons the field being edited, Up and Down move between the
-// fields and stay in the form at its ends. Fields already left keep what was typed, and
-// items 4 and 5 save their memory file however the read ended.
+// Every form is drawn in colour 1 and read by the program's rule (dialogs: readEntry); Enter
+// goes to the next field, F10 ends the read, Esc abandons the field being edited, Up and Down
+// move between the fields and stay in the form at its ends. Fields already left keep what
+// was typed, and items 4 and 5 save their memory file however the read ended. A full
+// password field waits for Enter, F10 or Esc.
 //
 // Passwords are never kept in the clear, so item 4 cannot show the current ones: a set
 // password's field shows a mask of ten middle dots (code 250), a password not set shows ten
 // blanks. Both are stand-ins (platform get): the first key that edits a field clears it, and
-// a field left without an edit stores nothing and keeps its password. What an edited field
+// a field left without an edit stores nothing and keeps its password. A field left after an
+// edit shows what the typed text sets: the mask for a password, blanks for none. What an edited field
 // holds is exactly what was typed ("a·b" stays "a·b"), stored through passwordStore, so a
 // field emptied removes the password and typing "neu" over the mask sets the password "neu".
 // The typed text is held in locals of the form, never in a public variable (no memory-file
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
-// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble), keys
-// (the menu callback), passwords (passwordSet, passwordStore), tind, kopf1 (kopf1,
-// clearScreen) and the `createBase` the caller hands in; platform achoice, get, screen_ops,
-// workarea, files, memfile, dates, funcs.
+// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble),
+// dialogs (readEntry), keys (the menu callback), passwords (passwordSet, passwordStore),
+// tind, kopf1 (kopf1, clearScreen) and the `createBase` the caller hands in; platform
+// achoice, get, screen_ops, workarea, files, memfile, dates, funcs.
 #include "frame/tinst.h"
 
 #include <algorithm>

@@ -163,4 +163,30 @@ TEST(Pass, EntryIsHiddenInBothSchemes) {
     }
 }
 
+// Nothing typed is ever drawn on row 23: not in either scheme, and not where the entry's
+// colour would show text (a terminal without the hiding colour draws it in its own).
+TEST(Pass, TypedTextIsNeverDrawn) {
+    struct Case {
+        const char* name;
+        bool colour;
+        const char* passwordColour;  // nullptr: the scheme's own
+    } cases[] = {
+        {"colour", true, nullptr},
+        {"monochrome", false, nullptr},
+        {"a colour that shows text", true, "W+/B,W+/N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prog t(c.colour);
+        if (c.passwordColour) t.p.v.color[6].set(Value(c.passwordColour));
+        t.p.v.m2pass1.set(Value(frame::passwordStore("geheim    ")));
+        std::vector<std::string> fields;
+        t.term().onWait = [&] { fields.push_back(t.row(23, 14, 10)); };
+        t.term().pushKeys(typed("geheim"));
+        EXPECT_TRUE(frame::pass(t.p, 1));
+        ASSERT_EQ(fields.size(), 7u);  // one wait per key
+        for (const std::string& f : fields) EXPECT_EQ(f, blanks(10));
+    }
+}
+
 }  // namespace

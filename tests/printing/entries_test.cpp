@@ -1,16 +1,23 @@
 // Every entry of the program, reached through `start` in a copy of the delivered data: how it
-// ends. A cursor key (Up, Down, PgUp, PgDn; Ctrl+E is Up) never ends an entry: the screen and
-// the cursor stay as they were while the entry waits. The browse's cells are the one entry
-// that moves on with them (tested with the browse).
+// ends and what it refuses. A cursor key (Up, Down, PgUp, PgDn; Ctrl+E is Up) never ends an
+// entry: the screen and the cursor stay as they were while the entry waits. The browse's
+// cells are the one entry that moves on with them (tested with the browse). A full name or
+// password field waits for Enter, and a byte typed into it beeps; a refused value beeps and
+// is said on row 23.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/passwords.h"
+#include "platform/dates.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
+#include "platform/workarea.h"
+#include "printing/drbrowse.h"
 #include "tests/frame/datadir.h"
+#include "tests/printing/prman_fixture.h"
 
 namespace {
 
@@ -113,6 +120,147 @@ TEST_F(Entries, NoCursorKeyEndsAnEntry) {
             EXPECT_TRUE(waitingAfter(c, {k}) == waiting) << c.name << ", key " << k;
         }
     }
+}
+
+// --- full fields ------------------------------------------------------------------------
+
+// The name and password entries: filled to the last place the entry still waits, with the
+// cursor on that place; one byte more beeps and changes nothing; Enter then takes the entry.
+struct FullCase {
+    const char* name;
+    std::vector<int> reach;
+    int row, col, width;
+    bool passwordSet = false;
+    const char* afterEnter;  // a text of the screen once Enter took the entry
+    int afterRow;
+};
+
+const FullCase kFull[] = {
+    {"Laden", menu({3, 1}), 0, 11, 7, false, "PRUEFUN ist nicht vorhanden!", 23},
+    {"Neu anlegen", menu({3, 4}), 0, 11, 7, false, " PRUEFUN ", 1},
+    {"Kopieren", menu({3, 5}), 0, 11, 7, false, " PRUEFUN ", 1},
+    {"Löschen", menu({3, 6}), 0, 11, 7, false, "PRUEFUN ist nicht vorhanden!", 23},
+    {"the tree name of F7", plus(menu({1}), {key::F7}), 0, 17, 7, false,
+     "PRUEFUN ist nicht vorhanden!", 23},
+    {"Anhängen", menu({3, 7}), 0, 17, 40, false, "ist nicht vorhanden!", 23},
+    {"the password prompt", menu({2}), 23, 14, 10, true, "ZUGRIFF VERWEIGERT!", 23},
+    {"the first password", menu({5, 4}), 11, 40, 10, false, "··········", 11},
+};
+
+// `n` bytes of the word "Pruefung" repeated.
+std::string filler(int n) {
+    std::string s;
+    while (int(s.size()) < n) s += "Pruefung";
+    return s.substr(0, size_t(n));
+}
+
+// Runs the program to the case's entry and types `typed` (then `then`); the process as it
+// waits afterwards.
+std::unique_ptr<Process> typedInto(const FullCase& c, const std::string& typed,
+                                   std::initializer_list<int> then = {}) {
+    if (c.passwordSet)
+        datadir::setMem("upass.mem", "M2PASS1",
+                        platform::Value(frame::passwordStore("geheim    ")));
+    auto pr = std::make_unique<Process>();
+    pr->term().pushKeys(plus(typedText(c.reach, typed), then));
+    EXPECT_EQ(pr->start().end, End::ScriptEmpty);
+    return pr;
+}
+
+TEST_F(Entries, FullFieldsWaitForEnter) {
+    for (const FullCase& c : kFull) {
+        for (int extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (extra ? ", one byte more" : ", full"));
+            freshData();
+            auto pr = typedInto(c, filler(c.width + extra));
+            EXPECT_EQ(platform::row(*pr->rt), c.row);
+            EXPECT_EQ(platform::col(*pr->rt), c.col + c.width - 1) << "still in the field";
+            EXPECT_EQ(pr->term().beeps(), extra);
+            if (c.row == 0) {
+                EXPECT_EQ(pr->row(0, c.col, c.width), filler(c.width));
+            }
+            freshData();
+            auto entered = typedInto(c, filler(c.width + extra), {key::Enter});
+            EXPECT_NE(entered->row(c.afterRow).find(c.afterEnter), std::string::npos)
+                << entered->row(c.afterRow);
+        }
+    }
+}
+
+// --- refused values ------------------------------------------------------------------------
+
+// A refused value beeps, says on row 23 what is wrong and leaves the entry waiting where it
+// was; Esc then leaves the program date as it was.
+struct RefusedCase {
+    const char* name;
+    std::vector<int> keys;
+    const char* said;
+    int row, col;  // the cursor, still in the field
+};
+
+const RefusedCase kRefused[] = {
+    {"31.02.", plus(typedText(menu({5, 3}), "3102"), {key::Enter}), "Ungültiges Datum", 13, 51},
+    {"29.02.25", typedText(menu({5, 3}), "290225"), "Ungültiges Datum", 13, 52},
+    {"00.00.00", typedText(menu({5, 3}), "000000"), "Ungültiges Datum", 13, 52},
+    {"32.01.", plus(typedText(menu({5, 3}), "3201"), {key::Enter}), "Ungültiges Datum", 13, 51},
+    {"the answer X", typedText(menu({1}), "X"), "Bitte J oder N eingeben!", 16, 47},
+};
+
+TEST_F(Entries, RefusedValuesAreSaid) {
+    for (const RefusedCase& c : kRefused) {
+        SCOPED_TRACE(c.name);
+        freshData();
+        Process pr;
+        pr.term().pushKeys(c.keys);
+        ASSERT_EQ(pr.start().end, End::ScriptEmpty);
+        EXPECT_EQ(pr.term().beeps(), 1);
+        EXPECT_NE(pr.row(23).find(c.said), std::string::npos) << pr.row(23);
+        EXPECT_EQ(platform::row(*pr.rt), c.row);
+        EXPECT_EQ(platform::col(*pr.rt), c.col);
+    }
+    freshData();
+    Process pr;
+    pr.term().pushKeys(plus(typedText(menu({5, 3}), "3102"), {key::Enter, key::Esc}));
+    ASSERT_EQ(pr.start().end, End::ScriptEmpty);
+    EXPECT_EQ(pr.p.v.day.get(), platform::Value(platform::date(*pr.rt)))
+        << "the program date is kept";
+    EXPECT_EQ(pr.row(23, 1, 78), std::string(78, ' ')) << "the message is gone";
+}
+
+// A date cell of the browse: the digits past its end beep, and a date that does not exist
+// is said on row 23 while the entry stays open.
+class DateCell : public prman_test::PrmanTest {
+  protected:
+    void openDatedFormat() {
+        p->v.mp_fmt.set(platform::Value("GDFMT"));
+        select(6);
+        platform::dbcreate(*rt, "GDFMT.OMB",
+                           std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
+                                                                {"STATUS", 'D', 8, 0},
+                                                                {"ZEILE", 'N', 3, 0},
+                                                                {"SPALTE", 'N', 3, 0},
+                                                                {"TEXT", 'C', 60, 0}});
+        platform::dbusearea(*rt, false, "GDFMT.OMB");
+        platform::dbappend(*rt);
+        platform::dbcommit(*rt);
+    }
+};
+
+TEST_F(DateCell, DigitsPastTheEndBeepAndANoDateIsSaid) {
+    openDatedFormat();
+    run([](frame::Program& pr) { printing::drbrowse(pr, printing::browse_kind::Format); },
+        {'0', '1', '0', '1', '2', '0', '2', '5', key::Enter, key::Esc});
+    EXPECT_EQ(term().beeps(), 2);
+    EXPECT_EQ(fieldOf("GDFMT.OMB", 1, "STATUS"),
+              platform::Value(platform::dateFromYmd(2020, 1, 1)));
+    TearDown();
+    SetUp();
+    openDatedFormat();
+    EXPECT_TRUE(runUntilWait(
+        [](frame::Program& pr) { printing::drbrowse(pr, printing::browse_kind::Format); },
+        {'3', '1', '0', '2', key::Enter}));
+    EXPECT_EQ(term().beeps(), 1);
+    EXPECT_NE(row(23).find("Ungültiges Datum"), std::string::npos) << row(23);
 }
 
 }  // namespace
