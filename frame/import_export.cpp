@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dialogs.h"
 #include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/out.h"
@@ -105,13 +106,10 @@ bool askName(Program& p, const std::string& caller) {
     syscolor(p, colour::Prompt);
     p.v.mdatei.set(platform::space(kNameWidth));
     meldung(p, msg::FileListKeys);
-    Var mdatei = p.v.mdatei;
-    platform::Accessor acc{[mdatei] { return mdatei.get(); },
-                           [mdatei](const Value& x) { mdatei.set(x); }};
     platform::GetList getList;
-    getList.aadd(platform::qrget(rt, 0, 20, acc, "mdatei"));
+    getList.aadd(platform::qrget(rt, 0, 20, platform::Accessor::of(p.v.mdatei), "mdatei"));
     bindPicker(p, true);
-    platform::readmodal(rt, getList, caller);
+    readEntry(p, getList, {.caller = caller, .waitsWhenFull = true, .cursor = false});
     bindPicker(p, false);
     syscolor(p, colour::Normal);
     if (platform::lastkey(rt) == key::Esc || platform::empty(p.v.mdatei.get())) {

@@ -1,7 +1,8 @@
-// keys — key reading, the beep, data characters, the menu callback and the J/N dialogs.
+// keys — key reading, the beep, data characters, the menu callback and key bindings.
 //
-// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func`, `neu`, `mehrneu`,
-// `ende`, `loeschen`.
+// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func`, the menu screen
+// (`menuChoice`) and the binding of program procedures to keys. The J/N dialogs are in
+// dialogs.
 #pragma once
 
 #include <span>
@@ -38,9 +39,5 @@ void unbindKeys(Program& p, std::span<const KeyBinding> keys);
 // item, 0 when the menu was left (mtaste tells with which key).
 int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
                int bottom);
-bool neu(Program& p);
-bool mehrneu(Program& p);
-bool ende(Program& p);
-void loeschen(Program& p);
 
 }  // namespace frame

@@ -13,7 +13,7 @@
 // Does not own: changing or saving the passwords (installation menu), the main menu's
 // decision whether to ask (start, through passwordSet).
 // Calls below: libcrypt (crypt_gensalt_rn, crypt_r), platform get (form input), funcs;
-// messages (meldung 0 and 8), state (syscolor).
+// dialogs (readEntry), messages (meldung 0 and 8), state (syscolor).
 #include "frame/passwords.h"
 
 #include <crypt.h>
@@ -21,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
@@ -53,15 +54,14 @@ std::string newSalt() {
     return out;
 }
 
-// The entry field of `pass`: ten places at (23, 14) in colour 6, whose enhanced part hides
-// the typed text; Enter, F10 or Esc end it. The entry lands in `entry`, held by the caller:
-// never in a public variable, where a memory file saving "mf*" would write it out.
-void readEntry(Program& p, Value& entry) {
+// The entry field of `pass`: ten places at (23, 14) in colour 6. The field never draws what
+// is typed (only the cursor moves), whatever colours the terminal has; a full field waits,
+// so only Enter, F10 or Esc end it. The entry lands in `entry`, held by the caller: never in
+// a public variable, where a memory file saving "mf*" would write it out.
+void readHidden(Program& p, Value& entry) {
     platform::GetList list;
-    list.aadd(platform::qrget(p.rt, 23, 14, platform::Accessor::of(entry), "mfrage"));
-    platform::setcursor(p.rt, 1);
-    platform::readmodal(p.rt, list);
-    platform::setcursor(p.rt, 0);
+    list.aadd(platform::qrget(p.rt, 23, 14, platform::Accessor::of(entry), "mfrage").hidden());
+    readEntry(p, list, {.waitsWhenFull = true});
 }
 
 // Whether the entry grants level `stufe`; a refused entry gets message 8.
@@ -98,7 +98,7 @@ bool pass(Program& p, int stufe) {
     syscolor(p, colour::Password);
     Value entry(platform::space(kLength));
     say(p, 23, 3, "PASSWORT :");
-    readEntry(p, entry);
+    readHidden(p, entry);
     syscolor(p, colour::Normal);
     meldung(p, msg::Show, "");
     bool granted = (stufe == 1 || stufe == 2) && grants(p, stufe, entry.str());

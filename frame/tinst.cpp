@@ -1,29 +1,32 @@
 // tinst — the installation menu and `pruefday`. See tinst.h for what this unit owns.
 //
-// Every form is drawn in colour 1 and read with the cursor on; Enter goes to the next field,
-// F10 ends the read, Esc abandons the field being edited, Up and Down move between the
-// fields and stay in the form at its ends. Fields already left keep what was typed, and
-// items 4 and 5 save their memory file however the read ended.
+// Every form is drawn in colour 1 and read by the program's rule (dialogs: readEntry); Enter
+// goes to the next field, F10 ends the read, Esc abandons the field being edited, Up and Down
+// move between the fields and stay in the form at its ends. Fields already left keep what
+// was typed, and items 4 and 5 save their memory file however the read ended. A full
+// password field waits for Enter, F10 or Esc.
 //
 // Passwords are never kept in the clear, so item 4 cannot show the current ones: a set
 // password's field shows a mask of ten middle dots (code 250), a password not set shows ten
 // blanks. Both are stand-ins (platform get): the first key that edits a field clears it, and
-// a field left without an edit stores nothing and keeps its password. What an edited field
+// a field left without an edit stores nothing and keeps its password. A field left after an
+// edit shows what the typed text sets: the mask for a password, blanks for none. What an edited field
 // holds is exactly what was typed ("a·b" stays "a·b"), stored through passwordStore, so a
 // field emptied removes the password and typing "neu" over the mask sets the password "neu".
 // The typed text is held in locals of the form, never in a public variable (no memory-file
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
-// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble), keys
-// (the menu callback), passwords (passwordSet, passwordStore), tind, kopf1 (kopf1,
-// clearScreen) and the `createBase` the caller hands in; platform achoice, get, screen_ops,
-// workarea, files, memfile, dates, funcs.
+// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble),
+// dialogs (readEntry), keys (the menu callback), passwords (passwordSet, passwordStore),
+// tind, kopf1 (kopf1, clearScreen) and the `createBase` the caller hands in; platform
+// achoice, get, screen_ops, workarea, files, memfile, dates, funcs.
 #include "frame/tinst.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "frame/dialogs.h"
 #include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
@@ -54,23 +57,10 @@ const std::string kPassMask(kPassLength, '\xFA');  // ten middle dots
 
 // --- form helpers ----------------------------------------------------------------------
 
-platform::Accessor onVar(const Var& var) {
-    return {[var] { return var.get(); }, [var](const Value& v) { var.set(v); }};
-}
-
 // Adds an entry field without picture at (row, col).
 void field(Program& p, platform::GetList& form, int row, int col, platform::Accessor acc,
            const std::string& name) {
     form.aadd(platform::qrget(p.rt, row, col, std::move(acc), name));
-}
-
-// Reads the form with the cursor on, and switches it off again. Up and Down stay in the
-// form at its ends (and PgUp/PgDn do nothing): the forms save what they hold however the
-// read ends, so only Enter after the last field, F10 and Ctrl+W confirm, and Esc abandons.
-void readForm(Program& p, platform::GetList& form) {
-    platform::setcursor(p.rt, 1);
-    platform::readmodal(p.rt, form, "READMODAL", {.keepAtEnds = true});
-    platform::setcursor(p.rt, 0);
 }
 
 // Rows 6 to 21 cleared, with a double frame around them.
@@ -102,8 +92,8 @@ bool confirmed(Program& p) {
     sayCentred(p, 14, "Andernfalls beenden Sie diese Funktion mit <ESC>.");
     winmit(p, "ueditieren4", 21);
     platform::GetList form;
-    field(p, form, 17, 35, onVar(p.v.mfrage), "mfrage");
-    readForm(p, form);
+    field(p, form, 17, 35, platform::Accessor::of(p.v.mfrage), "mfrage");
+    readEntry(p, form);
     return platform::upper(platform::trim(textOf(p.v.mfrage))).starts_with("WEITER");
 }
 
@@ -164,21 +154,29 @@ void changeDate(Program& p) {
     say(p, 13, 20, "NEUES DATUM :");
     winmit(p, "ueditieren", 21);
     platform::GetList form;
-    field(p, form, 13, 45, onVar(p.v.day), "day");
-    readForm(p, form);
+    field(p, form, 13, 45, platform::Accessor::of(p.v.day), "day");
+    readEntry(p, form);
     p.v.day.set(Value(pruefday(p, dayOf(p))));
     kopf1(p);
 }
 
 // --- item 4: Passwörter ändern ---------------------------------------------------------------
 
+// What a password field shows: the mask while a password is set (the stored one, or the one
+// just typed), blanks while none is.
+Value passwordShown(bool set) { return Value(set ? kPassMask : platform::space(kPassLength)); }
+
 // The entry field of a password at (row, 40): shows the mask or blanks (see the file header)
-// and puts what the user typed, if anything, into `typed`.
+// and puts what the user typed, if anything, into `typed`. A field left after typing shows
+// what the typed text sets.
 void passwordField(Program& p, platform::GetList& form, int row, const Var& stored,
                    const char* name, std::optional<std::string>& typed) {
-    Value shown(passwordSet(stored.get()) ? kPassMask : platform::space(kPassLength));
-    platform::Accessor acc{[shown] { return shown; },
-                           [&typed](const Value& v) { typed = v.isChar() ? v.str() : ""; }};
+    bool wasSet = passwordSet(stored.get());
+    platform::Accessor acc{
+        [wasSet, &typed] {
+            return passwordShown(typed ? !platform::trim(*typed).empty() : wasSet);
+        },
+        [&typed](const Value& v) { typed = v.isChar() ? v.str() : ""; }};
     form.aadd(platform::qrget(p.rt, row, 40, std::move(acc), name).standIn());
 }
 
@@ -198,7 +196,7 @@ void changePasswords(Program& p) {
     say(p, 13, 25, "PASSWORT 2 :");
     passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
     winmit(p, "ueditieren", 21);
-    readForm(p, form);
+    readEntry(p, form, {.waitsWhenFull = true});
     storeEntry(p.v.m2pass1, typed1);
     storeEntry(p.v.m2pass2, typed2);
     savePasswords(p);
@@ -215,7 +213,8 @@ void personalForm(Program& p, platform::GetList& form) {
     for (int n = 1; n <= 6; ++n) {
         int row = 5 + 3 * (n - 1);
         say(p, row, 5, "Kopfzeile " + std::to_string(n) + " :");
-        field(p, form, row + 1, 5, onVar(p.v.mfzeile[n]), "mfzeile" + std::to_string(n));
+        field(p, form, row + 1, 5, platform::Accessor::of(p.v.mfzeile[n]),
+              "mfzeile" + std::to_string(n));
     }
     winmit(p, "ueditieren", 23);
 }
@@ -224,7 +223,7 @@ void personalData(Program& p) {
     std::string screen = platform::savescreen(p.rt, 0, 0, 24, 79);
     platform::GetList form;
     personalForm(p, form);
-    readForm(p, form);
+    readEntry(p, form);
     platform::msave(p.rt, "udat", "mf*");
     platform::restscreen(p.rt, 0, 0, 24, 79, screen);
 }

@@ -3,6 +3,7 @@
 
 #include "frame/areas.h"
 #include "frame/basename.h"
+#include "frame/dialogs.h"
 #include "frame/druart.h"
 #include "frame/errors.h"
 #include "frame/keys.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frame/areas.h"
+#include "frame/dialogs.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "frame/scramble.h"
@@ -103,20 +104,13 @@ void showQuestion(Program& p) {
 // The answer entry with the six keys bound. Returns after the read; mhelp tells whether a
 // key procedure ended it.
 void askAnswer(Program& p) {
-    Runtime& rt = p.rt;
     p.v.mabfrage.set(Value("N"));
     GetList form;
-    Accessor acc{[&p] { return p.v.mabfrage.get(); },
-                 [&p](const Value& v) { p.v.mabfrage.set(v); }};
-    form.aadd(qrget(rt, 16, 47, acc, "mabfrage", "!", [](const Value& v) {
-        return v.isChar() && (v.str() == "J" || v.str() == "N");
-    }));
+    form.aadd(frame::yesNoField(p, 16, 47, p.v.mabfrage));
     frame::syscolor(p, frame::colour::Normal);
     bindAnswerKeys(p);
     p.v.mhelp.set(Value(false));
-    setcursor(rt, 1);
-    readmodal(rt, form, "ABFRAGEN");
-    setcursor(rt, 0);
+    frame::readEntry(p, form, {.caller = "ABFRAGEN", .invalid = frame::yesNoRefused()});
 }
 
 // Sets the answer flag in the base and in the question's protocol record; notes the jump
@@ -278,11 +272,6 @@ void resetRecord(Runtime& rt) {
 }
 
 }  // namespace
-
-void failure(Program& p, std::u8string_view msg) {
-    frame::meldung(p, frame::msg::ShowAndWait, cp850(msg));
-    frame::meldung(p, frame::msg::Show, "");
-}
 
 std::string currentBase(Program& p) {
     return (long(p.v.mt_nr.get().numberOr()) == 1 ? p.v.mfdatei : p.v.mtdatei).get().strOr();

@@ -46,6 +46,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/dialogs.h"
 #include "frame/program.h"
 
 namespace knowledge {
@@ -67,9 +68,9 @@ std::string shownText(Program& p, std::string_view field, std::string_view count
 // The name of the base open at the current depth: mfdatei at depth 1, else mtdatei.
 std::string currentBase(Program& p);
 
-// A failed step of the consultation or the stack: status message 10 with `msg` (beep, wait
-// for Esc), then message 0 clearing the row.
-void failure(Program& p, std::u8string_view msg);
+// A failed step of the consultation or the stack: the frame's failure message (status
+// message 10 with the text, then the row cleared).
+using frame::failure;
 
 // "" when the invariants above hold, else the first one broken with a description.
 // Selects area 1 again before returning.

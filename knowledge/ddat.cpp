@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/areas.h"
+#include "frame/dialogs.h"
 #include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
@@ -25,12 +26,6 @@ namespace knowledge {
 using namespace platform;
 
 namespace {
-
-// Status message 10 with `msg`, then message 0 clearing the row.
-void failure(Program& p, std::u8string_view msg) {
-    frame::meldung(p, frame::msg::ShowAndWait, cp850(msg));
-    frame::meldung(p, frame::msg::Show, "");
-}
 
 // The lines of the pick list: the descriptions of the catalogue's records that are not
 // marked deleted, with their record numbers, in physical order.

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "frame/areas.h"
+#include "frame/dialogs.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "frame/out.h"
@@ -190,15 +191,11 @@ void branchBox(Program& p, const Branch& b) {
 
 // One read of the branch question into `mabfrage`, preset from the stored flag.
 void readBranch(Program& p, const Branch& b) {
-    Runtime& rt = p.rt;
     p.v.mabfrage.set(Value(flag(p, b.flag) ? "J" : "N"));
-    Accessor acc{[&p] { return p.v.mabfrage.get(); },
-                 [&p](const Value& v) { p.v.mabfrage.set(v); }};
     GetList form;
-    form.aadd(qrget(rt, 16, b.flagCol, acc, "mabfrage", "!", [](const Value& v) {
-        return v.isChar() && (v.str() == "J" || v.str() == "N");
-    }));
-    readmodal(rt, form, "F_MASKE");
+    form.aadd(frame::yesNoField(p, 16, b.flagCol, p.v.mabfrage));
+    frame::readEntry(p, form,
+                     {.caller = "F_MASKE", .invalid = frame::yesNoRefused(), .cursor = false});
 }
 
 // The branch question with F9 bound; read again after a jump entry. Returns false when it
@@ -283,16 +280,7 @@ bool askDown(Program& p, const Branch& b) {
     std::string q = std::string(b.side) + "-Zweig bearbeiten <J/N> ?";
     frame::winmit(p, "ueditieren4", 21);
     frame::meldung(p, frame::msg::Show, "");
-    frame::syscolor(p, frame::colour::Prompt);
-    frame::say(p, 23, 3, q);
-    p.v.mfrage.set(Value("N"));
-    Accessor acc{[&p] { return p.v.mfrage.get(); }, [&p](const Value& v) { p.v.mfrage.set(v); }};
-    GetList form;
-    form.aadd(qrget(rt, 23, 4 + int(q.size()), acc, "mfrage", "!"));
-    setcursor(rt, 1);
-    readmodal(rt, form, "BEARBEITEN");
-    setcursor(rt, 0);
-    frame::syscolor(p, frame::colour::Normal);
+    frame::askYesNo(p, q, 4 + int(q.size()), "BEARBEITEN");
     frame::meldung(p, frame::msg::Show, "");
     frame::winmit(p, "ueditieren3", 21);
     return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/dialogs.h"
 #include "frame/keys.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
@@ -84,7 +85,10 @@ void readTarget(Program& p, const JumpSide& s) {
     GetList form;
     form.aadd(qrget(rt, 0, s.col, acc, s.field, width,
                     [](const Value& v) { return v.isNumber() && v.number() >= 0; }));
-    readmodal(rt, form, "SPRUNG");
+    frame::readEntry(p, form,
+                     {.caller = "SPRUNG",
+                      .invalid = cp850(u8"Bitte eine Satznummer ab 0 eingeben!"),
+                      .cursor = false});
 }
 
 // Whether the entered target names a record of the table (deleted records count); if not,

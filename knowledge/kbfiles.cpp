@@ -6,6 +6,7 @@
 
 #include "frame/areas.h"
 #include "frame/basename.h"
+#include "frame/dialogs.h"
 #include "frame/kblinks.h"
 #include "frame/messages.h"
 #include "frame/out.h"
@@ -34,19 +35,18 @@ namespace {
 enum class Next { Done, AskAgain };
 using OwnStep = std::function<Next(Program&, const std::string&)>;
 
-// One member of the name entry: prompt on row 0, entry field column and width, the name the
-// read hands to key procedures, and whether the F7 hint is shown once rather than per pass.
+// One member of the name entry: prompt on row 0 and its field (column and width, the name
+// the read hands to key procedures, and whether the F7 hint is shown per pass rather than
+// once before the first).
 struct NameEntry {
     const char* prompt;
-    int col, width;
-    const char* caller;
-    bool hintOnce;
+    frame::NameField field;
 };
 
-constexpr NameEntry kLa{"Dateiname:", 11, 7, "DBF_LA", false};
-constexpr NameEntry kNe{"Dateiname:", 11, 7, "DBF_NE", false};
-constexpr NameEntry kLo{"Dateiname:", 11, 7, "DBF_LO", false};
-constexpr NameEntry kLdbf{"Laden aus Datei:", 17, 40, "LDBF", true};
+const NameEntry kLa{"Dateiname:", {11, 7, "DBF_LA", dbf_list}};
+const NameEntry kNe{"Dateiname:", {11, 7, "DBF_NE", dbf_list}};
+const NameEntry kLo{"Dateiname:", {11, 7, "DBF_LO", dbf_list}};
+const NameEntry kLdbf{"Laden aus Datei:", {17, 40, "LDBF", dbf_list, false}};
 
 bool answeredYes(Program& p) { return frame::textOf(p.v.mfrage).starts_with("J"); }
 
@@ -57,26 +57,6 @@ void notThere(Program& p, const std::string& name) {
     setcursor(p.rt, 1);
 }
 
-// One read of the name into mdatei. Returns the name upper-cased without trailing blanks,
-// or "" when the read was abandoned with Esc or left empty.
-std::string readName(Program& p, const NameEntry& e) {
-    Runtime& rt = p.rt;
-    frame::syscolor(p, frame::colour::Prompt);
-    p.v.mdatei.set(Value(space(e.width)));
-    if (!e.hintOnce) frame::meldung(p, frame::msg::FileListKeys);
-    GetList form;
-    Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
-    form.aadd(qrget(rt, 0, e.col, acc, "mdatei"));
-    bindDbfList(p);
-    setcursor(rt, 1);
-    readmodal(rt, form, e.caller);
-    setcursor(rt, 0);
-    setkey(rt, key::F7, {});
-    frame::syscolor(p, frame::colour::Normal);
-    if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
-    return upper(trim(frame::textOf(p.v.mdatei)));
-}
-
 // The name entry: asks for names until the own step is done or the user gives up, refusing
 // the open base; then clears row 0 and the message row and puts the cursor back.
 void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
@@ -85,9 +65,9 @@ void nameEntry(Program& p, const NameEntry& e, const OwnStep& own) {
     frame::syscolor(p, frame::colour::Prompt);
     frame::say(p, 0, 0, e.prompt);
     frame::syscolor(p, frame::colour::Normal);
-    if (e.hintOnce) frame::meldung(p, frame::msg::FileListKeys);
+    if (!e.field.hint) frame::meldung(p, frame::msg::FileListKeys);
     for (;;) {
-        std::string name = readName(p, e);
+        std::string name = frame::readName(p, e.field);
         if (name.empty()) {
             keyboard(rt);  // keys typed ahead are dropped
             break;
@@ -241,21 +221,6 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu, std::string& 
     return Next::Done;
 }
 
-// The J/N question of dbf_lo on row 23, answered into mfrage ("!": upper case).
-void askDelete(Program& p) {
-    Runtime& rt = p.rt;
-    p.v.mfrage.set(Value("N"));
-    frame::syscolor(p, frame::colour::Prompt);
-    frame::say(p, 23, 3, cp850(u8"LÖSCHEN  <J/N> ?"));
-    GetList form;
-    Accessor acc{[&p] { return p.v.mfrage.get(); }, [&p](const Value& v) { p.v.mfrage.set(v); }};
-    form.aadd(qrget(rt, 23, 20, acc, "mfrage", "!"));
-    setcursor(rt, 1);
-    readmodal(rt, form, "DBF_LO");
-    setcursor(rt, 0);
-    frame::syscolor(p, frame::colour::Normal);
-}
-
 // Deletes N's files, the table first, then the side, memo and memory files; says what was
 // done and which file could not be deleted.
 std::string eraseBase(Program& p, const std::string& name) {
@@ -276,8 +241,7 @@ Next deleteBase(Program& p, const std::string& name, std::string& done) {
         return Next::AskAgain;
     }
     frame::meldung(p, frame::msg::Show, "");
-    askDelete(p);
-    if (answeredYes(p)) done = eraseBase(p, name);
+    if (frame::askYesNo(p, cp850(u8"LÖSCHEN  <J/N> ?"), 20, "DBF_LO")) done = eraseBase(p, name);
     frame::meldung(p, frame::msg::Show, "");
     return Next::Done;
 }

@@ -3,6 +3,7 @@
 
 #include "frame/areas.h"
 #include "frame/basename.h"
+#include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "knowledge/consult.h"
@@ -44,25 +45,8 @@ void enterLevel(Program& p) {
     openInArea1(p, p.v.mdatei.get().strOr());
 }
 
-// One read of the base name on row 0 (F7 picks from the directory). Returns the name typed,
-// or "" when the read was abandoned or left empty.
-std::string readBaseName(Program& p) {
-    Runtime& rt = p.rt;
-    frame::syscolor(p, frame::colour::Prompt);
-    p.v.mdatei.set(Value(space(7)));
-    frame::meldung(p, frame::msg::FileListKeys);
-    GetList form;
-    Accessor acc{[&p] { return p.v.mdatei.get(); }, [&p](const Value& v) { p.v.mdatei.set(v); }};
-    form.aadd(qrget(rt, 0, 17, acc, "mdatei"));
-    bindDbfList(p);
-    setcursor(rt, 1);
-    readmodal(rt, form, "DBF_LA2");
-    setcursor(rt, 0);
-    setkey(rt, key::F7, {});
-    frame::syscolor(p, frame::colour::Normal);
-    if (lastkey(rt) == key::Esc || empty(p.v.mdatei.get())) return {};
-    return upper(trim(p.v.mdatei.get().strOr()));
-}
+// The name entry of dbf_la2 on row 0 (F7 picks from the directory).
+const frame::NameField kTreeName{17, 7, "DBF_LA2", dbf_list};
 
 // The name loop of dbf_la2: asks until a base was entered or the user gave up.
 void askAndEnter(Program& p) {
@@ -71,7 +55,7 @@ void askAndEnter(Program& p) {
             failure(p, u8"Maximale Tiefe erreicht.");
             return;
         }
-        std::string name = readBaseName(p);
+        std::string name = frame::readName(p, kTreeName);
         if (name.empty()) return;  // the typed-ahead keys are dropped by dbf_la2
         p.v.mdatei.set(Value(name));
         if (!baseFileExists(p, name)) {

@@ -12,6 +12,10 @@ Accessor Accessor::of(Value& v) {
     return {[&v] { return v; }, [&v](const Value& x) { v = x; }};
 }
 
+Accessor Accessor::of(const Var& v) {
+    return {[v] { return v.get(); }, [v](const Value& x) { v.set(x); }};
+}
+
 // --- entry fields ----------------------------------------------------------------------
 
 Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::string_view picture,
@@ -36,8 +40,10 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::st
     return g;
 }
 
-void Get::display(Runtime& rt) {
-    rt.screen.put(row_, col_, getedit::format(pic_, acc_.get(), rt.set), color_);
+void Get::display(Runtime& rt) { shown(rt, getedit::format(pic_, acc_.get(), rt.set)); }
+
+void Get::shown(Runtime& rt, const std::string& text) const {
+    rt.screen.put(row_, col_, hidden_ ? std::string(text.size(), ' ') : text, color_);
 }
 
 // --- editing one field -------------------------------------------------------------------
@@ -120,7 +126,7 @@ class FieldEditor {
     }
 
     void show() {
-        rt_.screen.put(g_.row_, g_.col_, buf_.text, g_.color_);
+        g_.shown(rt_, buf_.text);
         int at = std::min(buf_.pos, std::max(pic().width() - 1, 0));
         rt_.screen.setpos(g_.row_, g_.col_ + at);
     }
@@ -144,6 +150,7 @@ class FieldEditor {
         std::optional<Value> v = entry();
         if (!v || (g_.valid_ && !g_.valid_(*v))) {
             if (buf_.full(pic())) buf_.end(pic());
+            refuse(v ? Refusal::Invalid : Refusal::Date);
             return false;
         }
         if (!(g_.acc_.get() == *v)) scope_.changed();
@@ -155,6 +162,10 @@ class FieldEditor {
     std::optional<Exit> leave(Exit how) {
         if (!store()) return std::nullopt;
         return how;
+    }
+
+    void refuse(Refusal what) const {
+        if (opt_.refused) opt_.refused(what);
     }
 
     // Whether a movement key stays in the form here (ReadOptions::keepAtEnds).
@@ -221,9 +232,16 @@ std::optional<Exit> FieldEditor::onKey(int k) {
             break;
     }
     if (!isData(k)) return std::nullopt;
+    if (buf_.full(p)) {  // only a confirm read keeps a full field open
+        refuse(Refusal::Full);
+        return std::nullopt;
+    }
     beginEdit();
-    if (buf_.type(p, std::uint8_t(k), rt_.set.insert) && buf_.full(p) && !opt_.confirm)
-        return leave(Exit::Next);
+    if (!buf_.type(p, std::uint8_t(k), rt_.set.insert)) {
+        refuse(Refusal::Byte);
+        return std::nullopt;
+    }
+    if (buf_.full(p) && !opt_.confirm) return leave(Exit::Next);
     return std::nullopt;
 }
 

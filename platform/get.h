@@ -15,12 +15,15 @@
 //                ends), Up to the previous one (before the first it ends), PgUp/PgDn/Ctrl+W end
 //                the read. Each of these first checks the entry (a valid date, the validation
 //                condition): when it fails the field stays; otherwise the value is stored.
+//                A byte the field cannot take, digits that make no date and a value the
+//                validation refuses are reported to the read's `refused` hook (ReadOptions).
 //                Two options of the read change this (ReadOptions): `keepAtEnds` makes Up in
 //                the first field, Down in the last and PgUp/PgDn keys that do nothing, and
 //                `confirm` keeps a full field open until a key leaves it.
 //   abandoned -> Esc ends the read without storing the field being edited; a key procedure
 //                that calls readkill(true) ends it the same way when it returns.
 // A stand-in field (Get::standIn) is cleared by its first edit and stores only when edited.
+// A hidden field (Get::hidden) never draws its text: blanks stand in every place.
 // Fields already left keep what was stored. A key bound with setkey runs its procedure
 // inside the read; when the procedure changed the field's variable, the field shows the
 // new value.
@@ -33,6 +36,7 @@
 #include "platform/get_edit.h"
 #include "platform/screen.h"
 #include "platform/value.h"
+#include "platform/vars.h"
 
 namespace platform {
 
@@ -46,6 +50,8 @@ struct Accessor {
     std::function<void(const Value&)> set;
     // An accessor on a value held by the caller (a local, or a variable's slot).
     static Accessor of(Value& v);
+    // An accessor on a variable reached through its handle (a public of the program).
+    static Accessor of(const Var& v);
 };
 
 // A validation condition: called with the value the field would store; false keeps the
@@ -65,6 +71,7 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
 class Get {
   public:
     int width() const { return pic_.width(); }
+    int row() const { return row_; }
     // Draws the field with its variable's current value, in the field's colour.
     void display(Runtime& rt);
     // Marks the text the field starts with as a stand-in for a value the user cannot see
@@ -76,12 +83,20 @@ class Get {
         standIn_ = true;
         return *this;
     }
+    // Never draws the field's text, in any colour on any terminal: the field shows blanks in
+    // its colour and only the cursor moves (a password entry).
+    Get& hidden() {
+        hidden_ = true;
+        return *this;
+    }
 
   private:
     friend Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
                      std::string_view picture, Valid valid);
     friend class FieldEditor;
     Get() = default;
+    // Draws `text` as the field's text (blanks when the field is hidden).
+    void shown(Runtime& rt, const std::string& text) const;
     int row_ = 0, col_ = 0;
     std::string name_;
     Accessor acc_;
@@ -89,6 +104,7 @@ class Get {
     Valid valid_;
     Attr color_ = 0;
     bool standIn_ = false;
+    bool hidden_ = false;
 };
 
 // `GetList`: the fields of a form, in reading order.
@@ -102,6 +118,14 @@ struct GetList {
 
 // --- the read ------------------------------------------------------------------------
 
+// What a field refused, as the read reports it to ReadOptions::refused.
+enum class Refusal {
+    Full,     // a byte typed while the field is full (it waits for a key that leaves it)
+    Byte,     // a byte the field's picture does not take at the cursor (a letter in a number)
+    Date,     // the field's digits make no date
+    Invalid,  // the validation condition refused the value
+};
+
 // How a read treats the ends of its form and a full field (both off by default).
 struct ReadOptions {
     // Up in the first field, Down in the last and PgUp/PgDn stay in the form: only Enter or
@@ -112,6 +136,8 @@ struct ReadOptions {
     // key leaves it. For a field as narrow as one place, where the first byte typed would
     // otherwise end the entry.
     bool confirm = false;
+    // Called with what a field refused; the field stays as it was. None: refusals are silent.
+    std::function<void(Refusal)> refused = {};
 };
 
 // `READMODAL`: reads the fields of the list until an ending key (see the file header).

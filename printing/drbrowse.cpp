@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "frame/dialogs.h"
 #include "frame/keys.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
@@ -164,7 +165,7 @@ void entryEdit(Program& p, const std::string& e_field) {
     if (shape) valid = [&p, n = *shape](const Value& v) { return fitsField(p, n, v); };
     form.aadd(platform::qrget(rt, platform::row(rt), platform::col(rt),
                               platform::Accessor::of(get_data), "get_data", picture, valid));
-    platform::readmodal(rt, form, "READMODAL", {.confirm = true});
+    frame::readEntry(p, form, {.waitsWhenFull = true, .movesOut = true, .cursor = false});
     platform::setkey(rt, key::F3, {});
     say(p, 0, 0, platform::space(80));
     int k = platform::lastkey(rt);

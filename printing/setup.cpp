@@ -2,6 +2,7 @@
 #include "printing/setup.h"
 
 #include "frame/areas.h"
+#include "frame/dialogs.h"
 #include "frame/druart.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -17,21 +18,14 @@ using platform::Value;
 
 namespace {
 
-// An entry field on a public variable at (row, col), read with the cursor on.
-void ask(Program& p, int row, int col, const platform::Var& var, const char* picture) {
-    platform::GetList form;
-    platform::Accessor acc{[var] { return var.get(); }, [var](const Value& v) { var.set(v); }};
-    form.aadd(platform::qrget(p.rt, row, col, acc, var.name(), picture));
-    platform::setcursor(p.rt, 1);
-    platform::readmodal(p.rt, form);
-    platform::setcursor(p.rt, 0);
-}
-
-// Writes a question on the message row in colour 3.
-void prompt(Program& p, const std::string& text) {
+// The copies' entry at (23, 30), read with the cursor on, after its question in colour 3.
+void askCopies(Program& p) {
     frame::syscolor(p, frame::colour::Prompt);
     platform::devpos(p.rt, 23, 3);
-    platform::devout(p.rt, Value(text));
+    platform::devout(p.rt, Value("Wieviel Druckexemplare ?"));
+    platform::GetList form;
+    form.aadd(platform::qrget(p.rt, 23, 30, platform::Accessor::of(p.v.mexempl), "mexempl", "999"));
+    frame::readEntry(p, form);
 }
 
 }  // namespace
@@ -56,16 +50,12 @@ bool dm(Program& p, int mart) {
 bool druck(Program& p, int mport) {
     std::string mlpt = "LPT" + platform::str(mport, 1);
     frame::meldung(p, frame::msg::Show, "");
-    p.v.mfrage.set(Value("N"));
-    prompt(p, "Auf " + mlpt + " drucken <J/N> ?");
-    ask(p, 23, 29, p.v.mfrage, "!");
-    frame::syscolor(p, frame::colour::Normal);
+    frame::askYesNo(p, "Auf " + mlpt + " drucken <J/N> ?", 29);
     frame::meldung(p, frame::msg::Show, "");
     if (!(p.v.mfrage.get() == Value("J"))) return false;
     p.v.mexempl.set(Value(1));
     platform::set_(p.rt, 24, Value(mlpt));
-    prompt(p, "Wieviel Druckexemplare ?");
-    ask(p, 23, 30, p.v.mexempl, "999");
+    askCopies(p);
     frame::syscolor(p, frame::colour::Normal);
     return true;
 }

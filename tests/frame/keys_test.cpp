@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/windows.h"
 #include "frame_fixture.h"

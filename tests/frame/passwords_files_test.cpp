@@ -27,7 +27,8 @@ const std::string kPass2 = "Zu gang 2X";
 void mainItem(Process& pr, int n, const std::string& password = {}) {
     pr.choose(n);
     if (!password.empty()) {
-        pr.term().pushText(password);  // ten places: the entry ends by itself
+        pr.term().pushText(password);  // ten places: the full entry waits for Enter
+        pr.term().pushKeys({key::Enter});
     }
 }
 
@@ -49,8 +50,9 @@ TEST_F(PasswordFiles, NoPasswordReachesAFileInTheClear) {
     pr.term().pushKeys({key::Enter});
     pr.choose(4);
     pr.term().pushText(kPass1);
+    pr.term().pushKeys({key::Enter});
     pr.term().pushText(kPass2);
-    pr.term().pushKeys({key::Esc});
+    pr.term().pushKeys({key::Enter, key::Esc});
     // Every gate, each with its password: Gutachten, Druckmanager.
     mainItem(pr, 2, kPass1);
     pr.term().pushKeys({key::Esc});

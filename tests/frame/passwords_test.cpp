@@ -73,9 +73,9 @@ struct GateCase {
     bool granted;
 };
 
-std::vector<int> typed(const std::string& s, bool enter = true) {
+std::vector<int> typed(const std::string& s) {
     std::vector<int> k(s.begin(), s.end());
-    if (enter) k.push_back(key::Enter);
+    k.push_back(key::Enter);
     return k;
 }
 
@@ -88,7 +88,7 @@ TEST(Pass, GatingTable) {
         {"1: more characters refused", "erster", "zweiter", 1, typed("ersterx"), false},
         {"1: other case refused", "erster", "zweiter", 1, typed("ERSTER"), false},
         {"1: empty refused while both set", "erster", "zweiter", 1, typed(""), false},
-        {"1: all ten places", "abcdefghij", "zweiter", 1, typed("abcdefghij", false), true},
+        {"1: all ten places", "abcdefghij", "zweiter", 1, typed("abcdefghij"), true},
         {"1: F10 ends the entry",
          "erster",
          "zweiter",
@@ -160,6 +160,32 @@ TEST(Pass, EntryIsHiddenInBothSchemes) {
             EXPECT_EQ(colours[i], hidden) << i;
         }
         EXPECT_EQ(t.color(23, 3), colour ? "W+/B" : "W/N");  // cleared in colour 1
+    }
+}
+
+// Nothing typed is ever drawn on row 23: not in either scheme, and not where the entry's
+// colour would show text (a terminal without the hiding colour draws it in its own).
+TEST(Pass, TypedTextIsNeverDrawn) {
+    struct Case {
+        const char* name;
+        bool colour;
+        const char* passwordColour;  // nullptr: the scheme's own
+    } cases[] = {
+        {"colour", true, nullptr},
+        {"monochrome", false, nullptr},
+        {"a colour that shows text", true, "W+/B,W+/N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prog t(c.colour);
+        if (c.passwordColour) t.p.v.color[6].set(Value(c.passwordColour));
+        t.p.v.m2pass1.set(Value(frame::passwordStore("geheim    ")));
+        std::vector<std::string> fields;
+        t.term().onWait = [&] { fields.push_back(t.row(23, 14, 10)); };
+        t.term().pushKeys(typed("geheim"));
+        EXPECT_TRUE(frame::pass(t.p, 1));
+        ASSERT_EQ(fields.size(), 7u);  // one wait per key
+        for (const std::string& f : fields) EXPECT_EQ(f, blanks(10));
     }
 }
 

@@ -299,8 +299,8 @@ TEST_F(Inst, PasswordChanges) {
         {"both kept", {key::Enter, key::Enter}, Want::Kept, Want::Kept, "", ""},
         {"Esc at once", {key::Esc}, Want::Kept, Want::Kept, "", ""},
         {"both blanked",
-         {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+         {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', key::Enter,
+          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', key::Enter},
          Want::Removed,
          Want::Removed,
          "",
@@ -332,7 +332,7 @@ TEST_F(Inst, PasswordChanges) {
          "b",
          ""},
         {"the mask typed",
-         {0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, key::Esc},
+         {0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, 0xFA, key::Enter, key::Esc},
          Want::Hash,
          Want::Kept,
          "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
@@ -415,7 +415,10 @@ TEST_F(Inst, BlankPasswordsNoLongerGateTheMenu) {
     first.term().pushText("alt2");
     first.term().pushKeys({key::Enter});
     first.choose(4);
-    first.term().pushText(std::string(20, ' '));
+    first.term().pushText(std::string(10, ' '));
+    first.term().pushKeys({key::Enter});
+    first.term().pushText(std::string(10, ' '));
+    first.term().pushKeys({key::Enter});
     ASSERT_EQ(first.start().end, End::ScriptEmpty);
 
     Process pr;

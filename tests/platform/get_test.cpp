@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/runtime.h"
+#include "platform/screen_ops.h"
 #include "screen_text.h"
 
 using namespace platform;
@@ -541,4 +542,74 @@ TEST(ReadModal, ConfirmKeepsAFullFieldOpen) {
     readmodal(f.rt, f.list, "READMODAL", {.confirm = true});
     EXPECT_EQ(f.vars[0], Value(2)) << "the second digit is refused";
     EXPECT_EQ(lastkey(f.rt), key::Enter);
+}
+
+// A hidden field draws blanks in every place, whatever its colour shows: while the entry is
+// typed and after it is stored.
+TEST(ReadModal, HiddenFieldNeverDrawsItsText) {
+    Form f({std::string(10, ' ')});
+    f.rt.screen.setcolor("W/N, W+/N");  // a colour that would show any text
+    f.field(0, 23, 14).hidden();
+    f.rt.headless()->pushKeys(text("geh"));
+    EXPECT_THROW(readmodal(f.rt, f.list), ScriptExhausted);
+    EXPECT_EQ(rowText(f.rt.screen, 23, 14, 10), std::string(10, ' ')) << "while typed";
+    EXPECT_EQ(col(f.rt), 17) << "the cursor moves";
+    f.read(text("geheim", {key::Enter}));
+    EXPECT_EQ(f.vars[0].str(), "geheim    ");
+    EXPECT_EQ(rowText(f.rt.screen, 23, 14, 10), std::string(10, ' ')) << "after the read";
+}
+
+// What a read reports to its refusal hook; the refused field stays as it was.
+TEST(ReadModal, RefusalsAreReported) {
+    struct Case {
+        const char* name;
+        Value value;
+        const char* picture;
+        std::vector<int> keys;
+        std::vector<Refusal> refused;
+        Value after;
+        bool confirm = false;
+    };
+    const Valid jn = [](const Value& v) {
+        return v.isChar() && (v.str() == "J" || v.str() == "N");
+    };
+    const Case cases[] = {
+        {"a date with no such day",
+         Value(Date{}),
+         "",
+         text("3102", {key::Enter, key::Esc}),
+         {Refusal::Date},
+         Value(Date{})},
+        {"a full date",
+         Value(Date{}),
+         "",
+         text("290225", {key::Esc}),
+         {Refusal::Date},
+         Value(Date{})},
+        {"a byte past the end",
+         Value("abc"),
+         "",
+         text("uvwx", {key::Enter}),
+         {Refusal::Full},
+         Value("uvw"),
+         true},
+        {"a letter in a number", Value(1), "9", text("a2"), {Refusal::Byte}, Value(2)},
+        {"a value the condition refuses",
+         Value("N"),
+         "!",
+         text("XJ"),
+         {Refusal::Invalid},
+         Value("J")},
+    };
+    for (const Case& c : cases) {
+        Form f({c.value});
+        f.field(0, 5, 10, c.picture, std::string(c.picture) == "!" ? jn : Valid{});
+        std::vector<Refusal> seen;
+        f.rt.headless()->pushKeys(c.keys);
+        readmodal(f.rt, f.list, "READMODAL",
+                  {.confirm = c.confirm, .refused = [&seen](Refusal r) { seen.push_back(r); }});
+        EXPECT_EQ(f.rt.headless()->pending(), 0u) << c.name;
+        EXPECT_EQ(seen, c.refused) << c.name;
+        EXPECT_EQ(f.vars[0], c.after) << c.name;
+    }
 }

@@ -1,0 +1,81 @@
+// dialogs — the dialogs every screen shares, and how every entry of the program ends.
+//
+// Owns: the program's read of a form (`readEntry`) with its rule for ending and for
+// refusals, the J/N question on row 23 (`askYesNo`), the entry of a name on row 0 with a
+// picker key (`readName`), a failure shown until Esc and then cleared (`failure`), and the
+// four J/N dialogs `neu`, `mehrneu`, `ende` (the exit dialog; on yes it closes every table
+// and leaves the backup reminder) and `loeschen` (marks the current record deleted).
+// Writes the publics `mfrage` (the J/N answer) and `mdatei` (the name entry).
+// Does not own: reading keys and binding them (keys), the form input itself (platform get),
+// the messages' texts (messages), what the main loop does after `ende` (start).
+// Calls below: keys (beep, keyProc), messages (meldung), state (syscolor), windows; platform
+// get, keyboard, screen_ops, workarea.
+//
+// How an entry ends: Enter after its last field, F10 (Ctrl+W) or Esc, or a key procedure
+// that clears the form. Up and Down move between the fields of a form and stay in it at its
+// ends; PgUp and PgDn do nothing. Only the browse's cells leave on them (Entry::movesOut).
+// A refusal beeps: a byte the field does not take, or a byte typed into a full field that
+// waits for Enter (Entry::waitsWhenFull); digits that make no date and a value the field's
+// condition refuses are also said on row 23 (unless the form is read on row 23 itself, where
+// the text would hide the question), and row 23 is put back when the read ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/program.h"
+#include "platform/get.h"
+
+namespace frame {
+
+// How one entry is read.
+struct Entry {
+    // The procedure name handed to key procedures that run inside the read.
+    std::string caller = "READMODAL";
+    // A full field stays open until Enter, F10 or Esc; a byte typed into it beeps.
+    bool waitsWhenFull = false;
+    // Up, Down, PgUp and PgDn leave the form (the browse's cells, which move on with them).
+    bool movesOut = false;
+    // What row 23 says when the field's condition refuses a value; "" when the condition
+    // says it itself.
+    std::string invalid = {};
+    // The cursor is switched on for the read and off after it.
+    bool cursor = true;
+};
+
+// Reads the form by the program's rule (see the file header).
+void readEntry(Program& p, platform::GetList& form, const Entry& e = {});
+
+// The J/N question on row 23: `mfrage` := "N", the question at column 3 in colour 3, one
+// upper-casing field at column `col`, read; colour 1 afterwards (the caller clears the row).
+// True when the answer begins with "J".
+bool askYesNo(Program& p, std::string_view question, int col,
+              const std::string& caller = "READMODAL");
+
+// A one-place field at (row, col) on `var` that takes only "J" or "N" (a typed letter is
+// upper-cased), and what row 23 says when it refuses another (for Entry::invalid).
+platform::Get yesNoField(Program& p, int row, int col, const Var& var);
+std::string yesNoRefused();
+
+// The entry of a name on row 0 at `col`, `width` places, into `mdatei`, with the key F7
+// bound to `picker` while it is read; the file-list hint on row 23 first unless `hint` is
+// false. Returns the name upper-cased without trailing blanks, or "" when the entry was
+// abandoned with Esc or left empty. The entry waits for Enter when full.
+struct NameField {
+    int col;
+    int width;
+    std::string caller;
+    void (*picker)(Program&);
+    bool hint = true;
+};
+std::string readName(Program& p, const NameField& f);
+
+// Status message 10 with `msg` (beep, wait for Esc), then message 0 clearing the row.
+void failure(Program& p, std::u8string_view msg);
+
+bool neu(Program& p);
+bool mehrneu(Program& p);
+bool ende(Program& p);
+void loeschen(Program& p);
+
+}  // namespace frame
