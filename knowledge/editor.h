@@ -11,9 +11,11 @@ namespace knowledge {
 using frame::Program;
 
 // `f_neu`: appends a question as the child of `mrecno` on the branch `mverzja`, opens the form.
+// A new question whose form is left with Esc before it has a text does not stay in the tree.
 void f_neu(Program& p);
 // `f_bearb`: the child of `mrecno` on the branch `mverzja` (created when missing), or with
-// `mrecno` 0 the current question, in the question form.
+// `mrecno` 0 the current question, in the question form. A child created here and left with
+// Esc before it has a text is unlinked again; one that existed is kept as it was.
 void f_bearb(Program& p);
 // `f_maske`: the question form on the current record; always false.
 bool f_maske(Program& p);

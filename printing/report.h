@@ -9,6 +9,10 @@
 // 1, the knowledge base whose texts are printed: at the start of every copy the base of the
 // first protocol record, at each change of depth the base the next record names, and after
 // the report the current knowledge base `mfdatei` again.
+// While a report prints, `mfdatei` and the head variables `d1kopf`, `d1autor`, `d1autoradr`
+// name the consulted base (consulted), so the head describes the consultation. A protocol
+// record whose question is gone (its base missing, or the record no longer in it) prints
+// nothing; after the report each base concerned is named once on row 23.
 // Public variables: reads `adruck`, `mfdatei`; writes `mzunter`, `mexempl` (counted down to
 // 0), `mt_nr`, `mt_help`, `mdatei`, `memofile`.
 //

@@ -25,7 +25,18 @@ const std::vector<Named> kProcedures = {
     {"ldbf", knowledge::ldbf},
 };
 
-class KbFiles : public InData {};
+class KbFiles : public InData {
+  protected:
+    // Every alert is answered "Ignorieren" and counted in `errors`; after the first the disk
+    // works again, as one that was full for one write.
+    void ignoreThenDiskWorks(int& errors) {
+        rt->err.errorblock([this, &errors](ErrorInfo&) {
+            ++errors;
+            rt->files.failAfter(-1);
+            return Value(false);
+        });
+    }
+};
 
 const std::string kNewHead = ">>>    Z  V  -  T  E  R  V  A  N    <<<";
 
@@ -445,11 +456,7 @@ TEST_F(KbFiles, AFailedCopySwitchesNothingAndLeavesNothingBehind) {
                 datadir::fs::remove(dir_ / f);
             auto before = files();
             int errors = 0;
-            rt->err.errorblock([this, &errors](ErrorInfo&) {
-                ++errors;
-                rt->files.failAfter(-1);
-                return Value(false);  // Ignorieren
-            });
+            ignoreThenDiskWorks(errors);
             text("kopie");
             keys({key::Enter});
             rt->files.failAfter(rt->files.mutations() + n);
@@ -478,11 +485,7 @@ TEST_F(KbFiles, AFailedAppendLeavesTheBaseWholeAndNoTemporaryFile) {
     for (long n = 0;; ++n) {
         SCOPED_TRACE("failing at write " + std::to_string(n));
         int errors = 0;
-        rt->err.errorblock([this, &errors](ErrorInfo&) {
-            ++errors;
-            rt->files.failAfter(-1);
-            return Value(false);  // Ignorieren
-        });
+        ignoreThenDiskWorks(errors);
         text("strom");
         keys({key::Enter});
         rt->files.failAfter(rt->files.mutations() + n);

@@ -350,6 +350,15 @@ TEST_F(Report, ErrorThatEndsTheProgramStillEjectsThePrintedPart) {
 // nothing, never an answer without its question; each base concerned is named once, after the
 // report, with the number of questions left out; no alert is raised.
 TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
+    // The body around the records read from OTHER: START's first question, into OTHER, `other`,
+    // back to START, its second question.
+    auto around = [](const std::string& other) {
+        return question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
+               sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + other +
+               label(2, "Neuer Kontextbaum:") +
+               sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
+               no();
+    };
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -361,18 +370,8 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
              std::filesystem::remove("other.dbf");
              std::filesystem::remove("other.dbt");
          },
-         question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
-             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
-             label(2, "Neuer Kontextbaum:") +
-             sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
-             no(),
-         "Kontextbaum OTHER fehlt: 2 Fragen nicht gedruckt."},
-        {"base replaced by an empty one", [this] { makeBase("OTHER", {}); },
-         question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
-             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
-             label(2, "Neuer Kontextbaum:") +
-             sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
-             no(),
+         around(""), "Kontextbaum OTHER fehlt: 2 Fragen nicht gedruckt."},
+        {"base replaced by an empty one", [this] { makeBase("OTHER", {}); }, around(""),
          "Kontextbaum OTHER ge\x84ndert: 2 Fragen nicht gedruckt."},
         {"record deleted",
          [this] {
@@ -382,12 +381,7 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
              platform::dbdelete(*rt);
              platform::dbclosearea(*rt);
          },
-         question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
-             sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") + question("O1") + no() +
-             label(2, "Neuer Kontextbaum:") +
-             sentence(platform::cp850(u8"Zurück zum Kontextbaum \"START\".")) + question("S2") +
-             no(),
-         "Kontextbaum OTHER ge\x84ndert: 1 Frage nicht gedruckt."},
+         around(question("O1") + no()), "Kontextbaum OTHER ge\x84ndert: 1 Frage nicht gedruckt."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
