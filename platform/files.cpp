@@ -17,8 +17,7 @@
 
 namespace platform {
 
-// The operating system's reason for a failure, in the program's language.
-static std::string osText(int oscode) {
+std::string osText(int oscode) {
     switch (oscode) {
         case ENOSPC:
             return cp850(u8"Kein Platz mehr auf dem Datenträger");

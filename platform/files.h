@@ -46,6 +46,9 @@ struct Fault {
 [[noreturn]] void fault(int gencode, std::string description, const std::string& file,
                         long long offset = -1, int oscode = 0);
 
+// The operating system's reason for a failure (an errno value), in the program's language.
+std::string osText(int oscode);
+
 // Runs `fn`; a Fault is raised through the error hook: retry runs `fn` again, default
 // returns `dflt`. Any other answer ends in ErrorException (see error.h).
 template <class T, class F>
