@@ -56,12 +56,13 @@ std::string lastScreen(const platform::Screen& s) {
     return text;
 }
 
-// Runs the program; returns the exit code with `screen` holding the last screen's text, or
-// -1 with `message` (UTF-8) filled when the program ends otherwise: a run-time error that no
-// handler took, a terminal that cannot show the program, the end of input, or a fault of
-// the program itself. Every way out leaves the runtime, and with it the terminal restored
-// and every table closed, before main prints anything; no file is saved on the way, so a
-// run ended here counts as an unclean end and the next start reorganises.
+// Runs the program; returns the exit code with `screen` holding the last screen's text (and
+// `message` the error handler's message after its end), or -1 with `message` (UTF-8) filled
+// when the program ends otherwise: a run-time error that no handler took, a terminal that
+// cannot show the program, the end of input, or a fault of the program itself. Every way
+// out leaves the runtime, and with it the terminal restored and every table closed, before
+// main prints anything; no file is saved on the way, so a run ended here counts as an
+// unclean end and the next start reorganises.
 int run(int argc, char** argv, std::string& screen, std::string& message) {
     std::unique_ptr<platform::Runtime> rt;
     try {
@@ -71,6 +72,7 @@ int run(int argc, char** argv, std::string& screen, std::string& message) {
         frame::start(p, arg(argc, argv, 1), arg(argc, argv, 2), app::mainItems());
     } catch (const platform::QuitException& q) {
         screen = lastScreen(rt->screen);
+        message = platform::cp850ToUtf8(q.message);
         return q.code;
     } catch (const platform::ErrorException& e) {
         message = platform::cp850ToUtf8(e.info().descriptio + " " + e.info().filename);
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     int code = run(argc, argv, screen, message);
     if (code >= 0) {
         std::fputs(screen.c_str(), stdout);
+        if (!message.empty()) std::fprintf(stderr, "tervan: %s\n", message.c_str());
         return code;
     }
     std::fprintf(stderr, "tervan: %s\n", message.c_str());

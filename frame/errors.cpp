@@ -9,7 +9,8 @@
 // never comes back into it.
 // Does not own: raising errors or honouring the answer (platform error), the alert box
 // (platform alert).
-// Calls below: platform error, alert, screen_ops (scroll, setpos, qout6, __wait), funcs.
+// Calls below: platform error, alert, screen_ops (scroll, setpos, qout6, __wait), funcs,
+// memo_text (the word wrap of the last message).
 #include "frame/errors.h"
 
 #include <vector>
@@ -17,6 +18,7 @@
 #include "frame/state.h"
 #include "platform/alert.h"
 #include "platform/funcs.h"
+#include "platform/memo_text.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
 
@@ -57,16 +59,27 @@ std::string chooseInAlert(Program& p, const platform::ErrorInfo& e, const std::s
     return choices[n - 1];
 }
 
-// "Abbrechen" and "Verlassen": the message on a cleared screen, a key, exit code 1.
+// Writes the message from the next row on, over as many rows as it needs, broken between
+// words where it can: a file name or an error code at its end is never cut off.
+void printWrapped(Program& p, const std::string& msg) {
+    platform::MemoText lines(msg, platform::Screen::Cols, true);
+    std::string_view text = lines.text();
+    for (size_t i = 0; i < lines.lineCount(); ++i)
+        platform::qout6(p.rt, text.substr(lines.line(i).start, lines.line(i).len));
+}
+
+// "Abbrechen" and "Verlassen": the message on a cleared screen, a key, exit code 1. The
+// message also goes to main, which repeats it on standard error after the terminal is
+// restored.
 [[noreturn]] void endProgram(Program& p, const platform::ErrorInfo& e, std::string msg) {
     if (e.oscode != 0) msg += " (DOS Error " + number(e.oscode) + ") ";
     platform::scroll(p.rt, 0, 0, 24, 79);
     platform::setpos(p.rt, 0, 0);
-    platform::qout6(p.rt, msg);
+    printWrapped(p, msg);
     platform::wait_(p.rt);
     p.rt.err.errorlevel(1);
     // __quit
-    throw platform::QuitException{1};
+    throw platform::QuitException{1, msg};
 }
 
 }  // namespace

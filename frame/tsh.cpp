@@ -142,7 +142,10 @@ void consult(Program& p, const MainItems& items) {
     platform::dbselectarea(rt, area::Protocol);
     platform::dbusearea(rt, false, "tproto.omb", "tproto");
     platform::dbzap(rt);
+    bool protocolOpen = platform::used(rt);
     platform::dbselectarea(rt, area::Base);
+    // A protocol that could not be opened, once the error handler let it go: back to the menu.
+    if (!protocolOpen) return;
     p.v.mt_nr.set(Value(1));
     p.v.mt_help.set(Value(true));
     p.v.mhelp.set(Value(false));

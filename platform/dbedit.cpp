@@ -293,8 +293,9 @@ WorkAreaRows::WorkAreaRows(Runtime& rt, const std::vector<std::string>& fields)
     : BrowseRows(fields.size()), rt_(rt) {
     for (const std::string& name : fields) {
         int pos = fieldpos(rt, name);
-        if (pos == 0)
-            rt.err.raise(makeError(eg::NoVar, 0, "Feld nicht gefunden: " + name, {}, "DBEDIT"));
+        // The table lacks the field: the area's own error names the field and the table's
+        // file; skipped, the column stays empty.
+        if (pos == 0) fieldget(rt, name);
         pos_.push_back(pos);
     }
 }

@@ -72,8 +72,11 @@ class ErrorException : public std::runtime_error {
 };
 
 // Thrown by `__quit`: unwinds to main, which closes everything and exits with `code`.
+// `message` (CP850), when not empty, is the program's last word, which main repeats on
+// standard error once the terminal is restored (the error handler's message).
 struct QuitException {
     int code;
+    std::string message = {};
 };
 
 // What the failing operation does after the callback answered.

@@ -18,21 +18,39 @@ Accessor Accessor::of(const Var& v) {
 
 // --- entry fields ----------------------------------------------------------------------
 
-Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::string_view picture,
-          Valid valid) {
+namespace {
+
+// The picture of a field, raising while the value cannot be edited; nothing when the
+// callback skipped the error.
+std::optional<getedit::Picture> pictureOrRaise(Runtime& rt, const Accessor& acc,
+                                               std::string_view picture, const std::string& label) {
     auto pic = getedit::compilePicture(picture, acc.get(), rt.set);
     while (!pic) {  // the error callback may correct the variable and retry
-        ErrorInfo e = makeError(eg::DataType, 0, "Eingabefeld kann diesen Wert nicht bearbeiten",
-                                {}, "_qrget_ " + name);
+        ErrorInfo e =
+            makeError(eg::DataType, 0, "Eingabefeld kann diesen Wert nicht bearbeiten", {}, label);
         e.canretry = true;
-        rt.err.raise(std::move(e));
+        e.candefault = true;
+        if (rt.err.raise(std::move(e)) == Outcome::Default) return std::nullopt;
         pic = getedit::compilePicture(picture, acc.get(), rt.set);
     }
+    return pic;
+}
+
+}  // namespace
+
+Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::string_view picture,
+          Valid valid, std::string label) {
+    std::optional<getedit::Picture> pic =
+        pictureOrRaise(rt, acc, picture, label.empty() ? name : label);
     Get g;
     g.row_ = row;
     g.col_ = col;
     g.name_ = std::move(name);
     g.acc_ = std::move(acc);
+    if (!pic) {
+        g.skipped_ = true;
+        return g;
+    }
     g.pic_ = std::move(*pic);
     g.valid_ = std::move(valid);
     g.color_ = rt.screen.colors().enhanced;
@@ -40,7 +58,10 @@ Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name, std::st
     return g;
 }
 
-void Get::display(Runtime& rt) { shown(rt, getedit::format(pic_, acc_.get(), rt.set)); }
+void Get::display(Runtime& rt) {
+    if (skipped_) return;
+    shown(rt, getedit::format(pic_, acc_.get(), rt.set));
+}
 
 void Get::shown(Runtime& rt, const std::string& text) const {
     rt.screen.put(row_, col_, hidden_ ? std::string(text.size(), ' ') : text, color_);
@@ -89,6 +110,7 @@ class FieldEditor {
         : rt_(rt), g_(g), scope_(scope), caller_(caller), opt_(opt), place_(place) {}
 
     Exit run() {
+        if (g_.skipped_) return Exit::Next;
         load();
         for (;;) {
             show();

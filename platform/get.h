@@ -62,11 +62,14 @@ class Get;
 
 // `_qrget_`: creates an entry field at (row, col) on the variable `name` reached through
 // `acc`, with a picture ("", "!", "999"; see get_edit) and an optional validation, in the
-// enhanced colour of the current colour string, and displays it at once. A value that a
-// field cannot edit (nil, logical, array) or a picture that does not fit it raises a
-// data-type error.
+// enhanced colour of the current colour string, and displays it at once. Every value a
+// table can hold is editable (text, number, date, logical). A value that a field cannot
+// edit (nil, array) or a picture that does not fit it raises a data-type error naming
+// `label` (what the user sees of the entry; the variable's name when empty); the error
+// may be retried (after the callback corrected the variable) or skipped: a skipped field
+// is passed over by the read, so the user is back where the read was started.
 Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
-          std::string_view picture = "", Valid valid = {});
+          std::string_view picture = "", Valid valid = {}, std::string label = {});
 
 class Get {
   public:
@@ -92,7 +95,7 @@ class Get {
 
   private:
     friend Get qrget(Runtime& rt, int row, int col, Accessor acc, std::string name,
-                     std::string_view picture, Valid valid);
+                     std::string_view picture, Valid valid, std::string label);
     friend class FieldEditor;
     Get() = default;
     // Draws `text` as the field's text (blanks when the field is hidden).
@@ -105,6 +108,7 @@ class Get {
     Attr color_ = 0;
     bool standIn_ = false;
     bool hidden_ = false;
+    bool skipped_ = false;  // the value could not be edited and the error was skipped
 };
 
 // `GetList`: the fields of a form, in reading order.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kNumberWidth = 10;  // a number without picture: 10 places before the point
 
-bool editable(char m) { return m == 'X' || m == '!' || m == '9' || m == 'D'; }
+bool editable(char m) { return m == 'X' || m == '!' || m == '9' || m == 'D' || m == 'L'; }
 bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 // --- pictures --------------------------------------------------------------------------
@@ -76,6 +76,7 @@ std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
         return numberPicture(kNumberWidth + (set.decimals > 0 ? set.decimals + 1 : 0),
                              set.decimals);
     if (v.isDate()) return datePicture(set);
+    if (v.isLogical()) return Picture{Kind::Logical, "L"};
     return std::nullopt;
 }
 
@@ -85,6 +86,8 @@ std::string format(const Picture& p, const Value& v, const Settings& set) {
             return str(v.isNumber() ? v.number() : 0, p.width(), p.decimals);
         case Kind::Date:
             return dtoc(set, v.isDate() ? v.date() : Date{});
+        case Kind::Logical:
+            return v.isLogical() && v.logical() ? "T" : "F";
         case Kind::Text:
             break;
     }
@@ -102,6 +105,10 @@ std::optional<Value> parse(const Picture& p, const std::string& text, const Sett
             if (!d) return std::nullopt;
             return std::optional<Value>(std::in_place, *d);
         }
+        case Kind::Logical:
+            if (text.empty() || text[0] == ' ') return std::nullopt;
+            return std::optional<Value>(
+                std::in_place, std::string_view("TJY").find(text[0]) != std::string_view::npos);
         case Kind::Text:
             break;
     }
@@ -135,6 +142,9 @@ bool accepts(const Picture& p, int i, std::uint8_t& c) {
             return isDigit(c) || c == '-' || c == ' ' || (c == '.' && p.decimals > 0);
         case 'D':
             return isDigit(c) || c == ' ';
+        case 'L':
+            c = upperByte(c);
+            return std::string_view("TFJNY").find(char(c)) != std::string_view::npos;
         default:
             return true;
     }

@@ -10,6 +10,7 @@
 // Mask bytes, one per position of the field:
 //   'X'  any data byte          '!'  any data byte, turned to upper case
 //   '9'  a digit, '-', '.' or a blank (numbers)    'D'  a digit or a blank (dates)
+//   'L'  a logical's letter: T, J or Y for true, F or N for false, in either case
 //   any other byte: a literal (the dots of a date); the cursor never stops on it.
 #pragma once
 
@@ -23,7 +24,7 @@
 
 namespace platform::getedit {
 
-enum class Kind { Text, Number, Date };
+enum class Kind { Text, Number, Date, Logical };
 
 struct Picture {
     Kind kind = Kind::Text;
@@ -35,15 +36,17 @@ struct Picture {
 // The field's picture. `picture` is "" (the value decides: a text as wide as the value, a
 // date in the date format, a number 10 digits wide), "!" (one byte, upper-cased) or a run of
 // "9" (a number of that many places), optionally with a "." and more "9" ("999.99": six
-// places, two of them after the point). Returns nullopt when the value's type cannot be
-// edited (nil, logical, array) or the picture does not fit it.
+// places, two of them after the point). A logical is one place, shown "T" or "F" as the
+// browse shows it. Returns nullopt when the value's type cannot be edited (nil, array) or
+// the picture does not fit it.
 std::optional<Picture> compilePicture(std::string_view picture, const Value& v,
                                       const Settings& set);
 
 // The text the field shows for a value.
 std::string format(const Picture& p, const Value& v, const Settings& set);
 // The value of a field's text; nullopt when the text is no valid entry (digits that make no
-// date). A text keeps the field's width; a number is read like VAL.
+// date, a logical's place left blank). A text keeps the field's width; a number is read
+// like VAL.
 std::optional<Value> parse(const Picture& p, const std::string& text, const Settings& set);
 
 // The upper case of one byte, as UPPER gives it (a-z and the umlauts).

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/cp850.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -75,7 +76,9 @@ bool openPort(Runtime& rt, const std::string& path) {
     for (;;) {
         int oserr = rt.printer.open(path);
         if (oserr == 0) return true;
-        if (!raisePrinterError(rt, eg::Open, cp850(u8"Drucker kann nicht geöffnet werden"), oserr))
+        if (!raisePrinterError(rt, eg::Open,
+                               cp850(u8"Drucker kann nicht geöffnet werden: ") + osReason(oserr),
+                               oserr))
             return false;
     }
 }
@@ -104,13 +107,16 @@ void setPrinterPort(Runtime& rt, std::string_view name) {
     openPort(rt, portFile(name));
 }
 
-// Writes the buffer, opening the port on first use. A write failure reports oscode 0.
+// Writes the buffer, opening the port on first use. A write failure reports the operating
+// system's reason, in words and as its code.
 void printerFlush(Runtime& rt) {
     Printer& p = rt.printer;
     while (!p.failed() && !p.pending().empty()) {
         if (!p.isOpen() && !openPort(rt, p.path())) return;
-        if (p.writePending() == 0) return;
-        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker", 0)) return;
+        int oserr = p.writePending();
+        if (oserr == 0) return;
+        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker: " + osReason(oserr), oserr))
+            return;
     }
 }
 

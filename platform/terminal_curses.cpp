@@ -2,8 +2,11 @@
 //
 // Owns: showing the screen model (CP850 bytes as their Unicode characters, code 255 and
 // invisible cells as blanks, 16 foreground and background colours as colour pairs, the
-// cursor), the checks at start (a terminal that is unknown, cannot place the cursor or is
-// smaller than 80 x 25 is refused before anything is shown), the size check while running
+// cursor), the character encoding of the terminal (UTF-8 whatever the environment's locale,
+// see useUtf8Characters), the checks at start (a terminal that is unknown, cannot place the
+// cursor, is no terminal at all or is smaller than 80 x 25 is refused before anything is
+// shown), the terminal's restoration when a signal ends the program (see SignalGuard), the
+// size check while running
 // (a terminal made smaller shows a message instead of a garbled screen; a resize redraws
 // everything), reading the code points that the terminal sends, which keymap turns into key
 // codes, and the end of input (end of file, or a terminal hung up), which ends the program.
@@ -12,14 +15,20 @@
 // Input runs in raw mode with curses' own key translation off, so that every escape
 // sequence reaches keymap unchanged; an ESC is a key of its own when nothing follows it
 // within kSequenceMs.
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cp850.h"
 #include "platform/keymap.h"
@@ -39,6 +48,115 @@ constexpr int kSequenceMs = 30;
 // DOS colour number (N B G BG R RB GR W) -> curses colour.
 constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// --- the character encoding ----------------------------------------------------------
+
+bool utf8Characters() {
+    const char* set = nl_langinfo(CODESET);
+    return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+// ncursesw draws and reads characters in the encoding of LC_CTYPE. Under a locale that is
+// not UTF-8 (LANG=C, POSIX or none) box lines and umlauts would show as blanks and the first
+// key outside ASCII would stop all input for good; as nearly every terminal today speaks
+// UTF-8, LC_CTYPE then gets a UTF-8 locale of its own (the rest of the locale stays as the
+// environment says). Where the system has none, the program refuses to start.
+void useUtf8Characters() {
+    std::setlocale(LC_ALL, "");
+    if (utf8Characters()) return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8"})
+        if (std::setlocale(LC_CTYPE, name) && utf8Characters()) return;
+    throw TerminalUnusable(reinterpret_cast<const char*>(
+        u8"Keine UTF-8-Zeichenumgebung: TERVAN braucht für Bildschirm und Tastatur eine "
+        u8"UTF-8-Locale (etwa C.UTF-8), und das System hat keine."));
+}
+
+// --- restoring the terminal when a signal ends the program -------------------------------
+
+// Signals whose default action ends the program. SIGKILL and SIGSTOP cannot be caught;
+// SIGTSTP and SIGWINCH are curses' own.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV,
+                                  SIGBUS,  SIGFPE,  SIGILL,  SIGSYS,    SIGTRAP};
+
+// What a signal handler needs to give the terminal back: the mode it had before curses took
+// it, and the bytes that undo curses' screen (leave the alternate screen, show the cursor,
+// reset the attributes), prepared beforehand because a handler may not allocate. A handler
+// can reach nothing but a global, hence this one; only CursesTerminal (one at a time) sets it.
+struct TerminalRestore {
+    termios mode{};
+    bool haveMode = false;
+    char reset[256] = {};
+    size_t resetLen = 0;
+};
+TerminalRestore gRestore;
+
+// Gives the terminal back, then lets the signal end the program as it would have: the exit
+// status says which signal it was, and the clean-end flag on disk stays false, so the next
+// start reorganises. Only async-signal-safe calls.
+extern "C" void restoreTerminalAndEnd(int sig) {
+    if (gRestore.resetLen > 0) {
+        ssize_t ignored = ::write(STDOUT_FILENO, gRestore.reset, gRestore.resetLen);
+        (void)ignored;
+    }
+    if (gRestore.haveMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.mode);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Appends a terminfo string to the reset bytes, without its padding marks ("$<5>"), which
+// only slow terminals need.
+void collectReset(const char* seq) {
+    for (const char* c = seq; *c != 0; ++c) {
+        if (c[0] == '$' && c[1] == '<' && std::strchr(c, '>') != nullptr) {
+            c = std::strchr(c, '>');
+            continue;
+        }
+        if (gRestore.resetLen < sizeof gRestore.reset) gRestore.reset[gRestore.resetLen++] = *c;
+    }
+}
+
+// While the terminal is in curses' hands, every ending signal whose action was the default
+// one before curses started restores the terminal first. A signal the caller ignores (as
+// nohup does) or handles stays as it was.
+class SignalGuard {
+  public:
+    // Call before curses starts: remembers the terminal's mode and which signals to guard.
+    SignalGuard() {
+        gRestore = TerminalRestore{};
+        gRestore.haveMode = ::tcgetattr(STDIN_FILENO, &gRestore.mode) == 0;
+        for (int sig : kEndingSignals) {
+            struct sigaction old {};
+            if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+                guarded_.push_back(sig);
+        }
+    }
+    // Call once curses has set the terminal up: prepares the reset bytes and installs the
+    // handler.
+    void arm() {
+        for (const char* cap : {"rmcup", "cnorm", "sgr0"}) {
+            const char* seq = tigetstr(cap);
+            if (seq != nullptr && seq != reinterpret_cast<const char*>(-1)) collectReset(seq);
+        }
+        for (int sig : guarded_) {
+            struct sigaction sa {};
+            sa.sa_handler = restoreTerminalAndEnd;
+            sigemptyset(&sa.sa_mask);
+            ::sigaction(sig, &sa, nullptr);
+        }
+    }
+    ~SignalGuard() {
+        for (int sig : guarded_) std::signal(sig, SIG_DFL);
+        gRestore = TerminalRestore{};
+    }
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+  private:
+    std::vector<int> guarded_;
+};
+
+// --- the terminal ----------------------------------------------------------------------
 
 class CursesTerminal : public Terminal {
   public:
@@ -60,6 +178,7 @@ class CursesTerminal : public Terminal {
     void showTooSmall();
     bool readChar(int timeoutMs, char32_t& c);
 
+    SignalGuard signals_;  // first: restores the terminal on a signal until curses has ended
     SCREEN* screen_ = nullptr;
     bool color_ = false;
     bool bright_ = false;  // 16 colours: bright colours as colours, not as bold
@@ -83,6 +202,10 @@ std::string unusable() {
                text(
                    u8") kann den Cursor nicht setzen. TERVAN braucht ein Bildschirm-Terminal "
                    u8"wie xterm oder linux.");
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        return text(
+            u8"Kein Terminal: TERVAN braucht für Eingabe und Ausgabe ein Terminal (Standard"
+            u8"eingabe und -ausgabe dürfen nicht umgeleitet sein).");
     if (LINES < Screen::Rows || COLS < Screen::Cols)
         return text(
                    u8"Das Terminal ist zu klein: TERVAN braucht mindestens 80 x 25 Zeichen "
@@ -116,8 +239,9 @@ bool inputEnded() {
 }
 
 CursesTerminal::CursesTerminal() {
-    std::setlocale(LC_ALL, "");
+    useUtf8Characters();
     screen_ = openScreen();
+    signals_.arm();
     raw();
     noecho();
     nonl();

@@ -57,6 +57,24 @@ std::shared_ptr<OpenTable> openTable(Runtime& rt, const std::string& path) {
     return tab;
 }
 
+// Puts an opened table into the area under `alias`, on its first visible record.
+void useTable(Runtime& rt, Area& a, std::shared_ptr<OpenTable> tab, std::string alias) {
+    a.tab = std::move(tab);
+    a.alias = std::move(alias);
+    a.missingFile.clear();
+    a.missingAlias.clear();
+    detail::gotoFirstVisible(rt, a);
+}
+
+// An area left empty because its table file was missing takes the table once the file is
+// there again, so that an operation repeated after the error ("Wiederholen") works on the
+// table instead of failing on the empty area for good.
+void openMissingAgain(Runtime& rt, Area& a) {
+    if (a.missingFile.empty() || !rt.files.exists(a.missingFile)) return;
+    std::string alias = a.missingAlias;
+    useTable(rt, a, openTable(rt, a.missingFile), std::move(alias));
+}
+
 }  // namespace
 
 // --- finding areas -------------------------------------------------------------------------
@@ -79,6 +97,7 @@ Area& current(Runtime& rt) {
 
 Area& openArea(Runtime& rt) {
     Area& a = current(rt);
+    if (!a.tab) openMissingAgain(rt, a);
     if (!a.tab) {
         if (!a.missingFile.empty()) tableMissing(eg::NoTable, a);
         fault(eg::NoTable,
@@ -111,9 +130,11 @@ Area* byAlias(Runtime& rt, std::string_view alias) {
 
 Area& aliasArea(Runtime& rt, std::string_view alias) {
     if (Area* a = byAlias(rt, alias)) return *a;
-    for (const auto& a : rt.areas.state().areas) {
-        if (!a.tab && !a.missingFile.empty() && sameName(a.missingAlias, alias))
-            tableMissing(eg::NoAlias, a);
+    for (auto& a : rt.areas.state().areas) {
+        if (a.tab || a.missingFile.empty() || !sameName(a.missingAlias, alias)) continue;
+        openMissingAgain(rt, a);
+        if (!a.tab) tableMissing(eg::NoAlias, a);
+        return a;
     }
     fault(eg::NoAlias, "Alias nicht gefunden: " + std::string(alias), {});
 }
@@ -278,9 +299,7 @@ void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::st
         a.missingErr = err;
         return;
     }
-    a.tab = std::move(tab);
-    a.alias = name;
-    detail::gotoFirstVisible(rt, a);
+    useTable(rt, a, std::move(tab), name);
 }
 
 // DbCloseArea

@@ -153,8 +153,9 @@ bool fitsField(Program& p, const NumberShape& n, const Value& v) {
 
 // The entry field on the cell at the cursor, as wide as the field; writes the value when the
 // read changed it and did not end with Esc. Leaves the ending key in `keypress`. A value the
-// field cannot hold keeps the entry open.
-void entryEdit(Program& p, const std::string& e_field) {
+// field cannot hold keeps the entry open. An error about the entry names the column's
+// heading, which is what the user sees of it.
+void entryEdit(Program& p, const std::string& e_field, const std::string& heading) {
     auto& rt = p.rt;
     Value get_data = platform::fieldget(rt, e_field);
     platform::setkey(rt, key::F3, frame::keyProc(p, frame::dtsystem));
@@ -164,7 +165,8 @@ void entryEdit(Program& p, const std::string& e_field) {
     platform::Valid valid;
     if (shape) valid = [&p, n = *shape](const Value& v) { return fitsField(p, n, v); };
     form.aadd(platform::qrget(rt, platform::row(rt), platform::col(rt),
-                              platform::Accessor::of(get_data), "get_data", picture, valid));
+                              platform::Accessor::of(get_data), "get_data", picture, valid,
+                              "Spalte " + heading));
     frame::readEntry(p, form, {.waitsWhenFull = true, .movesOut = true, .cursor = false});
     platform::setkey(rt, key::F3, {});
     say(p, 0, 0, platform::space(80));
@@ -211,28 +213,31 @@ int followKey(int k) {
 }
 
 // Edits the current cell; a key other than Enter becomes the editor's first keystroke.
-void cellEdit(Program& p, const std::string& e_field, int k) {
+void cellEdit(Program& p, const std::string& e_field, const std::string& heading, int k) {
     auto& rt = p.rt;
     if (k != key::Enter) rt.kbd.stuff(std::vector<int>{k});
     platform::setcursor(rt, 1);
     if (isMemo(p, e_field))
         memoEdit(p, e_field);  // leaves keypress 0: no key follows
     else
-        entryEdit(p, e_field);
+        entryEdit(p, e_field, heading);
     platform::setcursor(rt, 0);
     int next = followKey(int(p.v.keypress.get().number()));
     if (next != 0) rt.kbd.stuff(std::vector<int>{next});
 }
 
-// Mode 4: F7, Esc, Enter and data characters. Returns the user function's answer.
-int keyAction(Program& p, BrowseState& s, const std::string& e_field, int k) {
+// Mode 4: F7, Esc, Enter and data characters on the cell of `column` (from 1). Returns the
+// user function's answer.
+int keyAction(Program& p, BrowseState& s, int column, int k) {
     if (k == key::F7) {
         if (s.foart == browse_kind::Setup) t_list(p);
         if (s.foart == browse_kind::Format) fonts(p);
         return 1;
     }
     if (k == key::Esc) return 0;
-    if ((k == key::Enter || frame::istdata(k)) && onRecord(p)) cellEdit(p, e_field, k);
+    size_t c = size_t(column - 1);
+    if ((k == key::Enter || frame::istdata(k)) && onRecord(p))
+        cellEdit(p, s.columns.fields.at(c), s.columns.headings.at(c), k);
     return 1;
 }
 
@@ -282,6 +287,9 @@ void drbrowse(Program& p, int foart) {
     say(p, 9, 0, platform::chr(204));
     say(p, 9, 79, platform::chr(185));
     platform::dbgotop(rt);
+    // A table that could not be opened, once the error handler let it go, leaves nothing to
+    // browse: back to the menu.
+    if (!platform::used(rt)) return;
     frame::meldung(p, frame::msg::Show, "");
     platform::DbeditCallback uf{"dxbrowse", [&p, &s](platform::Runtime&, int mode, int column) {
                                     return dxbrowse(p, s, mode, column);
@@ -295,7 +303,6 @@ int dxbrowse(Program& p, BrowseState& s, int xstatus, int xfld_ptr) {
     if (xfld_ptr == 1) rt.kbd.stuff(std::vector<int>{key::Right});
     int k = platform::lastkey(rt);
     p.v.keypress.set(Value(k));
-    const std::string& e_field = s.columns.fields.at(size_t(xfld_ptr - 1));
     if (platform::recno(rt) != s.prev_rec) {
         s.prev_rec = platform::recno(rt);
         s.force_rec = true;
@@ -314,7 +321,7 @@ int dxbrowse(Program& p, BrowseState& s, int xstatus, int xfld_ptr) {
             drstatus(p, s);
             break;
         case platform::dbedit_mode::Key:
-            r = keyAction(p, s, e_field, k);
+            r = keyAction(p, s, xfld_ptr, k);
             break;
     }
     return r;

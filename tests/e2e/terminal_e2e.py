@@ -3,8 +3,9 @@
 a copy of the delivered data:
 - TERM=dumb (cannot place the cursor) and a terminal smaller than 80 x 25 are refused at
   start with a message on standard error and exit code 1, and no file is touched;
-- standard input at end of file ends the program (exit code 1, a message) instead of
-  spinning, as a lost terminal would: udat.mem says the run did not end cleanly;
+- started without a terminal (standard input at end of file, standard output a pipe) it is
+  refused at start with a message saying so and exit code 1, and no file is touched (it
+  once started and ended on the end of its input, later it said the terminal was too small);
 - under tmux, a terminal that goes away while the program ignores the hang-up signal ends
   the program too.
 Exits 77 (skipped) only when tmux is missing, after the checks that need no tmux."""
@@ -16,9 +17,6 @@ import subprocess
 import sys
 import tempfile
 import time
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import mem_logical  # noqa: E402
 
 # Every run that should end by itself gets this long; a spinning program is killed after it.
 LIMIT = 60
@@ -63,16 +61,8 @@ def refused(program, workdir, env_extra, words, failures):
 
 
 def end_of_input(program, workdir, failures):
-    r = run_plain(program, workdir, {"TERM": "xterm", "LINES": "25", "COLUMNS": "80"})
-    if r is None:
-        failures.append("stdin at end of file: the program did not end")
-        return
-    if r.returncode != 1:
-        failures.append("stdin at end of file: exit code %d" % r.returncode)
-    if "Eingabe" not in r.stderr.decode("utf-8", "replace"):
-        failures.append("stdin at end of file: no message: %r" % r.stderr)
-    if mem_logical(os.path.join(workdir, "udat.mem"), "MFOK") is not False:
-        failures.append("stdin at end of file: udat.mem does not show an unclean end")
+    refused(program, workdir, {"TERM": "xterm", "LINES": "25", "COLUMNS": "80"},
+            ["Kein Terminal", "Eingabe"], failures)
 
 
 def hangup_ignored(program, workdir, failures):

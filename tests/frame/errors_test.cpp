@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_fixture.h"
+#include "platform/funcs.h"
 #include "platform/keyboard.h"
 
 using frame_test::Prog;
@@ -176,6 +177,34 @@ TEST(Zverror, AbbrechenAndVerlassenEndWithExitCode1) {
         EXPECT_EQ(rows[2].substr(0, 30), "Weiter mit beliebiger Taste...");
         EXPECT_EQ(rows[3], frame_test::blanks(80));
     }
+}
+
+// A message longer than a row is printed whole, broken between words over the rows it
+// needs, and goes with the end to main for standard error: the file name and the error code
+// at its end are never lost.
+TEST(Zverror, TheLastMessageIsPrintedWhole) {
+    Prog t;
+    frame::installErrorHandler(t.p);
+    ErrorInfo e = platform::makeError(24, 24,
+                                      "Schreibfehler (Stelle 1048576): Kein Platz mehr auf dem "
+                                      "Datentraeger",
+                                      "wissensbasis_mit_langem_namen.dbt", {}, 28);
+    std::vector<std::string> rows;
+    t.term().onWait = [&] { rows = {t.row(1), t.row(2), t.row(3)}; };
+    t.term().pushKeys({'a', 'x'});
+    std::string full = frame::errormessa(e) + " (DOS Error 28) ";
+    ASSERT_GT(full.size(), 80u);
+    try {
+        t.rt->err.raise(e);
+        ADD_FAILURE() << "the program did not end";
+    } catch (const platform::QuitException& q) {
+        EXPECT_EQ(q.message, full);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    std::string shown = platform::trim(rows[0]) + " " + platform::trim(rows[1]);
+    EXPECT_EQ(shown, platform::trim(full));
+    EXPECT_EQ(rows[0].back(), ' ') << "broken between words: " << rows[0];
+    EXPECT_EQ(rows[2].substr(0, 30), "Weiter mit beliebiger Taste...");
 }
 
 TEST(Zverror, NetworkErrorFlag) {

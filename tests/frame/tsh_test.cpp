@@ -150,6 +150,54 @@ TEST_F(Start, ErrorHandlerAbortEndsWithCodeOneAndLeavesMfokFalse) {
     EXPECT_FALSE(mfokOnDisk());
 }
 
+// "Abfragen" with the protocol missing: "Wiederholen", once the file is back, opens it and
+// the consultation runs; "Ignorieren" returns to the main menu without further alerts.
+TEST_F(Start, AMissingProtocolIsOpenedOnRetryAndIgnoringReturnsToTheMenu) {
+    struct Case {
+        const char* name;
+        int choice;
+        bool putBack;
+        int calls;
+    } cases[] = {
+        {"retry once the file is back", 'W', true, 1},
+        {"ignore", 'I', false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshData();
+        fs::rename("tproto.omb", "tproto.away");
+        auto rt = support::makeRuntime();
+        frame::Program p(*rt);
+        int alerts = 0;
+        auto screenHas = [&](const char* text) {
+            for (int r = 0; r < 25; ++r)
+                if (tervan_test::rowText(rt->screen, r, 0, 80).find(text) != std::string::npos)
+                    return true;
+            return false;
+        };
+        support::watchTerminal(*rt).onWait = [&] {
+            if (!screenHas("Wiederholen")) return;
+            if (++alerts == 1 && c.putBack) fs::rename("tproto.away", "tproto.omb");
+        };
+        int calls = 0;
+        frame::MainItems items = app::mainItems();
+        items.abfragen = [&](frame::Program& pr) {
+            ++calls;
+            EXPECT_EQ(select(pr.rt, "tproto"), 2);
+            pr.v.mt_help.set(Value(false));
+        };
+        rt->headless()->pushKeys({key::Enter, c.choice});
+        try {
+            frame::start(p, "", "", items);
+        } catch (const ScriptExhausted&) {
+        }
+        EXPECT_EQ(alerts, 1);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_TRUE(screenHas("H A U P T M E N")) << "back in the main menu";
+        EXPECT_FALSE(screenHas("Abbrechen"));
+    }
+}
+
 // Which main-menu items ask for a password, by the passwords set.
 TEST_F(Start, PasswordGating) {
     struct Case {

@@ -99,7 +99,7 @@ TEST(GetEdit, PictureWidths) {
     };
     const Case cases[] = {
         {"", "1234567", 7}, {"!", "N", 1},           {"999", 1, 3},
-        {"", 5, 13},        {"", Value(Date{0}), 8}, {"", true, -1},
+        {"", 5, 13},        {"", Value(Date{0}), 8}, {"", true, 1},
         {"", Value(), -1},  {"999", "x", -1},        {"!", 3, -1},
         {"99.9", 1, 4},     {"999.99", 1, 6},        {"9.", 1, -1},
         {".9", 1, -1},      {"9.9.9", 1, -1},
@@ -401,9 +401,66 @@ TEST(ReadModal, ReadsaveAndEmptyList) {
     EXPECT_EQ(readkill(rt, true), false);
 }
 
+// A logical field is one place: T, J or Y (either case) store true, F or N false; it shows
+// "T" or "F"; any other letter is refused and a blanked place is no entry.
+TEST(ReadModal, LogicalFields) {
+    struct Case {
+        const char* name;
+        bool start;
+        std::vector<int> keys;
+        bool stored;
+        const char* shown;
+    } cases[] = {
+        {"untouched", true, {key::Enter}, true, "T"},
+        {"T", false, {'T'}, true, "T"},  // a full field leaves by itself
+        {"t", false, {'t'}, true, "T"},
+        {"J", false, {'J'}, true, "T"},
+        {"j", false, {'j'}, true, "T"},
+        {"Y", false, {'Y'}, true, "T"},
+        {"F", true, {'F'}, false, "F"},
+        {"n", true, {'n'}, false, "F"},
+        {"refused letter", true, {'x', key::Enter}, true, "T"},
+        {"blank refused", true, {key::Del, key::Enter, 'N'}, false, "F"},
+        {"Esc keeps", false, {'x', key::Esc}, false, "F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f({Value(c.start)});
+        EXPECT_EQ(f.field(0, 3, 7).width(), 1);
+        EXPECT_EQ(rowText(f.rt.screen, 3, 7, 1), c.start ? "T" : "F");
+        f.read(c.keys);
+        EXPECT_EQ(f.vars[0], Value(c.stored));
+        EXPECT_EQ(rowText(f.rt.screen, 3, 7, 1), c.shown);
+    }
+}
+
+// A value no field can edit raises an error that can be skipped: the error names the
+// entry's label, and the read passes over the field, so the user is back at once.
+TEST(ReadModal, AFieldThatCannotBeMadeIsSkipped) {
+    Runtime rt;
+    Value nothing, text("ab");
+    std::vector<ErrorInfo> seen;
+    rt.err.errorblock([&](ErrorInfo& e) {
+        seen.push_back(e);
+        return Value(false);
+    });
+    GetList list;
+    list.aadd(qrget(rt, 0, 0, Accessor::of(nothing), "get_data", "", {}, "Spalte STATUS"));
+    list.aadd(qrget(rt, 1, 0, Accessor::of(text), "t"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].operation, "Spalte STATUS");
+    EXPECT_TRUE(seen[0].canretry);
+    EXPECT_TRUE(seen[0].candefault);
+    rt.headless()->pushKeys({'x', key::Up, key::Enter});
+    readmodal(rt, list);
+    EXPECT_EQ(rt.headless()->pending(), 0u);
+    EXPECT_EQ(text, Value("xb"));
+    EXPECT_TRUE(nothing.isNil());
+}
+
 TEST(ReadModal, ValueAFieldCannotEditRaisesAnError) {
     Runtime rt;
-    Value flag(true);
+    Value flag;  // nil
     EXPECT_THROW(qrget(rt, 0, 0, Accessor::of(flag), "flag"), ErrorException);
     int calls = 0;
     rt.err.errorblock([&](ErrorInfo& e) {

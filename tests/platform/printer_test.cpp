@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "platform/cp850.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
 #include "platform/setting.h"
@@ -155,7 +157,9 @@ TEST_F(PrinterTest, DeviceScreenSendsPositionedOutputToScreen) {
     EXPECT_EQ(bytes("lpt1.prn"), "");
 }
 
-TEST_F(PrinterTest, WriteFailureRaisesIoErrorWithOscodeZero) {
+// A failed write names the operating system's reason, in words and as its code, so the
+// message reads as one sentence with its cause (and not as a guess at the printer).
+TEST_F(PrinterTest, WriteFailureRaisesIoErrorWithTheReason) {
     fs::create_symlink("/dev/full", "lpt1.prn");
     Runtime rt;
     std::vector<ErrorInfo> seen;
@@ -168,7 +172,9 @@ TEST_F(PrinterTest, WriteFailureRaisesIoErrorWithOscodeZero) {
     printerFlush(rt);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].gencode, eg::Io);
-    EXPECT_EQ(seen[0].oscode, 0);
+    EXPECT_EQ(seen[0].oscode, ENOSPC);
+    EXPECT_EQ(seen[0].descriptio,
+              cp850(u8"Schreibfehler am Drucker: Kein Platz mehr auf dem Datenträger"));
     EXPECT_EQ(seen[0].filename, "lpt1.prn");
     EXPECT_TRUE(seen[0].canretry);
 }
@@ -196,13 +202,15 @@ TEST_F(PrinterTest, PortThatCannotBeOpenedRaisesIoError) {
     Runtime rt;
     EXPECT_THROW(set_(rt, 24, "LPT4"), ErrorException);
     int oscode = -1, gencode = 0;
+    std::string text;
     rt.err.errorblock([&](ErrorInfo& e) {
-        gencode = e.gencode, oscode = e.oscode;
+        gencode = e.gencode, oscode = e.oscode, text = e.descriptio;
         return Value(false);
     });
     set_(rt, 24, "LPT4");
     EXPECT_EQ(gencode, eg::Io);
-    EXPECT_NE(oscode, 0);
+    EXPECT_EQ(oscode, EISDIR);
+    EXPECT_EQ(text, cp850(u8"Drucker kann nicht geöffnet werden: ist ein Verzeichnis"));
 }
 
 // The port may be a link to a device; a FIFO that no spooler reads fails at once instead of

@@ -2,6 +2,8 @@
 // the work-area invariants after its steps.
 #include "platform/workarea.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 #include "tabletest.h"
 
@@ -68,6 +70,44 @@ TEST_F(WorkArea, UnopenableTableLeavesAreaEmptyAndLaterOperationsFail) {
         EXPECT_EQ(e.info().gencode, eg::Open);
         EXPECT_EQ(e.info().filename, "missing.dbf");
     }
+    ok();
+}
+
+// An operation on an area whose table was missing at its open, repeated after the error once
+// the file is back, works on the table (by the area or by its alias); skipped, the area stays
+// empty and the operation has no effect.
+TEST_F(WorkArea, RetryAfterAMissingTableOpensItAgain) {
+    tabletest::makeKb(rt, 2);
+    dbclosearea(rt);
+    ASSERT_EQ(std::rename("kb.dbf", "kb.away"), 0);
+    bool putBack = false;
+    int calls = 0;
+    rt.err.errorblock([&](ErrorInfo& e) {
+        ++calls;
+        EXPECT_EQ(e.filename, "kb.dbf");
+        if (putBack) {
+            EXPECT_EQ(std::rename("kb.away", "kb.dbf"), 0);
+        }
+        return Value(putBack);
+    });
+    dbusearea(rt, false, "KB", "wb");
+    dbgobottom(rt);  // skipped
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(used(rt));
+    putBack = true;
+    dbgobottom(rt);
+    EXPECT_EQ(calls, 2);
+    ASSERT_TRUE(used(rt));
+    EXPECT_EQ(recno(rt), 2);
+    EXPECT_EQ(alias(rt), "WB");
+    ok();
+    dbclosearea(rt);
+    ASSERT_EQ(std::rename("kb.dbf", "kb.away"), 0);
+    dbusearea(rt, false, "KB", "wb");
+    dbselectarea(rt, 2);
+    EXPECT_EQ(alias_field(rt, "wb", "NR"), Value(1));
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(select(rt, "wb"), 1);
     ok();
 }
 

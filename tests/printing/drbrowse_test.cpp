@@ -441,4 +441,33 @@ TEST_F(Browse, AMemoCellThatCannotBeStoredStaysInTheEditor) {
     EXPECT_NE(row(11).find("nalt"), std::string::npos) << "the window still shows the text";
 }
 
+// A logical cell takes T/F, J/N or Y/N like every entry field, without an error: "J" then
+// Enter stores true, "n" false.
+TEST_F(Browse, ALogicalCellIsEdited) {
+    p->v.mp_fmt.set(Value("GLFMT"));
+    select(6);
+    platform::dbcreate(*rt, "GLFMT.OMB",
+                       std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
+                                                            {"STATUS", 'L', 1, 0},
+                                                            {"ZEILE", 'N', 3, 0},
+                                                            {"SPALTE", 'N', 3, 0},
+                                                            {"TEXT", 'C', 60, 0}});
+    platform::dbusearea(*rt, false, "GLFMT.OMB");
+    platform::dbappend(*rt);
+    platform::dbappend(*rt);
+    platform::fieldput(*rt, "STATUS", Value(true));
+    platform::dbcommit(*rt);
+    platform::dbgotop(*rt);
+    int errors = 0;
+    rt->err.errorblock([&errors](platform::ErrorInfo&) {
+        ++errors;
+        return Value(false);
+    });
+    browse(kind::Format,
+           {'J', key::Enter, key::Down, key::Left, key::Enter, 'x', 'n', key::Enter, key::Esc});
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(fieldOf("GLFMT.OMB", 1, "STATUS"), Value(true));
+    EXPECT_EQ(fieldOf("GLFMT.OMB", 2, "STATUS"), Value(false));
+}
+
 }  // namespace

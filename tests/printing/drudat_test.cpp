@@ -14,6 +14,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace key = platform::key;
 using platform::Value;
 
@@ -179,8 +180,7 @@ TEST_F(Menus, FormatNameWithAPathCountsAsMissing) {
     auto before = std::filesystem::last_write_time("sub/gbfmt.omb");
     setFormatName(2, "SUB/GBFMT");
     ASSERT_TRUE(runUntilWait(printing::drudat, {key::Down, key::Enter, key::Down, key::Enter}));
-    EXPECT_NE(row(23).find("Formatdatei noch nicht implementiert!"), std::string::npos)
-        << row(23);
+    EXPECT_NE(row(23).find("Formatdatei noch nicht implementiert!"), std::string::npos) << row(23);
     EXPECT_EQ(std::filesystem::last_write_time("sub/gbfmt.omb"), before);
 }
 
@@ -210,6 +210,40 @@ TEST_F(Menus, DriverLibraryInAreaEightWhileItIsBrowsed) {
     EXPECT_EQ(platform::select(*rt), 1);
     select(8);
     EXPECT_FALSE(platform::used(*rt));
+}
+
+// "Druckertreiber" with TREIBER.OMB missing: "Wiederholen", once the file is back, opens it
+// and shows the browse; "Ignorieren" returns to the print-manager menu without further
+// alerts (no complaint about the fields of a table that is not there).
+TEST_F(Menus, AMissingDriverLibraryIsOpenedOnRetryAndIgnoringReturnsToTheMenu) {
+    struct Case {
+        const char* name;
+        int choice;
+        bool putBack;
+        const char* title;
+    } cases[] = {
+        {"retry once the file is back", 'W', true, "D R U C K E R T R E I B E R"},
+        {"ignore", 'I', false, " > DRUCKMANAGER < "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::rename("treiber.omb", "treiber.away");
+        int alerts = 0;
+        platform::ErrorHook::Block handler = rt->err.errorblock({});
+        rt->err.errorblock([&, handler](platform::ErrorInfo& e) {
+            ++alerts;
+            if (c.putBack) fs::rename("treiber.away", "treiber.omb");
+            return handler(e);
+        });
+        ASSERT_TRUE(runUntilWait(printing::drudat, {key::Down, key::Down, key::Enter, c.choice}));
+        EXPECT_EQ(alerts, 1);
+        EXPECT_NE(row(6).find(c.title), std::string::npos) << row(6);
+        rt->err.errorblock(handler);
+        if (!c.putBack) fs::rename("treiber.away", "treiber.omb");
+        platform::dbselectarea(*rt, 8);
+        platform::dbclosearea(*rt);
+        select(1);
+    }
 }
 
 }  // namespace

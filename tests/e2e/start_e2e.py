@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""How the real program `tervan` starts and ends outside its menus, in a copy of the
+delivered data:
+- the command line: an argument it does not know gets the usage on standard error and exit
+  code 2, "--help" the usage on standard output and exit code 0, and no file is touched;
+- in a terminal, with standard input or output redirected, it is refused with exit code 1
+  and a message saying so, and no file is touched;
+- under tmux with a locale that is not UTF-8 (LANG=C, LANG=POSIX, no LANG) the screen shows
+  its box lines and umlauts, and a key outside ASCII (an umlaut) does not stop the input:
+  Esc and J still end the program with exit code 0;
+- under tmux, a signal that ends the program (HUP, QUIT, TERM, INT) gives the terminal back
+  in its normal mode (line editing and echo on), and the end counts as unclean (udat.mem
+  holds mfok false).
+Exits 77 (skipped) only when tmux is missing, after the checks that need no tmux."""
+import hashlib
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_test import mem_logical  # noqa: E402
+from tmuxdrive import Pane  # noqa: E402
+
+LIMIT = 60
+
+
+def snapshot(workdir):
+    """Name, size, modification time and content hash of every file in the directory."""
+    files = {}
+    for name in sorted(os.listdir(workdir)):
+        path = os.path.join(workdir, name)
+        st = os.stat(path)
+        with open(path, "rb") as f:
+            files[name] = (st.st_size, st.st_mtime_ns, hashlib.sha256(f.read()).hexdigest())
+    return files
+
+
+def run_plain(program, workdir, args):
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm")
+    return subprocess.run([program] + args, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=LIMIT)
+
+
+# (arguments, exit code, where the usage goes, a word the other stream must hold or None)
+ARGUMENT_CASES = [
+    (["--help"], 0, "stdout", None),
+    (["--version"], 2, "stderr", "--version"),
+    (["/X"], 2, "stderr", "/X"),
+    (["-h"], 2, "stderr", "-h"),
+    (["/C", "terv"], 2, "stderr", "terv"),
+    (["/C", "/M", "/C"], 2, "stderr", "zu viele"),
+]
+
+
+def arguments(program, workdir, failures):
+    for args, code, stream, word in ARGUMENT_CASES:
+        before = snapshot(workdir)
+        r = run_plain(program, workdir, args)
+        out = {"stdout": r.stdout, "stderr": r.stderr}[stream].decode("utf-8", "replace")
+        what = " ".join(args)
+        if r.returncode != code:
+            failures.append("%s: exit code %d, expected %d" % (what, r.returncode, code))
+        if "Aufruf: tervan" not in out:
+            failures.append("%s: no usage on %s: %r" % (what, stream, out))
+        if word and word not in out:
+            failures.append("%s: the message does not name %r: %r" % (what, word, out))
+        if snapshot(workdir) != before:
+            failures.append("%s: files changed" % what)
+
+
+def no_terminal(program, workdir, failures):
+    """Standard input or output redirected in a terminal (both redirected: terminal_e2e)."""
+    before = snapshot(workdir)
+    for n, redirect in enumerate(("< /dev/null", "> out.txt")):
+        pane = Pane("%s %s" % (program, redirect), workdir, "noterm%d" % n)
+        try:
+            pane.wait_for("TERVAN-EXIT=1")
+            if "Kein Terminal" not in pane.screen():
+                failures.append("%s: no message: %r" % (redirect, pane.screen()))
+        finally:
+            pane.close()
+        if os.path.exists(os.path.join(workdir, "out.txt")):
+            os.remove(os.path.join(workdir, "out.txt"))
+    if snapshot(workdir) != before:
+        failures.append("redirected under tmux: files changed")
+
+
+def plain_locale(program, workdir, n, env_prefix, failures):
+    pane = Pane("%s %s" % (env_prefix, program), workdir, "locale%d" % n)
+    try:
+        pane.wait_for("> H A U P T M E N Ü <")
+        screen = pane.screen()
+        for text in ("╔═", "Menüpunkt", "║         Abfragen"):
+            if text not in screen:
+                failures.append("%s: the screen lacks %r" % (env_prefix, text))
+        pane.type("ä")
+        pane.keys("Escape")
+        pane.wait_for("E N D E <J/N> ?")
+        pane.type("J")
+        pane.wait_for("TERVAN-EXIT=0")
+    finally:
+        pane.close()
+
+
+def tty_mode(pane):
+    tty = pane.tmux("display-message", "-p", "#{pane_tty}").strip()
+    return subprocess.run(["stty", "-F", tty, "-a"], capture_output=True,
+                          text=True).stdout.replace("\n", " ").split()
+
+
+def ended_by_signal(program, workdir, sig, failures):
+    pane = Pane(program, workdir, "sig%d" % sig)
+    try:
+        pane.wait_for("> H A U P T M E N Ü <")
+        if "icanon" in tty_mode(pane):
+            failures.append("signal %d: the terminal was not raw while the program ran" % sig)
+        os.kill(pane.program_pid(), sig)
+        pane.wait_for("TERVAN-EXIT=%d" % (128 + sig))
+        mode = tty_mode(pane)
+        for flag in ("icanon", "echo", "icrnl", "opost"):
+            if flag not in mode:
+                failures.append("signal %d: the terminal is left without %s" % (sig, flag))
+        if "H A U P T M E N" in pane.screen():
+            failures.append("signal %d: the program's screen is still shown" % sig)
+    finally:
+        pane.close()
+    if mem_logical(os.path.join(workdir, "udat.mem"), "MFOK") is not False:
+        failures.append("signal %d: udat.mem does not show an unclean end" % sig)
+
+
+def main():
+    program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
+    failures = []
+    tmux_there = shutil.which("tmux") is not None
+    with tempfile.TemporaryDirectory() as tmp:
+        workdir = os.path.join(tmp, "run")
+        shutil.copytree(data, workdir, ignore=shutil.ignore_patterns(".*"))
+        arguments(program, workdir, failures)
+        if tmux_there:
+            no_terminal(program, workdir, failures)
+            for n, prefix in enumerate(("env -u LC_ALL LANG=C", "env -u LC_ALL LANG=POSIX",
+                                        "env -u LC_ALL -u LANG -u LC_CTYPE")):
+                plain_locale(program, workdir, n, prefix, failures)
+            for sig in (signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM, signal.SIGINT):
+                ended_by_signal(program, workdir, sig, failures)
+    for f in failures:
+        print("FAIL:", f)
+    if failures:
+        return 1
+    return 0 if tmux_there else 77
+
+
+if __name__ == "__main__":
+    sys.exit(main())
