@@ -25,7 +25,8 @@ double ms(Clock::time_point a, Clock::time_point b) { return 1000 * secondsBetwe
 // Question 1 of the sample base TERV gets a text of 64 KB in lines of 57 bytes.
 void bigQuestion(const std::string& dir) {
     std::string text;
-    while (text.size() < 64000) text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
+    while (text.size() < 64000)
+        text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
     fs::path back = fs::current_path();
     fs::current_path(dir);
     {

@@ -99,7 +99,10 @@ void restoreAndOpen(Program& p, const CreateBase& createBase) {
     else
         reorganise(p);
     p.v.mfok.set(Value(false));
-    platform::msave(rt, "udat", "mf*");
+    // The mark of an unclean end is saved once the main menu is on the screen and before its
+    // first key is read: nothing can change a file before then, and the user does not wait
+    // for the disk to see the menu.
+    rt.kbd.beforeNextKey([&rt] { platform::msave(rt, "udat", "mf*"); });
 }
 
 // Item 1: the consultation, with the protocol emptied before its first pass.
