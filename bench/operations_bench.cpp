@@ -6,6 +6,8 @@
 //
 // OPERATION (default: all) picks operations by their short names below, e.g. "tind" to
 // profile it alone; the limits always run, as every ratio needs them.
+// TERVAN_EXE and TERVAN_DATA_DIR in the environment replace the program and the delivered
+// data set built with the bench.
 // DIR (default: a new directory under /tmp, removed afterwards) receives the delivered data
 // set and the base KB: the 38 fields of a knowledge base, four memo texts of a few hundred
 // bytes per record, every tenth record deleted; and a protocol of 1,000 answered questions
@@ -259,7 +261,7 @@ struct Limit {
     const char* key;
     const char* column;
 };
-constexpr Limit kLimits[] = {{"cp", "x cp*"},       {"cfr", "x cfr"}, {"cpsync", "x cp+sync*"},
+constexpr Limit kLimits[] = {{"cp", "x cp*"},           {"cfr", "x cfr"},  {"cpsync", "x cp+sync*"},
                              {"cfrsync", "x cfr+sync"}, {"cat", "x cat*"}, {"pread", "x pread"}};
 
 void shell(const char* cmd) {
@@ -282,7 +284,8 @@ double keystrokeSeconds() {
     Process pr;
     pr.rt->set.insert = true;
     std::string text;
-    while (text.size() < 64000) text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
+    while (text.size() < 64000)
+        text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
     std::vector<int> keys(40, platform::key::PgDn);
     keys.insert(keys.end(), kKeys, 'x');
     keys.push_back(platform::key::CtrlW);
@@ -317,9 +320,10 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-std::string dataDir() {
-    const char* env = std::getenv("TERVAN_DATA_DIR");
-    return env ? env : TERVAN_DATA_DIR;
+// A path built in, unless the environment names another (e.g. an earlier build to compare).
+std::string builtIn(const char* env, const char* path) {
+    const char* value = std::getenv(env);
+    return value ? value : path;
 }
 
 // --- the limits and the terminal -------------------------------------------------------------
@@ -404,11 +408,12 @@ void printTerminal(const std::vector<Op>& ops) {
         toCfr.push_back(unclean->seconds[i] / (find(ops, "cfrsync")->seconds[i] + small));
         toCp.push_back(unclean->seconds[i] / (find(ops, "cpsync")->seconds[i] + small));
     }
-    std::printf("\nstart after an unclean end, exec to the first key read: %.3f s (menu shown "
-                "after %.3f s)\n  = %.2f x (cfr+sync + the small program's start), "
-                "%.2f x (cp+sync* + the small program's start)\n",
-                median(unclean->seconds), median(terminal["unclean menu"]) / 1000,
-                median(toCfr), median(toCp));
+    std::printf(
+        "\nstart after an unclean end, exec to the first key read: %.3f s (menu shown "
+        "after %.3f s)\n  = %.2f x (cfr+sync + the small program's start), "
+        "%.2f x (cp+sync* + the small program's start)\n",
+        median(unclean->seconds), median(terminal["unclean menu"]) / 1000, median(toCfr),
+        median(toCp));
 }
 
 }  // namespace
@@ -426,7 +431,8 @@ int main(int argc, char** argv) {
         char tmpl[] = "/tmp/tervan-bench-XXXXXX";
         dir = mkdtemp(tmpl);
     }
-    bench::Programs progs{TERVAN_EXE, SMALL_MENU_EXE, dataDir()};
+    bench::Programs progs{builtIn("TERVAN_EXE", TERVAN_EXE), SMALL_MENU_EXE,
+                          builtIn("TERVAN_DATA_DIR", TERVAN_DATA_DIR)};
     fs::create_directories(dir);
     fs::current_path(dir);
     for (const auto& e : fs::directory_iterator(progs.data))
@@ -447,7 +453,8 @@ int main(int argc, char** argv) {
     std::vector<Op> all = {
         {"cp", "cp*", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt")},
         {"cfr", "copy_file_range", [] { copyBase(false); }},
-        {"cpsync", "cp + sync*", cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt && sync -d cp.dbf cp.dbt")},
+        {"cpsync", "cp + sync*",
+         cmd("cp kb.dbf cp.dbf && cp kb.dbt cp.dbt && sync -d cp.dbf cp.dbt")},
         {"cfrsync", "copy_file_range + fdatasync", [] { copyBase(true); }},
         {"cat", "cat > /dev/null*", cmd("cat kb.dbf kb.dbt > /dev/null")},
         {"pread", "pread", [] { bench::readFiles(kBase); }},
@@ -458,7 +465,11 @@ int main(int argc, char** argv) {
         {"report", "report A of 1,000 questions", reportA},
         {"start", "start to the main menu", startToMenu},
         {"term", "tervan start under a terminal", {}, {}, [&] { return terminalRound(progs); }},
-        {"termtind", "start after unclean end (pty)", {}, restoreBase, [&] { return uncleanStart(progs); }},
+        {"termtind",
+         "start after unclean end (pty)",
+         {},
+         restoreBase,
+         [&] { return uncleanStart(progs); }},
     };
     auto asked = [&](const char* key) {
         bool yes = argc <= 4;

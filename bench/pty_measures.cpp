@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kPgDn = "\x1b[6~";
+constexpr const char* kIns = "\x1b[2~";
 constexpr int kPagesToMiddle = 90;  // pages of the 6-row question window to mid-text
 
 double ms(Clock::time_point a, Clock::time_point b) { return 1000 * secondsBetween(a, b); }
@@ -25,7 +26,8 @@ double ms(Clock::time_point a, Clock::time_point b) { return 1000 * secondsBetwe
 // Question 1 of the sample base TERV gets a text of 64 KB in lines of 57 bytes.
 void bigQuestion(const std::string& dir) {
     std::string text;
-    while (text.size() < 64000) text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
+    while (text.size() < 64000)
+        text += "Ein Absatz mit Worten, der am Ende der Zeile umbricht.\r\n";
     fs::path back = fs::current_path();
     fs::current_path(dir);
     {
@@ -44,7 +46,8 @@ void type(PtyProgram& prog, const std::string& keys, const std::string& shown = 
     prog.waitForKeyRead(shown);
 }
 
-// The tervan keystrokes: file menu, "Bearbeiten", the middle of the question, then 'x'.
+// The tervan keystrokes: file menu, "Bearbeiten", the middle of the question, insert mode,
+// then 'x' (each shifts the rest of its line and, once the line is full, wraps it).
 void tervanKeystrokes(const Programs& progs, int keys, Samples& out) {
     freshDataCopy(progs, "term");
     bigQuestion("term");
@@ -58,6 +61,7 @@ void tervanKeystrokes(const Programs& progs, int keys, Samples& out) {
     type(prog, kDown);
     type(prog, "\r", "Ein Absatz");
     for (int i = 0; i < kPagesToMiddle; ++i) type(prog, kPgDn);
+    type(prog, kIns);
     for (int i = 0; i < keys; ++i) {
         Clock::time_point sent = prog.send("x");
         out["tervan keystroke"].push_back(ms(sent, prog.waitForKeyRead("").reading));

@@ -67,9 +67,7 @@ PtyProgram::~PtyProgram() {
     ::munmap(execAt_, sizeof(Clock::rep));
 }
 
-Clock::time_point PtyProgram::exec() const {
-    return Clock::time_point(Clock::duration(*execAt_));
-}
+Clock::time_point PtyProgram::exec() const { return Clock::time_point(Clock::duration(*execAt_)); }
 
 bool PtyProgram::drain() {
     bool got = false;

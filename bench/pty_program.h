@@ -49,13 +49,13 @@ class PtyProgram {
     Clock::time_point send(std::string_view bytes);
 
   private:
-    bool drain();             // reads what is waiting; false when nothing was
+    bool drain();  // reads what is waiting; false when nothing was
     bool blockedReading() const;
 
     pid_t pid_ = -1;
     int master_ = -1;
     Clock::rep* execAt_ = nullptr;  // in a page shared with the child
-    std::string output_;  // written by the program since the last send
+    std::string output_;            // written by the program since the last send
 };
 
 }  // namespace bench

@@ -2,9 +2,9 @@
 // plain ncurses program that draws a box and the five items of a menu, then waits for keys
 // and echoes each one on the row below the menu, as any program on this terminal must at
 // least do.
-#include <clocale>
-
 #include <curses.h>
+
+#include <clocale>
 
 int main() {
     std::setlocale(LC_ALL, "");

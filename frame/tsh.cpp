@@ -128,7 +128,10 @@ std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     else
         reorganise(p);
     p.v.mfok.set(Value(false));
-    saveUdat(p);
+    // The mark of an unclean end is saved once the main menu is on the screen and before its
+    // first key is read: nothing can change a file before then, and the user does not wait
+    // for the disk to see the menu.
+    rt.kbd.beforeNextKey([&p] { saveUdat(p); });
     return refused;
 }
 

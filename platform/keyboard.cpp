@@ -3,7 +3,8 @@
 // Every key the program reads comes through here: first from the typed-ahead buffer
 // (`__keyboard`), then from the terminal, after the screen has been flushed to it and every
 // table's finished writes have been handed to the operating system (so a process killed
-// while it waits, or a terminal closed then, loses nothing the user saw done).
+// while it waits, or a terminal closed then, loses nothing the user saw done). Work deferred
+// to the next key read runs after the flush, before the key is taken.
 // A time-out waits in steps on the injected clock, so a test clock passes the time at once.
 #include <algorithm>
 
@@ -17,12 +18,25 @@ namespace {
 // Granularity of a timed wait: the terminal is polled this often.
 constexpr double kPollSeconds = 0.05;
 
+// Runs the work deferred to the next key read; true when there was any. Work that waits
+// for a key itself (an error alert) reads it with the list already empty.
+bool runDeferred(Runtime& rt) {
+    auto tasks = rt.kbd.takeDeferred();
+    for (auto& task : tasks) task();
+    return !tasks.empty();
+}
+
 // A key from the typed-ahead buffer or, after a flush, from the terminal (kNoKey when none
 // arrives within timeoutMs; < 0 waits without limit).
 int nextKey(Runtime& rt, int timeoutMs) {
-    if (rt.kbd.hasTypeahead()) return rt.kbd.popTypeahead();
+    if (rt.kbd.hasTypeahead()) {
+        runDeferred(rt);
+        return rt.kbd.popTypeahead();
+    }
     flushAreas(rt);
     rt.terminal().flush(rt.screen);
+    // the screen as the deferred work left it
+    if (runDeferred(rt)) rt.terminal().flush(rt.screen);
     rt.files.releaseReplaced();  // while the user reads the screen
     return rt.terminal().readKey(timeoutMs);
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -49,7 +50,15 @@ class Keyboard {
     KeyProc setkey(int k, KeyProc proc);
     const KeyProc* binding(int k) const;
 
+    // Work that may follow the drawing of the screen but must be done before the next key is
+    // read (the start's save of the mark of an unclean end): it runs once, at the next key
+    // read, after the screen has been shown and before the key is taken.
+    void beforeNextKey(std::function<void()> task) { deferred_.push_back(std::move(task)); }
+    // The deferred work, handed over once (the list is empty afterwards).
+    std::vector<std::function<void()>> takeDeferred() { return std::exchange(deferred_, {}); }
+
   private:
+    std::vector<std::function<void()>> deferred_;
     std::deque<int> buffer_;
     int last_ = 0;
     std::map<int, KeyProc> bindings_;

@@ -46,6 +46,38 @@ TEST_F(Start, CleanStartOpensTablesDrawsHeadAndMenuAndSavesMfokFalse) {
     EXPECT_EQ(pr.row(6, 12, 23), " > H A U P T M E N Ü < ");
 }
 
+// A terminal that notes, whenever the screen is shown and whenever a key is read, whether
+// udat.mem still holds the mark of a clean end.
+struct MarkWatch : HeadlessTerminal {
+    std::vector<std::string> seen;
+    static std::string mark() {
+        Value v = datadir::memValue("udat.mem", "MFOK");
+        return v.isLogical() && v.logical() ? "clean" : "unclean";
+    }
+    void flush(Screen& s) override {
+        bool menu = tervan_test::rowText(s, 14, 10, 12) == "Installation";
+        seen.push_back((menu ? "menu shown, " : "screen shown, ") + mark());
+        HeadlessTerminal::flush(s);
+    }
+    int readKey(int timeoutMs) override {
+        seen.push_back("key read, " + mark());
+        return HeadlessTerminal::readKey(timeoutMs);
+    }
+};
+
+// The user sees the main menu without waiting for the disk: the mark of an unclean end is
+// saved after the menu is on the screen, and before its first key is read.
+TEST_F(Start, UncleanMarkIsSavedAfterTheMenuIsShownBeforeItsFirstKey) {
+    auto watch = std::make_unique<MarkWatch>();
+    MarkWatch& seen = *watch;
+    Runtime rt(std::make_unique<FixedClock>(), std::move(watch));
+    frame::Program p(rt);
+    EXPECT_THROW(frame::start(p, "", "", app::mainItems()), ScriptExhausted);
+    ASSERT_FALSE(seen.seen.empty());
+    EXPECT_EQ(seen.seen.front(), "menu shown, clean");
+    EXPECT_EQ(seen.seen.back(), "key read, unclean");
+}
+
 TEST_F(Start, MissingIndexIsRebuiltOnACleanStart) {
     fs::remove("p_nr.idx");
     Process pr;

@@ -2,6 +2,9 @@
 // the decoding of terminal input into key codes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/keymap.h"
 #include "platform/runtime.h"
 
@@ -75,6 +78,46 @@ TEST(Keyboard, WaitFlushesTheScreenFirst) {
     waitKey(rt);
     EXPECT_FALSE(rt.screen.dirty(0));
     EXPECT_EQ(rt.headless()->flushes(), 1);
+}
+
+// Work deferred to the next key read runs once, after the screen was shown and before the
+// key is taken, whether the key comes from the terminal or was typed ahead.
+TEST(Keyboard, DeferredWorkRunsOnceAtTheNextKeyAfterTheScreenIsShown) {
+    for (bool typedAhead : {false, true}) {
+        Runtime rt;
+        rt.screen.put(0, 0, "x", 7);
+        std::vector<std::string> seen;
+        rt.kbd.beforeNextKey([&] {
+            seen.push_back("work, flushes " + std::to_string(rt.headless()->flushes()) +
+                           ", keys left " + std::to_string(rt.headless()->pending()));
+        });
+        if (typedAhead)
+            keyboard(rt, "a");
+        else
+            rt.headless()->pushKeys({'a'});
+        rt.headless()->pushKeys({'b'});
+        EXPECT_EQ(waitKey(rt), 'a');
+        EXPECT_EQ(waitKey(rt), 'b');
+        std::string expected =
+            typedAhead ? "work, flushes 0, keys left 1" : "work, flushes 1, keys left 2";
+        EXPECT_EQ(seen, std::vector<std::string>{expected}) << typedAhead;
+    }
+}
+
+// Deferred work that waits for a key itself (an error alert) does not run again inside that
+// wait; what it drew reaches the terminal before the key of the first wait is read.
+TEST(Keyboard, DeferredWorkThatReadsAKeyRunsOnceAndItsScreenIsShown) {
+    Runtime rt;
+    int runs = 0;
+    rt.kbd.beforeNextKey([&] {
+        ++runs;
+        EXPECT_EQ(waitKey(rt), 'a');
+        rt.screen.put(0, 0, "y", 7);
+    });
+    rt.headless()->pushKeys({'a', 'b'});
+    EXPECT_EQ(waitKey(rt), 'b');
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(rt.screen.dirty(0));
 }
 
 TEST(Keyboard, SetkeyBindsUnbindsAndReadsBinding) {
