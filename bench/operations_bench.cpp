@@ -151,11 +151,21 @@ void readAll() {
     platform::dbwalk(rt, [&](const platform::dbf::RecordView& r) {
         for (int f = 0; f < int(types.size()); ++f) {
             switch (types[size_t(f)]) {
-                case 'C': bytes += r.text(f).size(); break;
-                case 'M': bytes += r.memo(f, buf).size(); break;
-                case 'N': sum += r.number(f); break;
-                case 'L': sum += r.logical(f); break;
-                default: bytes += r.value(f).isDate(); break;
+                case 'C':
+                    bytes += r.text(f).size();
+                    break;
+                case 'M':
+                    bytes += r.memo(f, buf).size();
+                    break;
+                case 'N':
+                    sum += r.number(f);
+                    break;
+                case 'L':
+                    sum += r.logical(f);
+                    break;
+                default:
+                    bytes += r.value(f).isDate();
+                    break;
             }
         }
     });

@@ -269,8 +269,9 @@ void resetRecord(Runtime& rt, const dbf::RecordView& r, int remark) {
     fieldput(rt, "AJA", Value(false));
     fieldput(rt, "ANEIN", Value(false));
     std::string buf;
-    bool hasRemark = remark < 0 ? !empty(fieldget(rt, "FBEMERK"))  // reports the missing field
-                                : !r.noMemo(remark) && !empty(Value(std::string(r.memo(remark, buf))));
+    bool hasRemark = remark < 0
+                         ? !empty(fieldget(rt, "FBEMERK"))  // reports the missing field
+                         : !r.noMemo(remark) && !empty(Value(std::string(r.memo(remark, buf))));
     if (hasRemark) fieldput(rt, "FBEMERK", Value(""));
     fieldput(rt, "AUSSJA", Value(0));
     fieldput(rt, "AUSSNEIN", Value(0));

@@ -325,7 +325,6 @@ void encode(const Field& f, const Value& v, char* out, const std::string& file) 
     }
 }
 
-
 // --- Table: opening ------------------------------------------------------------------------
 
 Table::Table(FileSystem& fs, std::string path, bool readOnly)
@@ -669,7 +668,8 @@ std::string_view RecordView::text(int i) const {
 double RecordView::number(int i) const {
     const Field& f = field(i);
     double v = 0;
-    if (!readNumber(p_ + f.offset, f.len, v)) return decode(f, p_ + f.offset, t_.path(), recno_).number();
+    if (!readNumber(p_ + f.offset, f.len, v))
+        return decode(f, p_ + f.offset, t_.path(), recno_).number();
     return v;
 }
 
@@ -686,7 +686,8 @@ bool RecordView::noMemo(int i) const { return allBlank(p_ + field(i).offset, 10)
 
 Value RecordView::value(int i) const {
     const Field& f = field(i);
-    return f.type == 'M' ? Value(t_.memoText(p_ + f.offset)) : decode(f, p_ + f.offset, t_.path(), recno_);
+    return f.type == 'M' ? Value(t_.memoText(p_ + f.offset))
+                         : decode(f, p_ + f.offset, t_.path(), recno_);
 }
 
 // --- Renumbering ---------------------------------------------------------------------------

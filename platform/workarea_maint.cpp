@@ -1,11 +1,12 @@
 // workarea_maint — operations that write whole tables: pack, zap, copy, copy structure,
-// create, append from, sort.
+// create, append from, sort, and the rewrite of a table into work files.
 //
 // Every new table is written by dbf::Writer under a temporary name, synced, and renamed over
 // its target, so the target (and for pack and zap the table itself) is either the old file or
 // the complete new one. When the table replaces itself (zap) the table file is renamed first,
 // so old records never meet the new empty memo file; otherwise the memo file goes first, so
-// a new table is never without its memo file.
+// a new table is never without its memo file. The rewrite (dbrewrite) writes under the final
+// names of its caller's work files instead; the caller renames them.
 #include <algorithm>
 #include <cctype>
 
