@@ -25,7 +25,8 @@
 //
 // Operations, each as the program runs it on a headless terminal:
 //   tind       the whole reorganisation of a fresh copy of KB (DRUART.OMB and the base)
-//   read       every field of every record, memo texts included
+//   read       every field of every record, memo texts included, as a pass over the base
+//              reads them (in place: texts as views, numbers decoded where they lie)
 //   reset      the reset pass of the consultation fields of every record (abfinit)
 //   report     report kind A of the 1,000 protocol records, printed to the port file
 //   start      start after a clean end, up to the drawn main menu waiting for a key
@@ -163,14 +164,32 @@ void readAll() {
     rt.set.deletedHidden = true;
     platform::dbusearea(rt, false, "kb");
     size_t bytes = 0;
-    int fields = platform::fcount(rt);
-    for (platform::dbgotop(rt); !platform::eof(rt); platform::dbskip(rt)) {
-        for (int f = 1; f <= fields; ++f) {
-            Value v = platform::fieldget(rt, f);
-            if (v.isChar()) bytes += v.str().size();
+    double sum = 0;
+    std::vector<char> types;
+    for (int f = 1; f <= platform::fcount(rt); ++f) types.push_back(platform::fieldtype(rt, f));
+    std::string buf;
+    platform::dbwalk(rt, [&](const platform::dbf::RecordView& r) {
+        for (int f = 0; f < int(types.size()); ++f) {
+            switch (types[size_t(f)]) {
+                case 'C':
+                    bytes += r.text(f).size();
+                    break;
+                case 'M':
+                    bytes += r.memo(f, buf).size();
+                    break;
+                case 'N':
+                    sum += r.number(f);
+                    break;
+                case 'L':
+                    sum += r.logical(f);
+                    break;
+                default:
+                    bytes += r.value(f).isDate();
+                    break;
+            }
         }
-    }
-    if (bytes == 0) std::puts("read all: nothing read");
+    });
+    if (bytes == 0 || sum < 0) std::puts("read all: nothing read");
 }
 
 void resetPass() {

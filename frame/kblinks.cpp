@@ -48,4 +48,60 @@ int mapRecordLinks(platform::Runtime& rt, const Renumbering& to) {
     return lost;
 }
 
+namespace dbf = platform::dbf;
+
+namespace {
+
+const dbf::Field* named(const std::vector<dbf::Field>& fields, std::string_view name) {
+    for (const auto& f : fields) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+bool blank(const char* p, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (p[i] != ' ') return false;
+    }
+    return true;
+}
+
+// The record number a link field holds; 0 when it holds none (blank, 0, not whole,
+// negative, beyond any record number, or not a number at all).
+uint32_t linkIn(const dbf::Field& f, const char* record) {
+    try {
+        double v = dbf::decode(f, record + f.offset).numberOr();
+        return v >= 1 && v <= UINT32_MAX && v == std::floor(v) ? uint32_t(v) : 0;
+    } catch (const platform::Fault&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+KbLinks::KbLinks(const std::vector<dbf::Field>& fields) {
+    const dbf::Field* otherBase = named(fields, "AUSSKB");
+    for (const char* name : recordLinkFields()) {
+        const dbf::Field* f = named(fields, name);
+        if (!f || f->type != 'N') continue;
+        if (!isTrace(name)) links_.push_back({*f});
+        else if (otherBase) links_.push_back({*f, otherBase->offset, otherBase->len});
+    }
+}
+
+int KbLinks::relink(char* record, const std::function<uint32_t(uint32_t)>& newNumber) const {
+    int lost = 0;
+    for (const Link& l : links_) {
+        const dbf::Field& f = l.field;
+        if (l.baseOffset >= 0 && !blank(record + l.baseOffset, l.baseLen)) continue;
+        uint32_t old = linkIn(f, record);
+        if (old == 0) continue;
+        uint32_t now = newNumber(old);
+        if (now == old) continue;
+        lost += now == 0;
+        dbf::encode(f, platform::Value(double(now)), record + f.offset, {});
+    }
+    return lost;
+}
+
 }  // namespace frame

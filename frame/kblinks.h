@@ -3,17 +3,22 @@
 // Owns: which fields of a knowledge base hold the number of another record of the same base
 // (the branches NVJA, NVNEIN, the back links AUSVJA, AUSVNEIN, the record jumps NSJA, NSNEIN,
 // and the consultation's jump traces AUSSJA, AUSSNEIN while AUSSKB names no other base), and
-// rewriting them through a renumbering: an append behind the records a base held before, a
-// pack that drops the records marked deleted. Marks (MARK, MA_JA, MA_NEIN) and jumps into
-// other bases (KB_JA, KB_NEIN) name no record number and are never touched.
+// rewriting them through a renumbering: an append behind the records a base held before
+// (through a work area, `mapRecordLinks`), a pack that drops the records marked deleted (on
+// the record's bytes while the reorganisation writes them, `KbLinks`). A link to a record
+// that is gone becomes 0. Marks (MARK, MA_JA, MA_NEIN) and jumps into other bases (KB_JA,
+// KB_NEIN) name no record number and are never touched.
 // Does not own: the table's field list (knowledge/kbtable), when records move (the append of
 // knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because the
 // reorganisation, which packs the base, is here.
-// Calls below: platform workarea (fieldpos, fieldget, fieldput).
+// Calls below: platform workarea (fieldpos, fieldget, fieldput), dbf (the field codec).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "platform/dbf.h"
 #include "platform/runtime.h"
 
 namespace frame {
@@ -41,5 +46,24 @@ class Renumbering {
 // link becomes the new number of the record it named. Fields the table lacks are skipped.
 // Returns how many non-zero links became 0 (they named a dropped record, or no record).
 int mapRecordLinks(platform::Runtime& rt, const Renumbering& to);
+
+// The link fields of one table layout, found once, for many records of it.
+class KbLinks {
+  public:
+    explicit KbLinks(const std::vector<platform::dbf::Field>& fields);
+
+    // Gives every non-zero link of the record (its bytes in this layout) the number
+    // `newNumber` returns for it; 0 from `newNumber` means the record is gone, and the link
+    // becomes 0. Bytes that hold no whole record number are left as they are (reading the
+    // question reports them). Returns how many links became 0.
+    int relink(char* record, const std::function<uint32_t(uint32_t)>& newNumber) const;
+
+  private:
+    struct Link {
+        platform::dbf::Field field;
+        int baseOffset = -1, baseLen = 0;  // AUSSKB for AUSSJA/AUSSNEIN: a link only when blank
+    };
+    std::vector<Link> links_;
+};
 
 }  // namespace frame

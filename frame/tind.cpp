@@ -2,9 +2,13 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
+#include <memory>
+#include <optional>
+
 #include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/druart.h"
+#include "frame/kblinks.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/textio.h"
@@ -34,8 +38,6 @@ constexpr WorkFiles kWork{"TIND.NEU.DBF", "TIND.NEU.DBT", "TIND.NEU.OK"};
 // files, so they are the rewrite's only while their marker names a base: such a rewrite is
 // completed, and without the marker nothing of those names is touched.
 constexpr WorkFiles kEarlier{"TEMP.DBF", "TEMP.DBT", "TEMP.OK"};
-
-constexpr int kSetDeleted = 11;
 
 void at(const TindStep& step, std::string_view name) {
     if (step) step(name);
@@ -87,37 +89,58 @@ bool discardWork(Program& p) {
     return found;
 }
 
-// The printer setup in area 7: packed, its index built anew and set.
+// Whether the table of the current area holds a record marked deleted.
+bool holdsDeleted(Program& p) {
+    auto& rt = p.rt;
+    for (long r = 1; r <= platform::reccount(rt); ++r) {
+        platform::dbgoto(rt, r);
+        if (platform::deleted(rt)) return true;
+    }
+    return false;
+}
+
+// The printer setup in area 7 with its index: packed and indexed anew when it holds deleted
+// records; otherwise (the pack would write the same records) only its index is set, and built
+// anew when it does not match the table.
 void reorganisePrinterSetup(Program& p) {
     auto& rt = p.rt;
     platform::dbselectarea(rt, area::PrinterSetup);
     platform::dbusearea(rt, false, "DRUART.OMB");
+    if (!holdsDeleted(p)) return setPrinterIndex(p);
     platform::dbpack(rt);
     rebuildPrinterIndex(p);
 }
 
-// One pass over the open base: the records not marked deleted, with their texts, into the
-// work files (in their physical order: the base is open without an index or filter).
-void copyLiveRecords(Program& p) {
-    auto& rt = p.rt;
-    Value shown = platform::set_(rt, kSetDeleted, Value(true));
-    try {
-        platform::dbcopy(rt, kWork.table);
-    } catch (...) {
-        platform::set_(rt, kSetDeleted, shown);
-        throw;
-    }
-    platform::set_(rt, kSetDeleted, shown);
+// Renumbering the records of the base moves its questions: every link to a record kept gets
+// the record's new number, and the links to records that are gone are counted.
+platform::Relink relinking(int& lost) {
+    auto links = std::make_shared<std::optional<KbLinks>>();
+    return [links, &lost](const std::vector<platform::dbf::Field>& fields, char* record,
+                          const platform::dbf::Renumbering& map) {
+        if (!*links) links->emplace(fields);
+        lost += (*links)->relink(record, [&](uint32_t r) { return map.newNumber(r); });
+    };
 }
 
-// The rewrite of the open base through the work files; returns with the base open in area 1.
-void rewriteBase(Program& p, const std::string& base, const TindStep& step) {
+// Row 23 names the base whose links to deleted questions became 0; the message stays until
+// the caller's next one.
+void tellLostLinks(Program& p, const std::string& base, int lost) {
+    if (lost == 0) return;
+    meldung(p, msg::Show,
+            "Kontextbaum " + base + ": " + std::to_string(lost) +
+                platform::cp850(u8" Verweise auf gelöschte Fragen auf 0 gesetzt!"));
+}
+
+// The rewrite of the open base through the work files, in one pass over the base (a second
+// one over the new table only when records were left out); returns with the base open in
+// area 1.
+void rewriteBase(Program& p, const std::string& base, const TindStep& step, int& lost) {
     auto& rt = p.rt;
     discardWork(p);
     at(step, "copy");
-    copyLiveRecords(p);
+    bool written = platform::dbrewrite(rt, kWork.table, relinking(lost));
     platform::dbclosearea(rt);
-    if (platform::file(rt, kWork.table) && platform::file(rt, kWork.memo)) {
+    if (written) {
         at(step, "marker");
         if (platform::memowrit(rt, kWork.marker, base)) completeRenames(p, base, kWork, step);
     }
@@ -159,14 +182,16 @@ void tind(Program& p, const TindStep& step) {
     platform::dbusearea(rt, false, base);
     // The rewrite leaves the deleted records behind; only when the disk is too small for it
     // are they packed away first, which may free the room it needs.
-    if (!roomForRewrite(p, base)) platform::dbpack(rt);
+    int lost = 0;
+    if (!roomForRewrite(p, base)) platform::dbpack(rt, relinking(lost));
     if (roomForRewrite(p, base)) {
-        rewriteBase(p, base, step);
+        rewriteBase(p, base, step, lost);
     } else {
         meldung(p, msg::ShowAndWait,
                 platform::cp850(u8"Zu wenig Speicherplatz für die Reorganisation!"));
         meldung(p, msg::Show, "");
     }
+    tellLostLinks(p, base, lost);
 }
 
 }  // namespace frame

@@ -11,9 +11,11 @@
 //
 // Crash safety. The rewrite never erases the base first; it goes through these states:
 //   1. Work files absent or stale, no marker: the base is complete and in use.
-//   2. The copy is written in one pass over the base; the platform writes each file
-//      completely, syncs it and renames it into place, so existing work files are complete
-//      only once both exist.
+//   2. The copy is written in one pass over the base straight under the work files' names
+//      (a second pass over the new table gives the links the new record numbers, only when
+//      the base held deleted records); both files and their names are synced before the
+//      platform returns success. Work files without a marker may be partial and are never
+//      used.
 //   3. The marker "TIND.NEU.OK" (holding the base name) is written atomically: from now on
 //      the work files are the base's content.
 //   4. TIND.NEU.DBT replaces N.DBT by rename, then TIND.NEU.DBF replaces N.DBF by rename.
@@ -37,7 +39,10 @@ namespace frame {
 // "copy", "marker", "dbt", "dbf", "unmark"); tests throw from it to cut the run off there.
 using TindStep = std::function<void(std::string_view step)>;
 
-// `tind`: see the file header. Too little free space for the rewrite (not more than twice
+// `tind`: see the file header. The printer setup is packed and indexed anew only when it
+// holds deleted records; otherwise its index is set, and built anew when it does not match.
+// Links of the base to deleted questions become 0, and row 23 says how many, naming the base.
+// Too little free space for the rewrite (not more than twice
 // the sizes of N.DBF and N.DBT): the base is packed, which may free enough; if it does not,
 // message 10 "Zu wenig Speicherplatz für die Reorganisation!" and the base stays packed with
 // its old memo file.

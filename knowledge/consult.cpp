@@ -261,11 +261,16 @@ Next answerQuestion(Program& p) {
     return moveOn(p, s);
 }
 
-// Resets the consultation fields of the current record.
-void resetRecord(Runtime& rt) {
+// Resets the consultation fields of the current record `r`; its remark (field `remark`) is
+// read in place, and only a record that has one gets a new empty text.
+void resetRecord(Runtime& rt, const dbf::RecordView& r, int remark) {
     fieldput(rt, "AJA", Value(false));
     fieldput(rt, "ANEIN", Value(false));
-    if (!empty(fieldget(rt, "FBEMERK"))) fieldput(rt, "FBEMERK", Value(""));
+    std::string buf;
+    bool hasRemark = remark < 0
+                         ? !empty(fieldget(rt, "FBEMERK"))  // reports the missing field
+                         : !r.noMemo(remark) && !empty(Value(std::string(r.memo(remark, buf))));
+    if (hasRemark) fieldput(rt, "FBEMERK", Value(""));
     fieldput(rt, "AUSSJA", Value(0));
     fieldput(rt, "AUSSNEIN", Value(0));
     fieldput(rt, "AUSSKB", Value(""));
@@ -288,7 +293,8 @@ std::string shownText(Program& p, std::string_view fieldName, std::string_view c
 void abfinit(Program& p) {
     Runtime& rt = p.rt;
     frame::meldung(p, frame::msg::PleaseWait);
-    dbeval(rt, [&rt] { resetRecord(rt); });
+    int remark = fieldpos(rt, "FBEMERK") - 1;
+    dbwalk(rt, [&rt, remark](const dbf::RecordView& r) { resetRecord(rt, r, remark); });
     frame::meldung(p, frame::msg::Show, "");
     dbgotop(rt);
     frame::workw2(p);

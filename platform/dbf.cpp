@@ -332,167 +332,11 @@ void encode(const Field& f, const Value& v, char* out, const std::string& file) 
     }
 }
 
-// --- buffered file -------------------------------------------------------------------------
-
-namespace detail {
-
-// A file seen through one window sized to the access: a random access loads a small window,
-// a walk that goes on where the window ends (or, backward, where it starts) doubles it up to
-// kLarge, and the window never holds more than the file plus the bytes being written. Its
-// buffer is allocated to that size and not zero-filled. Reads and writes of more than
-// kDirect bytes go straight to the file. Dirty bytes are written by flush or when the window
-// moves.
-//
-// One byte may be held: the file shows a stand-in at that offset until release() writes the
-// true byte, whatever is flushed in between. The table holds its end mark in place this way
-// while appended records are written, so the file never holds a whole record that its header
-// does not count.
-class PagedFile {
-  public:
-    static constexpr size_t kSmall = 4096;
-    static constexpr size_t kLarge = 512 * 1024;
-    static constexpr size_t kDirect = kLarge / 2;
-
-    explicit PagedFile(DiskFile f) : f_(std::move(f)) { size_ = f_.size(); }
-
-    DiskFile& file() { return f_; }
-    uint64_t size() const { return size_; }
-
-    // Copies `n` bytes at `off`; bytes past the end of the file are corruption.
-    void read(uint64_t off, void* dst, size_t n) {
-        if (n > kDirect) {
-            flush();
-            if (f_.readAt(dst, n, off) < n) pastEnd(off + n);
-            if (held_ && holdAt_ >= off && holdAt_ < off + n)
-                static_cast<char*>(dst)[holdAt_ - off] = heldTrue_;
-            return;
-        }
-        std::memcpy(dst, at(off, n), n);
-    }
-
-    // The `n` bytes at `off` (at most kDirect), seen in the window: valid until the next call.
-    // Reading in place spares a walk over every field and text a copy of each.
-    const char* at(uint64_t off, size_t n) {
-        if (!covers(off, n)) load(off, n);
-        if (!covers(off, n)) pastEnd(off + n);
-        return &buf_[off - base_];
-    }
-
-    void write(uint64_t off, const void* src, size_t n) {
-        if (n > kDirect) {
-            writeDirect(off, src, n);
-            return;
-        }
-        if (off < base_ || off > base_ + len_ || off + n - base_ > kLarge) load(off, n);
-        size_t at = size_t(off - base_);
-        reserve(at + n);
-        if (at > len_) std::memset(&buf_[len_], 0, at - len_);  // a gap before the new bytes
-        std::memcpy(&buf_[at], src, n);
-        if (held_ && holdAt_ >= off && holdAt_ < off + n)
-            heldTrue_ = static_cast<const char*>(src)[holdAt_ - off];
-        dirtyLo_ = std::min(dirtyLo_, std::min(at, len_));
-        dirtyHi_ = std::max(dirtyHi_, at + n);
-        len_ = std::max(len_, at + n);
-        size_ = std::max(size_, off + n);
-    }
-
-    void flush() {
-        if (dirtyHi_ == 0) return;
-        uint64_t lo = base_ + dirtyLo_, hi = base_ + dirtyHi_;
-        bool standIn = held_ && holdAt_ >= lo && holdAt_ < hi;
-        if (standIn) buf_[holdAt_ - base_] = holdAs_;
-        try {
-            f_.writeAt(&buf_[dirtyLo_], dirtyHi_ - dirtyLo_, lo);
-        } catch (...) {
-            if (standIn) buf_[holdAt_ - base_] = heldTrue_;
-            throw;
-        }
-        if (standIn) buf_[holdAt_ - base_] = heldTrue_;
-        dirtyLo_ = SIZE_MAX;
-        dirtyHi_ = 0;
-    }
-
-    // From now on the file shows `as` at `at` until release(); the first hold wins.
-    void hold(uint64_t at, char as) {
-        if (held_) return;
-        held_ = true;
-        holdAt_ = at;
-        holdAs_ = heldTrue_ = as;
-    }
-    bool holding() const { return held_; }
-    // Writes the true byte of the held offset (call after flush).
-    void release() {
-        if (!held_) return;
-        f_.writeAt(&heldTrue_, 1, holdAt_);
-        held_ = false;
-    }
-
-  private:
-    bool covers(uint64_t off, size_t n) const { return off >= base_ && off + n <= base_ + len_; }
-
-    // Moves the window so that [off, off + n) lies in it, as far as the file reaches: from
-    // `off` on when moving forward, ending at `off + n` when moving backward (so a backward
-    // walk reuses it).
-    void load(uint64_t off, size_t n) {
-        flush();
-        uint64_t end = base_ + len_;
-        bool forward = len_ > 0 && off >= base_ && off <= end + kSmall;
-        bool backward = len_ > 0 && off < base_ && off + n + kSmall >= base_;
-        span_ = forward || backward ? std::min(span_ * 2, kLarge) : kSmall;
-        size_t want = std::max(span_, n);
-        base_ = backward ? (off + n > want ? off + n - want : 0) : off;
-        size_t fit = size_ > base_ ? size_t(std::min<uint64_t>(want, size_ - base_)) : 0;
-        len_ = 0;
-        reserve(std::max(fit, size_t(off + n - base_)));
-        len_ = f_.readAt(buf_.get(), fit, base_);
-        if (held_ && holdAt_ >= base_ && holdAt_ < base_ + len_) buf_[holdAt_ - base_] = heldTrue_;
-    }
-
-    // Room for `need` bytes from the window's start, keeping the bytes it holds.
-    void reserve(size_t need) {
-        if (need <= cap_) return;
-        size_t cap = std::max(need, std::min(kLarge, cap_ * 2));
-        std::unique_ptr<char[]> grown(new char[cap]);
-        if (len_ > 0) std::memcpy(grown.get(), buf_.get(), len_);
-        buf_ = std::move(grown);
-        cap_ = cap;
-    }
-
-    void writeDirect(uint64_t off, const void* src, size_t n) {
-        flush();
-        if (off < base_ + len_ && off + n > base_) len_ = 0;  // the window is now stale
-        f_.writeAt(src, n, off);
-        size_ = std::max(size_, off + n);
-        if (held_ && holdAt_ >= off && holdAt_ < off + n) {
-            heldTrue_ = static_cast<const char*>(src)[holdAt_ - off];
-            f_.writeAt(&holdAs_, 1, holdAt_);
-        }
-    }
-
-    [[noreturn]] void pastEnd(uint64_t off) {
-        fault(eg::Corruption, "Unerwartetes Dateiende", f_.path(), (long long)off);
-    }
-
-    DiskFile f_;
-    std::unique_ptr<char[]> buf_;
-    size_t cap_ = 0;
-    size_t span_ = kSmall;
-    uint64_t base_ = 0;
-    size_t len_ = 0;
-    size_t dirtyLo_ = SIZE_MAX, dirtyHi_ = 0;
-    uint64_t size_ = 0;
-    bool held_ = false;
-    uint64_t holdAt_ = 0;
-    char holdAs_ = 0, heldTrue_ = 0;
-};
-
-}  // namespace detail
-
 // --- Table: opening ------------------------------------------------------------------------
 
 Table::Table(FileSystem& fs, std::string path, bool readOnly)
     : fs_(fs), path_(std::move(path)), readOnly_(readOnly) {
-    data_ = std::make_unique<detail::PagedFile>(
+    data_ = std::make_unique<PagedFile>(
         DiskFile(fs, path_, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
     readHeader();
     bool memoFields =
@@ -588,7 +432,7 @@ void Table::openMemo(bool readOnly) {
                                          : cp850(u8"Memodatei kann nicht geöffnet werden");
         fault(eg::Open, what, mp, -1, err);
     }
-    memo_ = std::make_unique<detail::PagedFile>(
+    memo_ = std::make_unique<PagedFile>(
         DiskFile(fs_, mp, readOnly ? DiskFile::Mode::Read : DiskFile::Mode::ReadWrite));
     if (memo_->size() < kBlock)
         fault(eg::Corruption, "Memodateikopf ist abgeschnitten", mp, (long long)memo_->size());
@@ -637,6 +481,10 @@ void Table::writing(F&& fn) {
 
 void Table::readRecord(uint32_t recno, char* buf) const {
     data_->read(recordOffset(recno), buf, recLen_);
+}
+
+const char* Table::recordAt(uint32_t recno) const {
+    return data_->at(recordOffset(recno), recLen_);
 }
 
 void Table::writeRecord(uint32_t recno, const char* buf) {
@@ -736,6 +584,20 @@ void Table::appendMemoText(const char* ref, std::string& out) const {
     fault(eg::Corruption, "Memotext ohne Endemarke", mp, (long long)off);
 }
 
+std::string_view Table::memoView(const char* ref, std::string& buf) const {
+    uint64_t block = memoBlock(ref);
+    uint64_t off = block * kBlock;
+    if (block != 0 && off < memo_->size()) {
+        size_t n = size_t(std::min<uint64_t>(kBlock, memo_->size() - off));
+        const char* p = memo_->at(off, n);
+        if (const void* end = std::memchr(p, kFileEnd, n))
+            return std::string_view(p, size_t(static_cast<const char*>(end) - p));
+    }
+    buf.clear();
+    appendMemoText(ref, buf);
+    return buf;
+}
+
 std::string Table::memoText(const char* ref) const {
     std::string text;
     appendMemoText(ref, text);
@@ -806,6 +668,45 @@ void Table::commit() {
         if (memo_) memo_->file().sync();
         data_->file().sync();
     });
+}
+
+// --- RecordView ----------------------------------------------------------------------------
+
+std::string_view RecordView::text(int i) const {
+    return std::string_view(p_ + field(i).offset, size_t(field(i).len));
+}
+
+double RecordView::number(int i) const {
+    const Field& f = field(i);
+    double v = 0;
+    if (!readNumber(p_ + f.offset, f.len, v))
+        return decode(f, p_ + f.offset, t_.path(), recno_).number();
+    return v;
+}
+
+bool RecordView::logical(int i) const {
+    char c = p_[field(i).offset];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+std::string_view RecordView::memo(int i, std::string& buf) const {
+    return t_.memoView(p_ + field(i).offset, buf);
+}
+
+bool RecordView::noMemo(int i) const { return allBlank(p_ + field(i).offset, 10); }
+
+Value RecordView::value(int i) const {
+    const Field& f = field(i);
+    return f.type == 'M' ? Value(t_.memoText(p_ + f.offset))
+                         : decode(f, p_ + f.offset, t_.path(), recno_);
+}
+
+// --- Renumbering ---------------------------------------------------------------------------
+
+uint32_t Renumbering::newNumber(uint32_t old) const {
+    auto before = std::lower_bound(dropped_.begin(), dropped_.end(), old);
+    if (old == 0 || (before != dropped_.end() && *before == old)) return 0;
+    return old - uint32_t(before - dropped_.begin());
 }
 
 // --- Writer --------------------------------------------------------------------------------
@@ -879,6 +780,25 @@ std::string Writer::sealMemo(size_t start) {
     memoNext_ += blocks;
     if (memoBuf_.size() >= kWriterChunk) drain(true);
     return ref;
+}
+
+// The records lie after the header in the file (and the buffer, drained first); they are
+// read, fixed and written back a chunk at a time.
+void Writer::rewriteRecords(const std::function<void(char* record)>& fix) {
+    drain(false);
+    uint64_t start = headerBytes(fields_, 0, recLen_, today_, memoFields()).size();
+    size_t perChunk = std::max<size_t>(1, kWriterChunk / recLen_);
+    std::string chunk(perChunk * recLen_, '\0');
+    for (uint32_t done = 0; done < count_;) {
+        uint32_t n = uint32_t(std::min<uint64_t>(perChunk, count_ - done));
+        uint64_t off = start + uint64_t(done) * recLen_;
+        size_t bytes = size_t(n) * recLen_;
+        if (data_.readAt(chunk.data(), bytes, off) < bytes)
+            fault(eg::Corruption, "Unerwartetes Dateiende", data_.path(), (long long)off);
+        for (uint32_t i = 0; i < n; ++i) fix(&chunk[size_t(i) * recLen_]);
+        data_.writeAt(chunk.data(), bytes, off);
+        done += n;
+    }
 }
 
 void Writer::finish() {

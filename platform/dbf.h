@@ -2,11 +2,11 @@
 //
 // Owns: the file layout (see the tables at the top of dbf.cpp), strict bounds checks on every
 // read, the conversion between field bytes and values (numbers as right-aligned text, dates
-// as YYYYMMDD, logicals as T/F, memo references as block numbers), buffered record I/O, memo
+// as YYYYMMDD, logicals as T/F, memo references as block numbers), memo
 // blocks, and the sequential writer that builds a new table for copy, sort, pack and zap.
 // Does not own: work areas, aliases, record pointers, filters, hiding deleted records, indexes
 // (workarea, index); when a new table replaces an old one (workarea does the rename).
-// Calls below: files (DiskFile, Fault).
+// Calls below: paged_file (the buffered record and memo I/O), files (DiskFile, Fault).
 //
 // Errors: a damaged file throws Fault with eg::Corruption naming the file and the offset; a
 // value of the wrong type for a field throws eg::DataType. A table whose write failed refuses
@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paged_file.h"
 #include "platform/value.h"
 
 namespace platform::dbf {
@@ -46,10 +48,6 @@ std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::st
 // The memo file that belongs to a table file: "x.dbf" -> "x.dbt", "x.omb" -> "x.dbt".
 std::string memoPathOf(const std::string& tablePath);
 
-namespace detail {
-class PagedFile;
-}
-
 // An open table with its memo file.
 class Table {
   public:
@@ -71,6 +69,9 @@ class Table {
 
     // --- records (recno 1 .. count; the caller checks the range)
     void readRecord(uint32_t recno, char* buf) const;  // recordLength() bytes
+    // The record's bytes seen in place: valid until the next call on the table's records (a
+    // memo text read leaves them valid).
+    const char* recordAt(uint32_t recno) const;
     void writeRecord(uint32_t recno, const char* buf);
     bool deleted(uint32_t recno) const;
     void setDeleted(uint32_t recno, bool on);
@@ -82,6 +83,10 @@ class Table {
     void setValue(uint32_t recno, int field, const Value& v);
     // Decodes a field from a record already read (memo fields: the text from the memo file).
     Value valueIn(const char* record, int field) const;
+    // The text of a memo reference seen in the memo file's window when its end mark lies in
+    // the block it starts in (most texts), else copied into `buf`: valid until the next memo
+    // read. A walk over every text copies few of them that way.
+    std::string_view memoView(const char* ref, std::string& buf) const;
     // The text of a memo reference (10 bytes); "" for a blank reference.
     std::string memoText(const char* ref) const;
     // Appends the text of a memo reference to `out`, read from the memo file in whole blocks.
@@ -118,8 +123,8 @@ class Table {
 
     FileSystem& fs_;
     std::string path_;
-    std::unique_ptr<detail::PagedFile> data_;
-    std::unique_ptr<detail::PagedFile> memo_;
+    std::unique_ptr<PagedFile> data_;
+    std::unique_ptr<PagedFile> memo_;
     std::vector<Field> fields_;
     std::unordered_map<std::string, int> byName_;
     uint32_t count_ = 0;
@@ -130,6 +135,47 @@ class Table {
     bool headerDirty_ = false;
     bool failed_ = false;
     CivilTime today_;
+};
+
+// The numbers a rewrite that leaves records out gives the records it keeps: each record's
+// number less the records left out before it. Holds only the records left out.
+class Renumbering {
+  public:
+    // Records left out, told in rising order.
+    void drop(uint32_t recno) { dropped_.push_back(recno); }
+    bool empty() const { return dropped_.empty(); }
+    size_t dropped() const { return dropped_.size(); }
+    // The new number of record `old`; 0 for a record left out (and for 0).
+    uint32_t newNumber(uint32_t old) const;
+
+  private:
+    std::vector<uint32_t> dropped_;
+};
+
+// One record of a table read in place, its fields decoded from the read window without a
+// string per field: texts as views of the bytes, numbers and logicals in place. Valid until
+// the next call on the table's records; a memo text read leaves it valid.
+class RecordView {
+  public:
+    RecordView(const Table& t, uint32_t recno) : t_(t), p_(t.recordAt(recno)), recno_(recno) {}
+    bool deleted() const { return p_[0] == '*'; }
+    // A character field's bytes as stored (padded with blanks).
+    std::string_view text(int field) const;
+    // A number field (Fault naming the table, the field and the record when it holds none).
+    double number(int field) const;
+    bool logical(int field) const;
+    // A memo field's text (see Table::memoView).
+    std::string_view memo(int field, std::string& buf) const;
+    // Whether a memo field refers to no text.
+    bool noMemo(int field) const;
+    // Any field as a value (texts copied), as Table::value gives it.
+    Value value(int field) const;
+
+  private:
+    const Field& field(int i) const { return t_.fields()[size_t(i)]; }
+    const Table& t_;
+    const char* p_;
+    uint32_t recno_;
 };
 
 // Builds a new table file (and memo file) from the start, sequentially, with large writes
@@ -151,6 +197,9 @@ class Writer {
     // Stores the text of the memo reference `ref` of `source`, read straight into the memo
     // file's buffer in whole blocks, and returns its new reference (blanks for no text).
     std::string copyMemo(const Table& source, const char* ref);
+    // Calls `fix` on each record added so far, whose bytes it may change (a second pass over
+    // the new file, before finish).
+    void rewriteRecords(const std::function<void(char* record)>& fix);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
 

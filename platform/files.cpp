@@ -145,12 +145,26 @@ static int keepReplaced(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
+// The last close of a large file makes the kernel free its blocks (0.1 s for 300 MB), so a
+// thread closes them while the program reads its key. It starts only here, after the renames
+// of a rewrite, so the freeing never slows their directory syncs.
 void FileSystem::releaseReplaced() {
-    for (int fd : replaced_) ::close(fd);
+    if (replaced_.empty()) return;
+    waitReleased();
+    releasing_ = std::thread([fds = std::move(replaced_)] {
+        for (int fd : fds) ::close(fd);
+    });
     replaced_.clear();
 }
 
-FileSystem::~FileSystem() { releaseReplaced(); }
+void FileSystem::waitReleased() {
+    if (releasing_.joinable()) releasing_.join();
+}
+
+FileSystem::~FileSystem() {
+    releaseReplaced();
+    waitReleased();
+}
 
 void FileSystem::mutation(const std::string& path, const char* what) {
     if (failAfter_ >= 0 && mutations_ >= failAfter_) {
@@ -232,6 +246,16 @@ void FileSystem::replace(const std::string& path, const std::string& bytes, Acce
         ::unlink(tmp.c_str());  // nothing half-written stays behind; a missing one is fine
         throw;
     }
+}
+
+void FileSystem::syncDirectoryOf(const std::string& path) {
+    mutation(path, "sync");
+    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd < 0) fault(eg::Write, "Verzeichnis kann nicht gesichert werden", path, -1, errno);
+    int rc = ::fsync(dfd);
+    int err = errno;
+    ::close(dfd);
+    if (rc != 0) fault(eg::Write, "Verzeichnis kann nicht gesichert werden", path, -1, err);
 }
 
 bool FileSystem::remove(const std::string& path) {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error.h"
@@ -164,6 +165,9 @@ class FileSystem {
     // synced, renamed over `path`. A failure removes the temporary file and throws the
     // Fault, so `path` is either the old file or the complete new one.
     void replace(const std::string& path, const std::string& bytes, Access access = Access::Kept);
+    // Forces the names of the directory holding `path` to the disk: a file created under its
+    // final name is found after a crash only once this has returned.
+    void syncDirectoryOf(const std::string& path);
     // Removes a file; returns false when there was none.
     bool remove(const std::string& path);
     bool exists(const std::string& path) const;
@@ -181,8 +185,11 @@ class FileSystem {
     void mutation(const std::string& path, const char* what);
 
     // Frees the content of the large files that renames have replaced since the last call
-    // (see rename); the keyboard calls it while the program waits for a key.
+    // (see rename) on a thread of its own; the keyboard calls it while the program waits for a
+    // key, which it reads at once, however long the kernel takes to free the blocks.
     void releaseReplaced();
+    // Waits until the content handed over by releaseReplaced is freed.
+    void waitReleased();
 
     FileSystem() = default;
     ~FileSystem();  // releases what is still held
@@ -191,6 +198,7 @@ class FileSystem {
 
   private:
     std::vector<int> replaced_;  // descriptors of replaced large files, still to be closed
+    std::thread releasing_;      // closing the ones handed over last
     std::optional<double> freeSpace_;
     long failAfter_ = -1;
     long mutations_ = 0;

@@ -190,11 +190,26 @@ void dblocate(Runtime& rt, const std::function<bool()>& pred);
 // dbeval: calls `fn` on every visible record from the top (the order taken before the first
 // call, so changing a key does not visit a record twice); ends at EOF.
 void dbeval(Runtime& rt, const std::function<void()>& fn);
+// dbwalk: dbeval that also hands `fn` the current record read in place, so a pass over every
+// record decodes the fields it reads without a string each (see dbf::RecordView).
+void dbwalk(Runtime& rt, const std::function<void(const dbf::RecordView&)>& fn);
 
 // --- maintenance (new files written aside and renamed into place) -------------------------
 
-// __dbpack: removes the records marked deleted; memo texts stay in the memo file.
-void dbpack(Runtime& rt);
+// Gives the record numbers that a record holds (its bytes, laid out as `fields`) the numbers
+// `map` gives the records a pack or rewrite keeps.
+using Relink = std::function<void(const std::vector<dbf::Field>& fields, char* record,
+                                  const dbf::Renumbering& map)>;
+
+// __dbpack: removes the records marked deleted; memo texts stay in the memo file. When records
+// were removed, `relink` is called on every record kept before the new file is synced.
+void dbpack(Runtime& rt, const Relink& relink = {});
+// dbrewrite: the records of the current table not marked deleted, every field, with their
+// texts in a new memo file, into a new table `target` and its memo file, written under
+// exactly these names and synced; the caller renames them into place when it is ready.
+// Their names are durable when it returns true; a failure removes both files (false).
+// `relink` as for dbpack.
+bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink = {});
 // __dbzap: removes every record and memo text.
 void dbzap(Runtime& rt);
 // __dbcopy: the visible records, with the fields named (all when empty), into a new table

@@ -1,11 +1,12 @@
 // workarea_maint — operations that write whole tables: pack, zap, copy, copy structure,
-// create, append from, sort.
+// create, append from, sort, and the rewrite of a table into work files.
 //
 // Every new table is written by dbf::Writer under a temporary name, synced, and renamed over
 // its target, so the target (and for pack and zap the table itself) is either the old file or
 // the complete new one. When the table replaces itself (zap) the table file is renamed first,
 // so old records never meet the new empty memo file; otherwise the memo file goes first, so
-// a new table is never without its memo file.
+// a new table is never without its memo file. The rewrite (dbrewrite) writes under the final
+// names of its caller's work files instead; the caller renames them.
 #include <algorithm>
 #include <cctype>
 
@@ -36,50 +37,31 @@ bool hasMemoField(const std::vector<dbf::FieldDef>& defs) {
                        [](const dbf::FieldDef& d) { return d.type == 'M'; });
 }
 
+// Writes a new table (and memo file, unless `memo` is "") under these names and syncs them;
+// a failure removes both.
+void writeFiles(Runtime& rt, const std::string& table, const std::string& memo,
+                const std::vector<dbf::FieldDef>& defs, const Fill& fill) {
+    try {
+        dbf::Writer w(rt.files, table, memo, defs, rt.clock().now());
+        fill(w);
+        w.finish();
+    } catch (...) {
+        removeQuietly(rt.files, table);
+        if (!memo.empty()) removeQuietly(rt.files, memo);
+        throw;
+    }
+}
+
 void writeNew(Runtime& rt, const std::string& target, const std::vector<dbf::FieldDef>& defs,
               Memo memo, bool tableFirst, const Fill& fill) {
     std::string memoTarget = dbf::memoPathOf(target);
     bool newMemo = memo == Memo::New && hasMemoField(defs);
     std::string tmp = FileSystem::tempName(target);
     std::string memoTmp = newMemo ? FileSystem::tempName(memoTarget) : std::string();
-    try {
-        dbf::Writer w(rt.files, tmp, memoTmp, defs, rt.clock().now());
-        fill(w);
-        w.finish();
-    } catch (...) {
-        removeQuietly(rt.files, tmp);
-        if (newMemo) removeQuietly(rt.files, memoTmp);
-        throw;
-    }
+    writeFiles(rt, tmp, memoTmp, defs, fill);
     if (newMemo && !tableFirst) rt.files.rename(memoTmp, memoTarget);
     rt.files.rename(tmp, target);
     if (newMemo && tableFirst) rt.files.rename(memoTmp, memoTarget);
-}
-
-// Copies records into the writer: fields `cols` of the source, memo texts rewritten into the
-// writer's memo file (Memo::New) or references kept (Memo::Keep). With `dropDeleted` the
-// records marked deleted are left out as they are read, so a copy of the live records reads
-// the table once.
-void copyRecords(const dbf::Table& t, const std::vector<int>& cols,
-                 const std::vector<uint32_t>& recnos, Memo memo, dbf::Writer& w,
-                 bool dropDeleted = false) {
-    std::vector<char> src(t.recordLength()), dst(w.recordLength());
-    for (uint32_t r : recnos) {
-        t.readRecord(r, src.data());
-        if (dropDeleted && src[0] == '*') continue;
-        dst[0] = src[0];
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const dbf::Field& sf = t.fields()[size_t(cols[i])];
-            char* out = dst.data() + w.fields()[i].offset;
-            if (sf.type == 'M' && memo == Memo::New) {
-                std::string ref = w.copyMemo(t, src.data() + sf.offset);
-                std::copy(ref.begin(), ref.end(), out);
-            } else {
-                std::copy_n(src.data() + sf.offset, sf.len, out);
-            }
-        }
-        w.add(dst.data());
-    }
 }
 
 // Positions of the named fields (all when `names` is empty).
@@ -94,6 +76,56 @@ std::vector<int> columns(const dbf::Table& t, const std::vector<std::string>& na
     return cols;
 }
 
+// Copies one record into the writer: fields `cols` of the source, memo texts rewritten into
+// the writer's memo file (Memo::New) or references kept (Memo::Keep).
+void copyRecord(const dbf::Table& t, const std::vector<int>& cols, const char* src, Memo memo,
+                dbf::Writer& w, std::vector<char>& dst) {
+    dst[0] = src[0];
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const dbf::Field& sf = t.fields()[size_t(cols[i])];
+        char* out = dst.data() + w.fields()[i].offset;
+        if (sf.type == 'M' && memo == Memo::New) {
+            std::string ref = w.copyMemo(t, src + sf.offset);
+            std::copy(ref.begin(), ref.end(), out);
+        } else {
+            std::copy_n(src + sf.offset, sf.len, out);
+        }
+    }
+    w.add(dst.data());
+}
+
+// Copies the records `recnos` in their order.
+void copyRecords(const dbf::Table& t, const std::vector<int>& cols,
+                 const std::vector<uint32_t>& recnos, Memo memo, dbf::Writer& w) {
+    std::vector<char> dst(w.recordLength());
+    for (uint32_t r : recnos) copyRecord(t, cols, t.recordAt(r), memo, w, dst);
+}
+
+// Copies every record in its physical order, read in place. With `dropped` the records marked
+// deleted are left out as they are read and noted there, so a copy of the live records reads
+// the table once.
+void copyAll(const dbf::Table& t, const std::vector<int>& cols, Memo memo, dbf::Writer& w,
+             dbf::Renumbering* dropped) {
+    std::vector<char> dst(w.recordLength());
+    for (uint32_t r = 1; r <= t.count(); ++r) {
+        const char* src = t.recordAt(r);
+        if (dropped && src[0] == '*') {
+            dropped->drop(r);
+            continue;
+        }
+        copyRecord(t, cols, src, memo, w, dst);
+    }
+}
+
+// Copies the live records; when some were left out, `relink` then gives every record kept the
+// new numbers of the records it names, in a second pass over the new file.
+void copyLive(const dbf::Table& t, Memo memo, dbf::Writer& w, const Relink& relink) {
+    dbf::Renumbering map;
+    copyAll(t, columns(t, {}), memo, w, &map);
+    if (relink && !map.empty())
+        w.rewriteRecords([&](char* record) { relink(w.fields(), record, map); });
+}
+
 std::vector<dbf::FieldDef> defsOf(const dbf::Table& t, const std::vector<int>& cols) {
     std::vector<dbf::FieldDef> defs;
     for (int c : cols) defs.push_back(t.fields()[size_t(c)]);
@@ -101,13 +133,6 @@ std::vector<dbf::FieldDef> defsOf(const dbf::Table& t, const std::vector<int>& c
 }
 
 // The visible records in the area's order; the pointer is put back afterwards.
-// Every record number of the table, in its physical order.
-std::vector<uint32_t> allRecords(const dbf::Table& t) {
-    std::vector<uint32_t> out(t.count());
-    for (uint32_t r = 1; r <= t.count(); ++r) out[r - 1] = r;
-    return out;
-}
-
 std::vector<uint32_t> visibleRecords(Runtime& rt, Area& a) {
     uint32_t recno = a.recno;
     bool eof = a.eof, bof = a.bof;
@@ -145,17 +170,31 @@ void withSource(Runtime& rt, const std::string& path,
 // --- pack and zap --------------------------------------------------------------------------
 
 // __dbpack
-void dbpack(Runtime& rt) {
+void dbpack(Runtime& rt, const Relink& relink) {
     detail::onOpenArea(rt, [&](Area& a) {
         dbf::Table& t = a.table();
         t.flush();
-        std::vector<int> cols = columns(t, {});
-        writeNew(rt, t.path(), t.structure(), Memo::Keep, false, [&](dbf::Writer& w) {
-            copyRecords(t, cols, allRecords(t), Memo::Keep, w, true);
-        });
+        writeNew(rt, t.path(), t.structure(), Memo::Keep, false,
+                 [&](dbf::Writer& w) { copyLive(t, Memo::Keep, w, relink); });
         detail::reopen(rt, a);
         detail::gotoFirstVisible(rt, a);
     });
+}
+
+// dbrewrite
+bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink) {
+    bool done = false;
+    detail::onOpenArea(rt, [&](Area& a) {
+        dbf::Table& t = a.table();
+        std::string table = targetOf(rt, a, target);
+        std::string memo = t.hasMemo() ? dbf::memoPathOf(table) : std::string();
+        t.flush();
+        writeFiles(rt, table, memo, t.structure(),
+                   [&](dbf::Writer& w) { copyLive(t, Memo::New, w, relink); });
+        rt.files.syncDirectoryOf(table);
+        done = true;
+    });
+    return done;
 }
 
 // __dbzap
@@ -179,9 +218,11 @@ void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::strin
         // Without a filter or an index the visible records are the table's records less, when
         // hidden, the deleted ones, which the copy leaves out itself.
         bool plain = !a.filter && !a.controlling();
-        std::vector<uint32_t> recs = plain ? allRecords(a.table()) : visibleRecords(rt, a);
+        std::vector<uint32_t> recs = plain ? std::vector<uint32_t>() : visibleRecords(rt, a);
         writeNew(rt, path, defsOf(a.table(), cols), Memo::New, false, [&](dbf::Writer& w) {
-            copyRecords(a.table(), cols, recs, Memo::New, w, plain && rt.set.deletedHidden);
+            if (!plain) return copyRecords(a.table(), cols, recs, Memo::New, w);
+            dbf::Renumbering dropped;
+            copyAll(a.table(), cols, Memo::New, w, rt.set.deletedHidden ? &dropped : nullptr);
         });
     });
 }

@@ -100,11 +100,18 @@ void toPhantom(Area& a) {
 
 void gotoFirstVisible(Runtime& rt, Area& a) { landOrEmpty(a, scan(rt, a, 0, +1)); }
 
+// Without an index the order is the record numbers up to the count taken at the start, walked
+// without a list of them.
 void forEachVisible(Runtime& rt, Area& a, const std::function<void(uint32_t)>& fn) {
-    for (uint32_t r : recordOrder(a)) {
-        if (r > a.table().count() || !visible(rt, a, r)) continue;
+    auto visit = [&](uint32_t r) {
+        if (r > a.table().count() || !visible(rt, a, r)) return;
         land(a, r);
         fn(r);
+    };
+    if (a.controlling()) {
+        for (uint32_t r : recordOrder(a)) visit(r);
+    } else {
+        for (uint32_t r = 1, n = a.table().count(); r <= n; ++r) visit(r);
     }
     toPhantom(a);
 }
@@ -178,6 +185,13 @@ void dblocate(Runtime& rt, const std::function<bool()>& pred) {
 void dbeval(Runtime& rt, const std::function<void()>& fn) {
     detail::onOpenArea(rt,
                        [&](Area& a) { detail::forEachVisible(rt, a, [&](uint32_t) { fn(); }); });
+}
+
+// dbwalk
+void dbwalk(Runtime& rt, const std::function<void(const dbf::RecordView&)>& fn) {
+    detail::onOpenArea(rt, [&](Area& a) {
+        detail::forEachVisible(rt, a, [&](uint32_t r) { fn(dbf::RecordView(a.table(), r)); });
+    });
 }
 
 // dbseek

@@ -332,3 +332,78 @@ TEST_F(Tind, EarlierVersionsMarkedRewriteIsCompleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fields of a question that hold record numbers of its own base.
+constexpr const char* kLinks[] = {"NVJA", "NVNEIN", "AUSVJA", "AUSVNEIN", "NSJA", "NSNEIN"};
+
+// Each live question's text with, per link, the text of the question it names ("-" for none):
+// what stays the same however the records are renumbered.
+std::vector<std::string> linkedTexts(const std::string& base) {
+    Process pr;
+    auto& rt = *pr.rt;
+    rt.set.deletedHidden = true;
+    dbusearea(rt, false, base);
+    std::vector<std::string> out;
+    for (dbgotop(rt); !eof(rt); dbskip(rt)) {
+        long here = recno(rt);
+        std::string line = fieldget(rt, "FRAGE").str();
+        for (const char* f : kLinks) {
+            long to = long(fieldget(rt, f).number());
+            dbgoto(rt, to);
+            bool named = to > 0 && !eof(rt) && !deleted(rt);
+            line += std::string(" ") + f + ":" + (named ? fieldget(rt, "FRAGE").str() : "-");
+            dbgoto(rt, here);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// How many links of live questions name one of the deleted ones.
+int linksToDeleted(const std::string& base) {
+    Process pr;
+    auto& rt = *pr.rt;
+    dbusearea(rt, false, base);
+    int n = 0;
+    for (long r = 1; r <= reccount(rt); ++r) {
+        dbgoto(rt, r);
+        if (deleted(rt)) continue;
+        for (const char* f : kLinks) {
+            long to = long(fieldget(rt, f).number());
+            if (to <= 0) continue;
+            dbgoto(rt, to);
+            n += deleted(rt);
+            dbgoto(rt, r);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+// A base that holds deleted records (edited with another dBASE tool) is packed by the
+// reorganisation: every link keeps naming the question it named, and a link to a deleted
+// question becomes 0, which row 23 tells naming the base.
+TEST_F(Tind, LinksKeepTheirQuestionsThroughThePack) {
+    for (bool roomy : {true, false}) {  // the rewrite, or the pack alone on a full disk
+        freshData();
+        setUpDeleted();
+        auto expected = linkedTexts("terv");
+        int lost = linksToDeleted("terv");
+        ASSERT_GT(lost, 0) << "the deleted questions are linked";
+        Process pr;
+        prepare(pr);
+        if (!roomy) {
+            pr.rt->files.setFreeSpace(0);
+            pr.term().pushKeys({key::Esc});  // the full disk's message
+        }
+        frame::tind(pr.p);
+        std::string told = "Kontextbaum TERV: " + std::to_string(lost) + " Verweise";
+        EXPECT_NE(pr.row(23).find(told), std::string::npos) << pr.row(23);
+        dbcloseall(*pr.rt);
+        EXPECT_EQ(linkedTexts("terv"), expected) << (roomy ? "rewrite" : "pack");
+        EXPECT_EQ(linksToDeleted("terv"), 0);
+    }
+}

@@ -94,6 +94,7 @@ TEST_F(Files, ALargeReplacedFileIsFreedAtTheNextKeyWait) {
 
     rt.headless()->pushKeys({'a'});
     EXPECT_EQ(inkey(rt, 0), 'a');
+    rt.files.waitReleased();  // freed by the wait for the key, with no further step
     EXPECT_EQ(descriptorsTo("/kb.dbt (deleted)"), 0);
 }
 

@@ -1,0 +1,140 @@
+// Tests of the paged_file unit: the window over the file and the rule of the held byte.
+#include "platform/paged_file.h"
+
+#include <functional>
+#include <vector>
+
+#include "tabletest.h"
+
+using namespace platform;
+using tabletest::slurp;
+using tabletest::spit;
+
+namespace {
+
+constexpr size_t kFile = 2 * PagedFile::kLarge + 100;
+constexpr uint64_t kHeld = PagedFile::kLarge + 7;  // inside the file, beyond the first window
+constexpr char kStandIn = 0x1A;
+
+// The file's bytes before every case: no two neighbours alike, none the stand-in.
+std::string pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = char('A' + i % 23);
+    return s;
+}
+
+// What a case does to the file, and what it leaves: the bytes on disk afterwards and the
+// bytes a read then sees (both from the pattern and the changes the case names).
+struct Case {
+    const char* name;
+    std::function<void(PagedFile&, FileSystem&)> act;
+    std::vector<std::pair<uint64_t, std::string>> onDisk;  // changes to the pattern
+    std::vector<std::pair<uint64_t, std::string>> seen;    // changes to the pattern
+};
+
+std::string changed(std::string s, const std::vector<std::pair<uint64_t, std::string>>& at) {
+    for (const auto& [off, bytes] : at) {
+        if (s.size() < off + bytes.size()) s.resize(off + bytes.size(), '\0');
+        s.replace(off, bytes.size(), bytes);
+    }
+    return s;
+}
+
+std::string readBack(PagedFile& f) {
+    std::string out(f.size(), '\0');
+    for (uint64_t off = 0; off < f.size(); off += 1000) {
+        size_t n = size_t(std::min<uint64_t>(1000, f.size() - off));
+        f.read(off, &out[off], n);
+    }
+    return out;
+}
+
+const std::string kBig(PagedFile::kDirect + 10, 'd');
+
+const Case kCases[] = {
+    {"ReadAcrossTheWindow",
+     [](PagedFile& f, FileSystem&) {
+         std::string got(300, '\0');
+         f.read(PagedFile::kSmall - 150, got.data(), got.size());  // across the first window
+         EXPECT_EQ(got, pattern(kFile).substr(PagedFile::kSmall - 150, 300));
+         EXPECT_EQ(std::string(f.at(kFile - 3, 3), 3), pattern(kFile).substr(kFile - 3));
+     },
+     {},
+     {}},
+    {"WritePastTheEnd",
+     [](PagedFile& f, FileSystem&) {
+         f.write(kFile + 5, "tail", 4);
+         EXPECT_EQ(f.size(), kFile + 9);
+         f.flush();
+     },
+     {{kFile, std::string(5, '\0') + "tail"}},
+     {{kFile, std::string(5, '\0') + "tail"}}},
+    {"FlushWithTheByteHeld",
+     [](PagedFile& f, FileSystem&) {
+         f.hold(kHeld, kStandIn);
+         f.write(kHeld - 2, "xyz", 3);
+         f.flush();
+     },
+     {{kHeld - 2, std::string("xy") + kStandIn}},
+     {{kHeld - 2, "xyz"}}},
+    {"ReleaseWritesTheTrueByte",
+     [](PagedFile& f, FileSystem&) {
+         f.hold(kHeld, kStandIn);
+         f.write(kHeld - 2, "xyz", 3);
+         f.flush();
+         f.release();
+         EXPECT_FALSE(f.holding());
+     },
+     {{kHeld - 2, "xyz"}},
+     {{kHeld - 2, "xyz"}}},
+    {"DirectWriteOverTheHeldOffset",
+     [](PagedFile& f, FileSystem&) {
+         f.hold(kHeld, kStandIn);
+         f.write(kHeld - 5, kBig.data(), kBig.size());
+     },
+     {{kHeld - 5, kBig}, {kHeld, std::string(1, kStandIn)}},
+     {{kHeld - 5, kBig}}},
+    {"FailedFlushKeepsTheTrueByte",
+     [](PagedFile& f, FileSystem& fs) {
+         f.hold(kHeld, kStandIn);
+         f.write(kHeld, "q", 1);
+         fs.failAfter(0);
+         EXPECT_THROW(f.flush(), Fault);
+         fs.failAfter(-1);
+         EXPECT_EQ(*f.at(kHeld, 1), 'q');
+         f.flush();  // the stand-in again, not the true byte
+     },
+     {{kHeld, std::string(1, kStandIn)}},
+     {{kHeld, "q"}}},
+};
+
+class PagedFileCase : public tabletest::InTempDir, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PagedFileCase, LeavesTheFileAndTheWindowAsTheRuleSays) {
+    spit("f.bin", pattern(kFile));
+    FileSystem fs;
+    PagedFile f(DiskFile(fs, "f.bin", DiskFile::Mode::ReadWrite));
+    GetParam().act(f, fs);
+    EXPECT_EQ(slurp("f.bin"), changed(pattern(kFile), GetParam().onDisk));
+    EXPECT_EQ(readBack(f), changed(pattern(kFile), GetParam().seen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagedFileCase, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PagedFileEnd : public tabletest::InTempDir {};
+
+TEST_F(PagedFileEnd, ReadPastTheEndIsCorruption) {
+    spit("f.bin", "short");
+    FileSystem fs;
+    PagedFile f(DiskFile(fs, "f.bin", DiskFile::Mode::Read));
+    try {
+        f.at(3, 5);
+        FAIL() << "no fault";
+    } catch (const Fault& e) {
+        EXPECT_EQ(e.info.gencode, eg::Corruption);
+        EXPECT_EQ(e.info.filename, "f.bin");
+    }
+}
+
+}  // namespace
