@@ -240,12 +240,12 @@ void mrestore(Runtime& rt, std::string_view file, bool additive) {
         std::string bytes, why;
         int err = readFile(path, bytes);
         if (err == 0 && decodeMemFile(bytes, vars, why)) break;
-        int os = err == ENOENT ? kOsNotFound
+        int os = err == ENOENT              ? kOsNotFound
                  : err == 0 || err == EFBIG ? kOsInvalidData
                                             : dosError(err);
         std::string what = err == ENOENT ? "Speicherdatei nicht gefunden"
                            : err == 0    ? cp850(u8"Speicherdatei beschädigt: ") + why
-                                         : "Speicherdatei kann nicht gelesen werden: " + osReason(err);
+                                      : "Speicherdatei kann nicht gelesen werden: " + osReason(err);
         if (!raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) return;
     }
     if (!additive) rt.vars.releasePublics();
