@@ -465,6 +465,24 @@ TEST_F(ImportExport, FilesTheUserMayNotWriteOrReadAreLeftAlone) {
     }
 }
 
+// A FIFO or directory in place of a text file is named with the reason, never read.
+TEST_F(ImportExport, AFifoOrDirectoryIsNoTextFile) {
+    ASSERT_EQ(::mkfifo("rohr", 0666), 0);
+    std::filesystem::create_directory("ordner");
+    const char* expected[] = {"ROHR: keine gewöhnliche Datei Weiter mit <ESC>.",
+                              "ORDNER: ist ein Verzeichnis Weiter mit <ESC>."};
+    int i = 0;
+    for (const char* n : {"rohr", "ordner"}) {
+        int first = term->consumed();
+        name(n);
+        keys({key::Esc, key::Esc});
+        importWith(2, "memo");
+        EXPECT_EQ(messageAt(first + int(std::string(n).size()) + 1), expected[i++]);
+        EXPECT_EQ(memofile(), "memo");
+        expectDone();
+    }
+}
+
 // --- names in other directories ------------------------------------------------------------
 
 // A directory part is taken as typed; only the name of the file follows the program's rule.

@@ -48,7 +48,7 @@ TEST_F(OddFiles, ReasonsCarryTheirDosCode) {
         {ENOTDIR, 3, u8"ein Teil des Namens ist kein Verzeichnis"},
         {EACCES, 5, u8"Zugriff verweigert"},
         {EISDIR, 5, u8"ist ein Verzeichnis"},
-        {kNotRegular, 5, u8"keine gewöhnliche Datei (FIFO, Verzeichnis oder Gerät)"},
+        {kNotRegular, 5, u8"keine gewöhnliche Datei"},
         {EROFS, 19, u8"Datenträger ist schreibgeschützt"},
         {ENOSPC, 112, u8"Kein Platz mehr auf dem Datenträger"},
     };
