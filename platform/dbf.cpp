@@ -428,8 +428,8 @@ void Table::readFields(const std::vector<char>& head) {
 void Table::openMemo(bool readOnly) {
     std::string mp = existingCase(memoPathOf(path_));  // the case of its name may differ
     if (int err = regularFileError(mp)) {
-        std::string what = err == ENOENT ? "Memodatei fehlt"
-                                         : cp850(u8"Memodatei kann nicht geöffnet werden");
+        std::string what =
+            err == ENOENT ? "Memodatei fehlt" : cp850(u8"Memodatei kann nicht geöffnet werden");
         fault(eg::Open, what, mp, -1, err);
     }
     memo_ = std::make_unique<PagedFile>(

@@ -20,7 +20,7 @@ namespace platform {
 std::string osReason(int err) {
     switch (err) {
         case kNotRegular:
-            return cp850(u8"keine gewöhnliche Datei (FIFO, Verzeichnis oder Gerät)");
+            return cp850(u8"keine gewöhnliche Datei");
         case ENOSPC:
             return cp850(u8"Kein Platz mehr auf dem Datenträger");
         case EDQUOT:

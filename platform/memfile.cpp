@@ -251,7 +251,7 @@ MemRead mrestore(Runtime& rt, std::string_view file, bool additive) {
         std::string bytes, why;
         int err = readFile(path, bytes);
         if (err == 0 && decodeMemFile(bytes, vars, why)) break;
-        int os = err == ENOENT ? kOsNotFound
+        int os = err == ENOENT              ? kOsNotFound
                  : err == 0 || err == EFBIG ? kOsInvalidData
                                             : dosError(err);
         std::string what = err == ENOENT ? "Speicherdatei nicht gefunden"

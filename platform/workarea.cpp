@@ -91,8 +91,7 @@ Area& current(Runtime& rt) {
 // reason it could not.
 [[noreturn]] void tableMissing(int gencode, const Area& a) {
     if (a.missingErr == ENOENT) fault(gencode, "Tabelle fehlt", a.missingFile, -1, ENOENT);
-    fault(gencode, cp850(u8"Tabelle kann nicht geöffnet werden"), a.missingFile, -1,
-          a.missingErr);
+    fault(gencode, cp850(u8"Tabelle kann nicht geöffnet werden"), a.missingFile, -1, a.missingErr);
 }
 
 Area& openArea(Runtime& rt) {

@@ -343,16 +343,19 @@ TEST_F(ImportExport, RetryAfterAWriteErrorWritesTheTextOnce) {
 // A joining export keeps every byte of the file it joins, its 0x1A bytes included; only one
 // 0x1A that ends a DOS text goes where the memo text follows it.
 TEST_F(ImportExport, JoiningExportsKeepEveryByteOfTheFile) {
-    std::string binary = std::string("A\x1A" "B", 3) + '\0' + std::string(3000, 'b');
+    std::string binary = std::string("A\x1A") + "B" + '\0' + std::string(3000, 'b');
     binary[50] = '\x1A';
     const std::string dos = "Zeile\r\n\x1A", twice = "X\x1A\x1A";
     struct Case {
         int mart;
         std::string file, expect;
     } cases[] = {
-        {2, binary, binary + "memo"},          {3, binary, "memo" + binary},
-        {2, dos, "Zeile\r\nmemo"},             {3, dos, "memo" + dos},
-        {2, twice, "X\x1A" "memo"},            {3, twice, "memo" + twice},
+        {2, binary, binary + "memo"},
+        {3, binary, "memo" + binary},
+        {2, dos, "Zeile\r\nmemo"},
+        {3, dos, "memo" + dos},
+        {2, twice, std::string("X\x1A") + "memo"},
+        {3, twice, "memo" + twice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.file.size()));
@@ -381,10 +384,10 @@ std::vector<std::string> ownFileNames() {
     std::string here = std::filesystem::current_path().filename().string();
     std::filesystem::create_symlink("upass.mem", "notiz.txt");
     std::vector<std::string> names;
-    for (const char* n : {"upass.mem", "udat.mem", "terv.dbf", "strom.dbt", "strom.mem",
-                          "tproto.omb", "druart.omb", "treiber.omb", "gafmt.omb", "soril.omb",
-                          "p_nr.idx", "strom.tbk", "terv.dbf.tvtmp", "tind.neu.ok", "temp.ok",
-                          "$temp$.tmp", "lpt1.prn"}) {
+    for (const char* n :
+         {"upass.mem", "udat.mem", "terv.dbf", "strom.dbt", "strom.mem", "tproto.omb", "druart.omb",
+          "treiber.omb", "gafmt.omb", "soril.omb", "p_nr.idx", "strom.tbk", "terv.dbf.tvtmp",
+          "tind.neu.ok", "temp.ok", "$temp$.tmp", "lpt1.prn"}) {
         spit(n, std::string("eigen\x1A") + n);
         names.push_back(n);
     }
@@ -459,6 +462,24 @@ TEST_F(ImportExport, FilesTheUserMayNotWriteOrReadAreLeftAlone) {
         ::chmod("ziel.txt", 0644);
         EXPECT_EQ(slurp("ziel.txt"), "ALT");
         EXPECT_FALSE(std::filesystem::exists("ziel.txt.tvtmp"));
+    }
+}
+
+// A FIFO or directory in place of a text file is named with the reason, never read.
+TEST_F(ImportExport, AFifoOrDirectoryIsNoTextFile) {
+    ASSERT_EQ(::mkfifo("rohr", 0666), 0);
+    std::filesystem::create_directory("ordner");
+    const char* expected[] = {"ROHR: keine gewöhnliche Datei Weiter mit <ESC>.",
+                              "ORDNER: ist ein Verzeichnis Weiter mit <ESC>."};
+    int i = 0;
+    for (const char* n : {"rohr", "ordner"}) {
+        int first = term->consumed();
+        name(n);
+        keys({key::Esc, key::Esc});
+        importWith(2, "memo");
+        EXPECT_EQ(messageAt(first + int(std::string(n).size()) + 1), expected[i++]);
+        EXPECT_EQ(memofile(), "memo");
+        expectDone();
     }
 }
 

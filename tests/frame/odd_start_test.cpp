@@ -1,10 +1,9 @@
 // Scenario tests of the start with odd files in the program's place: a FIFO where a memory
 // file should be, a base table the user may not read. The start never waits on such a file;
 // the error handler names the file and gives the true reason at once.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "tests/frame/datadir.h"
 #include "tests/support/as_user.h"

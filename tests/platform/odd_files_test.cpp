@@ -1,8 +1,8 @@
 // Tests of files that are not what the program expects in their place: a FIFO, a directory
 // or a device where a file should be is refused at once with its reason, never waited on; a
 // file the user may not read or write is reported with the true reason and never replaced;
-// and the error object carries the DOS code of the operating system's reason. (The permission bits of
-// a replaced file: tempfile_test.)
+// and the error object carries the DOS code of the operating system's reason. The permission
+// bits of a replaced file are tested in tempfile_test.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -48,7 +48,7 @@ TEST_F(OddFiles, ReasonsCarryTheirDosCode) {
         {ENOTDIR, 3, u8"ein Teil des Namens ist kein Verzeichnis"},
         {EACCES, 5, u8"Zugriff verweigert"},
         {EISDIR, 5, u8"ist ein Verzeichnis"},
-        {kNotRegular, 5, u8"keine gewöhnliche Datei (FIFO, Verzeichnis oder Gerät)"},
+        {kNotRegular, 5, u8"keine gewöhnliche Datei"},
         {EROFS, 19, u8"Datenträger ist schreibgeschützt"},
         {ENOSPC, 112, u8"Kein Platz mehr auf dem Datenträger"},
     };
@@ -96,8 +96,7 @@ TEST_F(OddFiles, AFifoOrDirectoryIsRefusedAtOnceNamingIt) {
             EXPECT_EQ(errors[0].filename, c.name);
             EXPECT_EQ(errors[0].oscode, 5);
             std::string reason = osReason(fifo ? kNotRegular : EISDIR);
-            EXPECT_NE(errors[0].descriptio.find(reason), std::string::npos)
-                << errors[0].descriptio;
+            EXPECT_NE(errors[0].descriptio.find(reason), std::string::npos) << errors[0].descriptio;
             fs::remove(c.name);
         }
     }

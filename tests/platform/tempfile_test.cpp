@@ -165,8 +165,8 @@ TEST_F(TempFiles, AReplacementTakesNoBitsFromADeviceOrBeyondANewFile) {
         {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "ziel.txt"); }, 0644},
         {"executable", [] { spit("ziel.txt", "x"), fs::permissions("ziel.txt", fs::perms(0755)); },
          0644},
-        {"set-user-id, open to all",
-         [] { spit("ziel.txt", "x"), ::chmod("ziel.txt", 04777); }, 0644},
+        {"set-user-id, open to all", [] { spit("ziel.txt", "x"), ::chmod("ziel.txt", 04777); },
+         0644},
         {"private", [] { spit("ziel.txt", "x"), fs::permissions("ziel.txt", fs::perms(0600)); },
          0600},
     };

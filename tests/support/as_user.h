@@ -61,5 +61,5 @@ inline std::string asOrdinaryUser(const std::function<std::string()>& fn) {
 }  // namespace support
 
 // Skips the test when the process cannot drop to an ordinary user (it does not run as root).
-#define SKIP_UNLESS_ROOT()                                                        \
+#define SKIP_UNLESS_ROOT() \
     if (!support::canDropToOrdinaryUser()) GTEST_SKIP() << "needs root to drop rights"
