@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and its data set, and starts it.
-#   ./run.sh [DIR]   runs build/tervan in DIR (default demo/). A DIR without udat.mem first
-#                    gets a copy of the delivered data set (build/data/*); a DIR that already
-#                    holds one keeps its files, so knowledge bases and settings carry over.
+#   ./run.sh [DIR]   runs build/tervan in DIR (default demo/). A DIR with neither udat.mem nor
+#                    upass.mem first gets a copy of the delivered data set (build/data/*),
+#                    which replaces no file it holds; a DIR that holds either keeps its files,
+#                    so knowledge bases and settings carry over, and a memory file missing or
+#                    spoilt there is the program's to report (a delivered upass.mem put in
+#                    place of a lost one would open the password gates).
 # Further arguments go to the program ("/C" colour, "/M" monochrome).
 set -euo pipefail
 # DIR is taken relative to the directory run.sh was called from.
@@ -16,8 +19,11 @@ cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" --target tervan tervan_data
 
 mkdir -p "$dir"
-if [ ! -f "$dir/udat.mem" ]; then
-    cp build/data/* "$dir/"
+if [ ! -e "$dir/udat.mem" ] && [ ! -L "$dir/udat.mem" ] &&
+    [ ! -e "$dir/upass.mem" ] && [ ! -L "$dir/upass.mem" ]; then
+    for f in build/data/*; do
+        [ -e "$dir/${f##*/}" ] || [ -L "$dir/${f##*/}" ] || cp "$f" "$dir/"
+    done
 fi
 program="$(pwd)/build/tervan"
 cd "$dir"

@@ -80,7 +80,7 @@ TEST_F(PasswordFile, AFileThatCannotBeUsedKeepsEveryGateClosed) {
 
 // As an ordinary user, a upass.mem of mode 000 cannot be read: the gates stay closed.
 TEST_F(PasswordFile, AFileTheUserCannotReadKeepsEveryGateClosed) {
-    support::giveToNobody(dir_);
+    ASSERT_TRUE(support::giveToNobody(dir_));
     ::chmod("upass.mem", 0);
     for (int item : kGuardedItems) {
         int code = support::asNobody([item] {

@@ -455,7 +455,7 @@ TEST_F(Start, ASettingsFileThatCouldNotBeReadIsNotOverwritten) {
 
 // The same as an ordinary user with udat.mem of mode 000.
 TEST_F(Start, ASettingsFileTheUserCannotReadIsNotOverwritten) {
-    support::giveToNobody(dir_);
+    ASSERT_TRUE(support::giveToNobody(dir_));
     ::chmod("udat.mem", 0);
     std::string b = datadir::slurp("udat.mem");
     int code = support::asNobody([] { return savesHeadLinesPastAnUnreadSettingsFile() ? 0 : 1; });

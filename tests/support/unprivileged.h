@@ -17,11 +17,13 @@ constexpr uid_t kNobody = 65534;
 
 // Hands `dir` and everything below it to the ordinary user, so that it can work there as the
 // program works in its directory (as root; otherwise the files are the user's already).
-inline void giveToNobody(const std::filesystem::path& dir) {
-    if (::geteuid() != 0) return;
-    ::chown(dir.c_str(), kNobody, kNobody);
+// False when a file could not be handed over.
+inline bool giveToNobody(const std::filesystem::path& dir) {
+    if (::geteuid() != 0) return true;
+    bool ok = ::chown(dir.c_str(), kNobody, kNobody) == 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        ::lchown(e.path().c_str(), kNobody, kNobody);
+        ok = ::lchown(e.path().c_str(), kNobody, kNobody) == 0 && ok;
+    return ok;
 }
 
 // Runs `body` in a child process as the ordinary user (dropping from root first; a test run
