@@ -3,13 +3,15 @@
 the main menu and the usage box as text (umlauts, box lines) and the colours 1 and 4; Esc
 then J ends with exit code 0, the backup reminder left in the terminal and udat.mem holding
 mfok true; a process killed in the main menu makes the next start show the reorganisation
-frame.
+frame; on a terminal without colours (TERM=vt100) in the colour scheme ("/C") the password
+typed at "PASSWORT :" is never shown.
 Exits 77 (skipped) only when tmux is not installed."""
 import os
 import shutil
 import signal
 import sys
 import tempfile
+import time
 
 from tmuxdrive import Pane, colours, sgr
 
@@ -109,6 +111,40 @@ def run_killed_then_restart(program, workdir, failures):
         pane.close()
 
 
+def cursor_column(pane):
+    return int(pane.tmux("display-message", "-p", "#{cursor_x}").strip())
+
+
+def password_hidden_without_colours(program, workdir, failures):
+    pane = Pane(program + " /C", workdir, "vt100", term="vt100")
+    try:
+        pane.wait_for("> H A U P T M E N")
+        pane.keys("Down", "Down", "Down", "Down", "Enter")  # Installation
+        pane.wait_for("> INSTALLATIONSMEN")
+        pane.keys("Down", "Down", "Down", "Enter")  # Passwörter ändern
+        pane.wait_for("PASSWORT 1 :")
+        pane.type("geheim")
+        pane.keys("Enter", "Enter")
+        pane.wait_for("> INSTALLATIONSMEN")
+        pane.keys("Escape")
+        pane.wait_for("> H A U P T M E N")
+        pane.keys("Down", "Enter")  # Gutachten, behind password 1
+        pane.wait_for("PASSWORT :", 23)
+        pane.type("geheim")
+        deadline = time.monotonic() + 20
+        while cursor_column(pane) != 20 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        row = pane.screen().split("\n")[23]
+        if "geheim" in row or cursor_column(pane) != 20:
+            failures.append("the typed password shows on a terminal without colours: %r" % row)
+        pane.keys("Enter")
+        pane.wait_for("> GUTACHTEN <")
+        pane.keys("Escape")
+        leave(pane)
+    finally:
+        pane.close()
+
+
 def main():
     if shutil.which("tmux") is None:
         print("tmux is not installed")
@@ -120,6 +156,7 @@ def main():
         shutil.copytree(data, workdir, ignore=shutil.ignore_patterns(".*"))
         run_and_exit(program, workdir, failures)
         run_killed_then_restart(program, workdir, failures)
+        password_hidden_without_colours(program, workdir, failures)
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0

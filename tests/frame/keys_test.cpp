@@ -1,5 +1,5 @@
 // Tests of the key tools, the menu callback inside a real choice list, and the four J/N
-// dialogs with the exit dialog's end state.
+// dialogs (frame dialogs) with the exit dialog's end state.
 #include "frame/keys.h"
 
 #include <gtest/gtest.h>

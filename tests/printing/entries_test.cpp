@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dialogs.h"
 #include "frame/passwords.h"
 #include "platform/dates.h"
 #include "platform/keyboard.h"
@@ -17,6 +18,7 @@
 #include "platform/workarea.h"
 #include "printing/drbrowse.h"
 #include "tests/frame/datadir.h"
+#include "tests/frame/frame_fixture.h"
 #include "tests/printing/prman_fixture.h"
 
 namespace {
@@ -118,6 +120,28 @@ TEST_F(Entries, NoCursorKeyEndsAnEntry) {
             if (k == key::Down && c.moreFields) continue;
             freshData();
             EXPECT_TRUE(waitingAfter(c, {k}) == waiting) << c.name << ", key " << k;
+        }
+    }
+}
+
+// The J/N dialogs that no menu reaches follow the same rule.
+TEST(Dialogs, NoCursorKeyEndsAQuestion) {
+    struct Case {
+        const char* name;
+        void (*ask)(frame::Program&);
+        int col;
+    } cases[] = {
+        {"neu", [](frame::Program& p) { frame::neu(p); }, 24},
+        {"mehrneu", [](frame::Program& p) { frame::mehrneu(p); }, 35},
+        {"loeschen", [](frame::Program& p) { frame::loeschen(p); }, 20},
+    };
+    for (const Case& c : cases) {
+        for (int k : {key::Up, key::Down, key::PgUp, key::PgDn}) {
+            frame_test::Prog t;
+            t.term().pushKeys({k});
+            EXPECT_THROW(c.ask(t.p), platform::ScriptExhausted) << c.name << ", key " << k;
+            EXPECT_EQ(platform::row(*t.rt), 23) << c.name;
+            EXPECT_EQ(platform::col(*t.rt), c.col) << c.name;
         }
     }
 }
