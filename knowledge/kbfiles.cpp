@@ -157,14 +157,15 @@ bool makeBase(Program& p, const std::string& name, bool records) {
     if (!file(rt, name + ".DBF") && !keepStrayMemo(p, name)) return false;
     MadeFiles made(p, name);
     long skipped = rt.err.skipped();
-    if (records) {
+    auto fine = [&rt, skipped] { return rt.err.skipped() == skipped; };
+    if (records)
         dbcopy(rt, name);
-        msave(rt, name, "d1*");
-    } else {
+    else
         makeEmptyBase(p, name);
-        writeNewBaseHead(p, name);
-    }
-    if (rt.err.skipped() == skipped) return true;
+    if (fine() && records)
+        msave(rt, name, "d1*");  // a base the copy failed to replace keeps its head
+    if (fine() && !records) writeNewBaseHead(p, name);
+    if (fine()) return true;
     made.removeMade();
     return false;
 }
