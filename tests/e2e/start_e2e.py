@@ -12,38 +12,17 @@ delivered data:
   in its normal mode (line editing and echo on), and the end counts as unclean (udat.mem
   holds mfok false).
 Exits 77 (skipped) only when tmux is missing, after the checks that need no tmux."""
-import hashlib
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import mem_logical  # noqa: E402
+from terminal_e2e import run_plain, snapshot  # noqa: E402
 from tmuxdrive import Pane  # noqa: E402
-
-LIMIT = 60
-
-
-def snapshot(workdir):
-    """Name, size, modification time and content hash of every file in the directory."""
-    files = {}
-    for name in sorted(os.listdir(workdir)):
-        path = os.path.join(workdir, name)
-        st = os.stat(path)
-        with open(path, "rb") as f:
-            files[name] = (st.st_size, st.st_mtime_ns, hashlib.sha256(f.read()).hexdigest())
-    return files
-
-
-def run_plain(program, workdir, args):
-    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm")
-    return subprocess.run([program] + args, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=LIMIT)
-
 
 # (arguments, exit code, where the usage goes, a word the other stream must hold or None)
 ARGUMENT_CASES = [
@@ -59,7 +38,10 @@ ARGUMENT_CASES = [
 def arguments(program, workdir, failures):
     for args, code, stream, word in ARGUMENT_CASES:
         before = snapshot(workdir)
-        r = run_plain(program, workdir, args)
+        r = run_plain(program, workdir, {"TERM": "xterm"}, args)
+        if r is None:
+            failures.append("%s: the program did not end" % " ".join(args))
+            continue
         out = {"stdout": r.stdout, "stderr": r.stderr}[stream].decode("utf-8", "replace")
         what = " ".join(args)
         if r.returncode != code:

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """How the real program `tervan` meets a terminal it cannot use and the end of its input, in
 a copy of the delivered data:
-- TERM=dumb (cannot place the cursor) and a terminal smaller than 80 x 25 are refused at
-  start with a message on standard error and exit code 1, and no file is touched;
+- TERM=dumb (cannot place the cursor) and, under tmux, a terminal smaller than 80 x 25 are
+  refused at start with a message on standard error and exit code 1, and no file is touched;
 - started without a terminal (standard input at end of file, standard output a pipe) it is
   refused at start with a message saying so and exit code 1, and no file is touched (it
   once started and ended on the end of its input, later it said the terminal was too small);
@@ -17,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmuxdrive import Pane  # noqa: E402
 
 # Every run that should end by itself gets this long; a spinning program is killed after it.
 LIMIT = 60
@@ -33,12 +36,13 @@ def snapshot(workdir):
     return files
 
 
-def run_plain(program, workdir, env_extra):
-    """Runs the program with standard input at end of file and standard output a pipe."""
+def run_plain(program, workdir, env_extra, args=()):
+    """Runs the program with standard input at end of file and standard output a pipe;
+    None when it did not end in time."""
     env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", **env_extra)
     try:
-        return subprocess.run([program], cwd=workdir, env=env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=LIMIT)
+        return subprocess.run([program] + list(args), cwd=workdir, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=LIMIT)
     except subprocess.TimeoutExpired:
         return None
 
@@ -63,6 +67,21 @@ def refused(program, workdir, env_extra, words, failures):
 def end_of_input(program, workdir, failures):
     refused(program, workdir, {"TERM": "xterm", "LINES": "25", "COLUMNS": "80"},
             ["Kein Terminal", "Eingabe"], failures)
+
+
+def too_small(program, workdir, failures):
+    before = snapshot(workdir)
+    pane = Pane(program, workdir, "small", rows=24)
+    try:
+        pane.wait_for("TERVAN-EXIT=1")
+        text = pane.screen().replace("\n", "")
+        for w in ("zu klein", "80 x 25", "80 x 24"):
+            if w not in text:
+                failures.append("80 x 24: message lacks %r: %r" % (w, text))
+    finally:
+        pane.close()
+    if snapshot(workdir) != before:
+        failures.append("80 x 24: files changed")
 
 
 def hangup_ignored(program, workdir, failures):
@@ -102,11 +121,10 @@ def main():
         workdir = os.path.join(tmp, "run")
         shutil.copytree(data, workdir, ignore=shutil.ignore_patterns(".*"))
         refused(program, workdir, {"TERM": "dumb"}, ["TERM=dumb", "Cursor"], failures)
-        refused(program, workdir, {"TERM": "xterm", "LINES": "24", "COLUMNS": "80"},
-                ["zu klein", "80 x 25", "80 x 24"], failures)
         end_of_input(program, workdir, failures)
         tmux_there = shutil.which("tmux") is not None
         if tmux_there:
+            too_small(program, workdir, failures)
             hangup_ignored(program, workdir, failures)
     for f in failures:
         print("FAIL:", f)

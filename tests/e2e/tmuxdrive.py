@@ -51,12 +51,12 @@ def colours(lines):
 class Pane:
     """One tmux server running `program` in `cwd`; its exit code is echoed as TERVAN-EXIT=n.
     `term` is the TERM the program sees (None: tmux's own); with `log`, everything the pane
-    shows from the program's start on is appended to that file."""
+    shows from the program's start on is appended to that file; `rows` is the pane's height."""
 
-    def __init__(self, program, cwd, name, term="xterm", log=None):
+    def __init__(self, program, cwd, name, term="xterm", log=None, rows=25):
         self.sock = "tervan-%s-%d" % (name, os.getpid())
         env = "env LANG=C.UTF-8 LC_ALL=C.UTF-8" + (" TERM=%s" % term if term else "")
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-c", cwd,
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", str(rows), "-c", cwd,
                   "tmux -L %s wait-for start; %s %s; echo TERVAN-EXIT=$?; sleep 60"
                   % (self.sock, env, program))
         self.tmux("set", "-g", "window-size", "manual")
