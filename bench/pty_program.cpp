@@ -111,6 +111,10 @@ PtyProgram::Wait PtyProgram::waitForKeyRead(std::string_view text, double limitS
         if (!shown) {
             pollfd pfd{master_, POLLIN, 0};
             ::poll(&pfd, 1, 1);
+        } else if (secondsBetween(w.shown, Clock::now()) > 0.001) {
+            // a long wait (the disk): look less often, so that the watching takes no CPU
+            // from the work it waits for
+            ::usleep(20);
         }
     }
 }
