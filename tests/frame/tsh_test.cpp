@@ -92,7 +92,7 @@ TEST_F(Start, MissingBaseIsCreatedEmptyAndAbfragenSaysSo) {
     EXPECT_TRUE(fs::exists("neu.dbf"));
     EXPECT_TRUE(fs::exists("neu.dbt"));
     EXPECT_FALSE(fs::exists("$temp$.dbf"));
-    EXPECT_EQ(datadir::slurp("neu.mem"), datadir::slurp("terv.mem"));
+    EXPECT_EQ(support::slurp("neu.mem"), support::slurp("terv.mem"));
     EXPECT_EQ(fcount(*pr.rt), 38);
     EXPECT_EQ(reccount(*pr.rt), 0);
     EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos);
@@ -243,7 +243,7 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         } else {
             fs::remove("udat.mem");
         }
-        std::string upass = datadir::slurp("upass.mem");
+        std::string upass = support::slurp("upass.mem");
         auto before = directory();
         Process pr;
         std::initializer_list<int> ignore = {'I', key::Enter}, plain = {key::Enter};
@@ -254,7 +254,7 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         EXPECT_EQ(after, before) << c.name;
         EXPECT_FALSE(fs::exists("../newx.dbf")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/tervan-names-absolute.dbf")) << c.name;
-        EXPECT_EQ(datadir::slurp("upass.mem"), upass) << c.name;
+        EXPECT_EQ(support::slurp("upass.mem"), upass) << c.name;
         EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("")) << c.name;
         EXPECT_FALSE(used(*pr.rt)) << c.name;
         EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos) << c.name;
@@ -303,7 +303,7 @@ TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
 TEST_F(Start, AMissingTableKeepsItsLeftOverMemoFile) {
     fs::remove("terv.dbf");
     std::ofstream("terv.dbt.alt") << "older";
-    std::string old = datadir::slurp("terv.dbt");
+    std::string old = support::slurp("terv.dbt");
     {
         Process pr;
         ASSERT_EQ(pr.start().end, End::ScriptEmpty);
@@ -311,13 +311,13 @@ TEST_F(Start, AMissingTableKeepsItsLeftOverMemoFile) {
                   std::string::npos)
             << pr.row(23);
     }
-    EXPECT_EQ(datadir::slurp("terv.dbt.alt2"), old);
-    EXPECT_EQ(datadir::slurp("terv.dbt.alt"), "older");
+    EXPECT_EQ(support::slurp("terv.dbt.alt2"), old);
+    EXPECT_EQ(support::slurp("terv.dbt.alt"), "older");
     Process pr;
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
     EXPECT_EQ(reccount(*pr.rt), 0);
     EXPECT_TRUE(fs::exists("terv.dbt"));
-    EXPECT_EQ(datadir::slurp("terv.dbt.alt2"), old);
+    EXPECT_EQ(support::slurp("terv.dbt.alt2"), old);
     EXPECT_FALSE(fs::exists("terv.dbt.alt3"));
 }
 

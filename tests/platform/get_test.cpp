@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/runtime.h"
-#include "screen_text.h"
+#include "tests/support/screen_text.h"
 
 using namespace platform;
 using tervan_test::cellColor;

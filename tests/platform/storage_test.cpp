@@ -10,23 +10,22 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 
 namespace {
 
 constexpr size_t kHead = 32 + 5 * 32 + 1;  // kb.dbf: five fields
 constexpr size_t kRec = 1 + 5 + 10 + 1 + 8 + 10;
 
-class Storage : public tabletest::InTempDir {
+class Storage : public support::InWorkDir {
   protected:
-    tabletest::TableRuntime rt;
+    support::QuietRuntime rt;
     std::vector<ErrorInfo> errors;
     void SetUp() override {
-        InTempDir::SetUp();
         tabletest::programSettings(rt);
         rt.err.errorblock([this](ErrorInfo& e) {
             errors.push_back(e);
@@ -52,7 +51,7 @@ class Storage : public tabletest::InTempDir {
     // Opens kb.dbf with a fresh runtime and returns the first error's gencode and file, or
     // (0, "") when it opened and every field of every record could be read.
     static std::pair<int, std::string> openAndRead(const char* table = "kb") {
-        tabletest::TableRuntime other;
+        support::QuietRuntime other;
         tabletest::programSettings(other);
         other.set.deletedHidden = false;
         std::pair<int, std::string> first{0, ""};
@@ -244,7 +243,7 @@ TEST_F(Storage, EveryFinishedWriteIsInTheFileWhenTheProgramWaitsForAKey) {
         c.op(rt);
         inkey(rt, 0.1);
         {
-            tabletest::TableRuntime other;
+            support::QuietRuntime other;
             tabletest::programSettings(other);
             other.set.deletedHidden = false;
             dbusearea(other, false, "kb");

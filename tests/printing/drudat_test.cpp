@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "printing/drdat.h"
-#include "prman_fixture.h"
+#include "tests/printing/prman_fixture.h"
 
 namespace {
 
@@ -179,8 +179,7 @@ TEST_F(Menus, FormatNameWithAPathCountsAsMissing) {
     auto before = std::filesystem::last_write_time("sub/gbfmt.omb");
     setFormatName(2, "SUB/GBFMT");
     ASSERT_TRUE(runUntilWait(printing::drudat, {key::Down, key::Enter, key::Down, key::Enter}));
-    EXPECT_NE(row(23).find("Formatdatei noch nicht implementiert!"), std::string::npos)
-        << row(23);
+    EXPECT_NE(row(23).find("Formatdatei noch nicht implementiert!"), std::string::npos) << row(23);
     EXPECT_EQ(std::filesystem::last_write_time("sub/gbfmt.omb"), before);
 }
 

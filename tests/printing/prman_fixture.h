@@ -1,7 +1,7 @@
-// prman_fixture — the print manager in a temporary copy of the delivered data set: a
-// headless program as `start` leaves it (printer setup in area 7 under `druart` with its
-// index P_NR, area 1 selected, the menu arrays filled), key scripts, and readers of the
-// tables on disk.
+// prman_fixture — the print manager in a temporary copy of the delivered data set: the
+// program under test (support::TestProgram) as `start` leaves it (printer setup in area 7 under
+// `druart` with its index P_NR, area 1 selected, the menu arrays filled), key scripts, and readers
+// of the tables on disk.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/program.h"
 #include "tests/support/setup.h"
 
 namespace prman_test {
@@ -27,21 +27,23 @@ namespace fs = std::filesystem;
 using platform::Value;
 namespace key = platform::key;
 
+// The fixture holds its program rather than being one: a test that runs TearDown() and
+// SetUp() again starts afresh, with a new copy of the data and a new program.
 class PrmanTest : public support::InDataCopy {
   protected:
     void SetUp() override {
-        InDataCopy::SetUp();
-        rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                                 std::make_unique<platform::HeadlessTerminal>());
-        p = std::make_unique<frame::Program>(*rt);
-        frame::prepare(*p, "", "");
+        if (started_) freshData();
+        started_ = true;
+        program_ = std::make_unique<support::TestProgram>();
+        rt = program_->rt.get();
+        p = &program_->p;
         frame::openTables(*p);
     }
-    void TearDown() override {
-        p.reset();
-        rt.reset();
-        InDataCopy::TearDown();
-    }
+    void TearDown() override { program_.reset(); }
+
+    support::WatchTerminal& term() { return program_->term(); }
+    std::string row(int r, int col = 0, int len = 80) const { return program_->row(r, col, len); }
+    std::string color(int r, int c) const { return program_->color(r, c); }
 
     // Runs `proc` with the keys given; the test fails when the script runs out first.
     template <class Proc>
@@ -66,7 +68,6 @@ class PrmanTest : public support::InDataCopy {
         }
         return false;
     }
-    std::string color(int r, int c) const { return tervan_test::cellColor(rt->screen, r, c); }
 
     // The values of field `field` of every record of table `file`, in physical order, read in
     // a spare work area; the current area is selected again.
@@ -87,14 +88,14 @@ class PrmanTest : public support::InDataCopy {
         return column(file, field).at(size_t(recno - 1));
     }
 
-    platform::HeadlessTerminal& term() { return *rt->headless(); }
-    std::string row(int r, int col = 0, int len = 80) const {
-        return tervan_test::rowText(rt->screen, r, col, len);
-    }
     void select(int area) { platform::dbselectarea(*rt, area); }
 
-    std::unique_ptr<platform::Runtime> rt;
-    std::unique_ptr<frame::Program> p;
+    platform::Runtime* rt = nullptr;
+    frame::Program* p = nullptr;
+
+  private:
+    std::unique_ptr<support::TestProgram> program_;
+    bool started_ = false;
 };
 
 }  // namespace prman_test

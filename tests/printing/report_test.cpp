@@ -12,7 +12,7 @@
 #include "platform/error.h"
 #include "platform/screen_ops.h"
 #include "platform/setting.h"
-#include "print_fixture.h"
+#include "tests/printing/print_fixture.h"
 
 namespace {
 
@@ -400,7 +400,7 @@ TEST_F(Report, PrintedPartIsInTheFileWhenAnErrorIsReported) {
     makeSetup(controls);
     std::string atError;
     rt->err.errorblock([&](platform::ErrorInfo&) -> Value {
-        atError = print_test::slurp("lpt1.prn");
+        atError = support::slurp("lpt1.prn");
         throw platform::QuitException{1};
     });
     makeBase("START", {kFull});
