@@ -69,12 +69,10 @@ inline std::map<std::string, std::string> tokenControls() {
             {"P_BLAU", "\"[bl]\""},   {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
 }
 
-class PrintTest : public support::InWorkDir, public support::TestProgram {
+class PrintTest : public support::HeldProgram<support::InWorkDir> {
   protected:
-    // The program by the name these tests use.
-    frame::Program* const p = &this->TestProgram::p;
-
     void SetUp() override {
+        HeldProgram::SetUp();
         for (int i = 1; i <= 6; ++i) p->v.mfzeile[i].set(Value(std::string(70, ' ')));
         p->v.day.set(Value(platform::dateFromYmd(2026, 3, 9)));
         p->v.mfdatei.set(Value("START"));

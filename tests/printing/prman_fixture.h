@@ -27,23 +27,12 @@ namespace fs = std::filesystem;
 using platform::Value;
 namespace key = platform::key;
 
-// The fixture holds its program rather than being one: a test that runs TearDown() and
-// SetUp() again starts afresh, with a new copy of the data and a new program.
-class PrmanTest : public support::InDataCopy {
+class PrmanTest : public support::HeldProgram<support::InDataCopy> {
   protected:
     void SetUp() override {
-        if (started_) freshData();
-        started_ = true;
-        program_ = std::make_unique<support::TestProgram>();
-        rt = program_->rt.get();
-        p = &program_->p;
+        HeldProgram::SetUp();
         frame::openTables(*p);
     }
-    void TearDown() override { program_.reset(); }
-
-    support::WatchTerminal& term() { return program_->term(); }
-    std::string row(int r, int col = 0, int len = 80) const { return program_->row(r, col, len); }
-    std::string color(int r, int c) const { return program_->color(r, c); }
 
     // Runs `proc` with the keys given; the test fails when the script runs out first.
     template <class Proc>
@@ -89,13 +78,6 @@ class PrmanTest : public support::InDataCopy {
     }
 
     void select(int area) { platform::dbselectarea(*rt, area); }
-
-    platform::Runtime* rt = nullptr;
-    frame::Program* p = nullptr;
-
-  private:
-    std::unique_ptr<support::TestProgram> program_;
-    bool started_ = false;
 };
 
 }  // namespace prman_test

@@ -109,6 +109,35 @@ class TestProgram {
                 const std::string& param2);
 };
 
+// A fixture in the directory `Dir` that holds its program rather than being one: TearDown()
+// ends the program, and SetUp() after a TearDown() starts a new one in a fresh directory, so
+// a test can start afresh by calling both.
+template <class Dir>
+class HeldProgram : public Dir {
+  protected:
+    void SetUp() override {
+        if (started_) this->fresh();
+        started_ = true;
+        program_ = std::make_unique<TestProgram>();
+        rt = program_->rt.get();
+        p = &program_->p;
+    }
+    void TearDown() override { program_.reset(); }
+
+    WatchTerminal& term() { return program_->term(); }
+    std::string row(int r, int col = 0, int len = platform::Screen::Cols) const {
+        return program_->row(r, col, len);
+    }
+    std::string color(int r, int c) const { return program_->color(r, c); }
+
+    platform::Runtime* rt = nullptr;
+    frame::Program* p = nullptr;
+
+  private:
+    std::unique_ptr<TestProgram> program_;
+    bool started_ = false;
+};
+
 // UTF-8 of a CP850 text and the other way round, for readable expectations.
 std::string utf8(const std::string& cp850);
 std::string cp(std::u8string_view utf8);

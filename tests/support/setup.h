@@ -40,6 +40,10 @@ class InWorkDir : public ::testing::Test {
         fs::current_path(old_);
         fs::remove_all(dir_);
     }
+    // Empties the directory, as a new test finds it.
+    void fresh() {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    }
     fs::path old_, dir_;
 };
 
@@ -48,10 +52,11 @@ class InDataCopy : public InWorkDir {
   protected:
     InDataCopy() { copyDeliveredData(dir_); }
     // Replaces the directory's contents by the delivered data set.
-    void freshData() {
-        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    void fresh() {
+        InWorkDir::fresh();
         copyDeliveredData(dir_);
     }
+    void freshData() { fresh(); }  // the name the scenario tests use
 };
 
 // The fields of the delivered table `name` as its readable source in data/ defines them
