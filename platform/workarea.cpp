@@ -238,6 +238,9 @@ std::string checkArea(const Area& a, int n) {
     if (a.recno < 1 || a.recno > t.count() + 1) return "2: record number out of range" + at;
     if ((a.recno == t.count() + 1) != a.eof) return "2: EOF does not match the phantom record" + at;
     if (t.count() == 0 && !a.bof) return "2: empty table without BOF" + at;
+    // A table whose write failed refuses writes until it is closed: its files may be behind
+    // what it holds, and no later write can overwrite anything.
+    if (t.failed()) return {};
     if (t.fileSize() < t.expectedSize() - 1) return "3: table file shorter than its records" + at;
     if (t.hasMemo() && t.memoNextFree() < t.memoBlocks()) {
         return "4: memo next free block inside the used blocks" + at;

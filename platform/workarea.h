@@ -42,6 +42,8 @@
 //   5. Every usable index of an area holds exactly one entry per record, in key order, with
 //      the key the table holds now (indexes are updated on append, replace, pack and zap).
 //   6. Areas that opened the same file share one table, so no area reads stale bytes.
+// Invariants 3 to 5 are not checked on a Failed table: its files may be behind it, and it
+// writes nothing more.
 #pragma once
 
 #include <functional>

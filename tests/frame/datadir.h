@@ -1,13 +1,12 @@
 // datadir — scenario tests in a temporary copy of the delivered data set (build/data): the
-// fixture, running `start` until it ends or the key script runs out, and reading and changing
-// memory files.
+// fixture, a program running `start` until it ends or the key script runs out, and reading
+// and changing memory files.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,20 +14,16 @@
 #include "app/main_items.h"
 #include "frame/program.h"
 #include "frame/tsh.h"
-#include "platform/keyboard.h"
 #include "platform/memfile.h"
 #include "platform/runtime.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/program.h"
 #include "tests/support/setup.h"
 
 namespace datadir {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using support::slurp;
 
 // The variables of a memory file (the test fails on a damaged one).
 inline std::vector<platform::MemVar> readMem(const std::string& file) {
@@ -61,22 +56,9 @@ struct Outcome {
     int code = -1;
 };
 
-// A program on a fresh headless runtime; one per simulated process start.
-struct Process {
-    Process()
-        : rt(std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                                 std::make_unique<platform::HeadlessTerminal>())),
-          p(*rt) {}
-    platform::HeadlessTerminal& term() { return *rt->headless(); }
-    std::string row(int r, int col = 0, int len = 80) const {
-        return tervan_test::rowText(rt->screen, r, col, len);
-    }
-    std::string color(int r, int c) const { return tervan_test::cellColor(rt->screen, r, c); }
-    // Types the keys that pick item n (from 1) of a menu: n - 1 times Down, then Enter.
-    void choose(int n) {
-        for (int i = 1; i < n; ++i) term().pushKeys({platform::key::Down});
-        term().pushKeys({platform::key::Enter});
-    }
+// A program on a fresh headless runtime, before its start; one per simulated process start.
+struct Process : support::TestProgram {
+    Process() : TestProgram(std::make_unique<support::WatchTerminal>()) {}
     // Runs start with the keys given until it quits or waits for a key that is not there.
     Outcome start(std::initializer_list<int> keys = {}) {
         term().pushKeys(keys);
@@ -88,18 +70,11 @@ struct Process {
         }
         return {End::ScriptEmpty};
     }
-    std::unique_ptr<platform::Runtime> rt;
-    frame::Program p;
 };
 
 // Each test runs in its own copy of the delivered data as the current directory.
 class InDataCopy : public support::InDataCopy {
   protected:
-    // Replaces the directory's contents by the delivered data set.
-    void freshData() {
-        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-        support::copyDeliveredData(dir_);
-    }
     bool mfokOnDisk() {
         auto v = memValue("udat.mem", "MFOK");
         return v.isLogical() && v.logical();

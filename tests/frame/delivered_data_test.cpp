@@ -25,7 +25,6 @@ class DeliveredData : public datadir::InDataCopy {
     Process pr;
     Runtime& rt = *pr.rt;
     void SetUp() override {
-        InDataCopy::SetUp();
         rt.set.lowerfiles = true;
         rt.set.translext = true;
     }

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "frame/out.h"
-#include "memo_fixture.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
+#include "tests/frame/memo_fixture.h"
 #include "tests/support/as_user.h"
 
 namespace {
@@ -21,8 +21,8 @@ using memo_test::cp;
 using memo_test::MemoProg;
 using memo_test::utf8;
 using platform::Value;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 namespace key = platform::key;
 
 class ImportExport : public MemoProg {

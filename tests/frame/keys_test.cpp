@@ -7,11 +7,11 @@
 #include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/windows.h"
-#include "frame_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
-#include "tests/platform/tabletest.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/support/tabletest.h"
 
 using frame_test::blanks;
 using frame_test::Prog;
@@ -218,7 +218,7 @@ TEST(Ende, NoReturnsToTheMenuWithOnlyRow23Changed) {
     }
 }
 
-class EndeYes : public tabletest::InTempDir {};
+class EndeYes : public support::InWorkDir {};
 
 TEST_F(EndeYes, ClosesEverythingAndLeavesTheReminder) {
     Prog t;
@@ -255,28 +255,18 @@ TEST_F(EndeYes, ClosesEverythingAndLeavesTheReminder) {
 // The answer typed to the exit dialog reaches the terminal before the program clears the
 // screen, so the screen a terminal keeps after the end shows it.
 TEST_F(EndeYes, TheAnswerGivenReachesTheTerminal) {
-    struct RowProbe : platform::HeadlessTerminal {
-        std::vector<std::string> shown;  // row 23 at every flush
-        void flush(platform::Screen& s) override {
-            shown.push_back(tervan_test::rowText(s, 23));
-            platform::HeadlessTerminal::flush(s);
-        }
-    };
-    auto probe = std::make_unique<RowProbe>();
-    RowProbe& term = *probe;
-    platform::Runtime rt(std::make_unique<platform::FixedClock>(), std::move(probe));
-    frame::Program p(rt);
-    frame::init(p, "", "");
-    frame::declarePublics(p, 2);
-    term.pushKeys({'j'});
-    EXPECT_TRUE(frame::ende(p));
+    Prog t;
+    std::vector<std::string> shown;  // row 23 at every flush
+    t.term().onFlush = [&] { shown.push_back(t.row(23)); };
+    t.keys({'j'});
+    EXPECT_TRUE(frame::ende(t.p));
     std::string last;
-    for (const auto& r : term.shown)
+    for (const auto& r : shown)
         if (r.find("E N D E") != std::string::npos) last = r;
     EXPECT_EQ(last.substr(0, 21), "   E N D E <J/N> ?  J") << last;
 }
 
-class Loeschen : public tabletest::InTempDir {};
+class Loeschen : public support::InWorkDir {};
 
 TEST_F(Loeschen, JMarksTheCurrentRecordOnly) {
     for (int k : {int('j'), int('n'), int(key::Esc)}) {

@@ -10,10 +10,10 @@
 
 #include "frame/out.h"
 #include "frame/state.h"
-#include "memo_fixture.h"
 #include "platform/get.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
+#include "tests/frame/memo_fixture.h"
 
 namespace {
 
@@ -491,7 +491,7 @@ TEST_F(Memo, PgdnEndsTheEditorAsCtrlW) {
 // --- import and export from the editor -----------------------------------------------------
 
 TEST_F(Memo, ImportResumesAtTheSamePlace) {
-    tabletest::spit("neu.txt", "ABC\r\nDEFGHIJKLMNOP");
+    support::spit("neu.txt", "ABC\r\nDEFGHIJKLMNOP");
     keys({key::Down, key::End, key::F7});
     text("neu.txt");
     keys({key::Enter, key::CtrlW});
@@ -524,7 +524,7 @@ TEST_F(Memo, ExportLeavesTheTextAlone) {
     text("aus.txt");
     keys({key::Enter, key::Esc});
     edit("Hallo");
-    EXPECT_EQ(tabletest::slurp("aus.txt"), "Hallo");
+    EXPECT_EQ(support::slurp("aus.txt"), "Hallo");
     EXPECT_EQ(memofile(), "Hallo");
     EXPECT_EQ(num(v().ret_val), 27);
 }
@@ -547,7 +547,7 @@ TEST_F(Memo, TheSixTransferKeys) {
     };
     for (const TransferCase& c : cases) {
         SCOPED_TRACE(c.name);
-        tabletest::spit("t.txt", "FILE");
+        support::spit("t.txt", "FILE");
         keys({c.key});
         text("t.txt");
         keys({key::Enter});
@@ -555,7 +555,7 @@ TEST_F(Memo, TheSixTransferKeys) {
         keys({key::CtrlW});
         edit("memo");
         EXPECT_EQ(memofile(), c.memoAfter);
-        EXPECT_EQ(tabletest::slurp("t.txt"), c.fileAfter);
+        EXPECT_EQ(support::slurp("t.txt"), c.fileAfter);
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "frame_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
+#include "tests/frame/frame_fixture.h"
 
 using frame_test::blanks;
 using frame_test::Prog;

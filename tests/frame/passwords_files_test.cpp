@@ -36,7 +36,7 @@ void mainItem(Process& pr, int n, const std::string& password = {}) {
 std::vector<std::string> filesHolding(const std::string& needle) {
     std::vector<std::string> found;
     for (const auto& e : fs::recursive_directory_iterator("."))
-        if (e.is_regular_file() && datadir::slurp(e.path()).find(needle) != std::string::npos)
+        if (e.is_regular_file() && support::slurp(e.path()).find(needle) != std::string::npos)
             found.push_back(e.path().string());
     return found;
 }

@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "tests/frame/frame_fixture.h"
-#include "tests/platform/tabletest.h"
+#include "tests/support/tabletest.h"
 
 namespace {
 
-class Dgroesse : public tabletest::InTempDir {};
+class Dgroesse : public support::InWorkDir {};
 
 TEST_F(Dgroesse, SizeOfAFileOrOfTheFirstMatchOrNil) {
     frame_test::Prog pr;

@@ -270,13 +270,13 @@ TEST_F(Tind, PackingFirstMayMakeRoomForTheRewrite) {
 TEST_F(Tind, FilesNamedTempSurviveRecoveryAndReorganisation) {
     fs::copy("strom.dbf", "temp.dbf");
     fs::copy("strom.dbt", "temp.dbt");
-    std::string dbf = datadir::slurp("temp.dbf"), dbt = datadir::slurp("temp.dbt");
+    std::string dbf = support::slurp("temp.dbf"), dbt = support::slurp("temp.dbt");
     Process pr;
     prepare(pr);
     EXPECT_FALSE(frame::recoverRewrite(pr.p));
     frame::tind(pr.p);
-    EXPECT_EQ(datadir::slurp("temp.dbf"), dbf);
-    EXPECT_EQ(datadir::slurp("temp.dbt"), dbt);
+    EXPECT_EQ(support::slurp("temp.dbf"), dbf);
+    EXPECT_EQ(support::slurp("temp.dbt"), dbt);
 }
 
 // A marker whose name is no base name renames nothing: the work files are discarded and no
@@ -294,8 +294,8 @@ TEST_F(Tind, MarkerNamingNoBaseRenamesNothing) {
         prepare(pr);
         EXPECT_TRUE(frame::recoverRewrite(pr.p)) << name;
         EXPECT_FALSE(leftovers()) << name;
-        EXPECT_EQ(datadir::slurp("../victim.dbf"), "outside") << name;
-        EXPECT_EQ(datadir::slurp("victim.dbf"), "own") << name;
+        EXPECT_EQ(support::slurp("../victim.dbf"), "outside") << name;
+        EXPECT_EQ(support::slurp("victim.dbf"), "own") << name;
         EXPECT_FALSE(fs::exists("udat.dbf") || fs::exists("victim.x.dbf")) << name;
     }
     fs::current_path("..");

@@ -125,7 +125,7 @@ TEST_F(Inst, InitialisationConfirmation) {
 TEST_F(Inst, InitialisationSwitchesToAnEmptyTervAndResetsTheMemoryFiles) {
     datadir::setMem("udat.mem", "MFDATEI", Value("STROM"));
     setPasswords("alt1", "alt2");
-    std::string stromDbf = datadir::slurp("strom.dbf"), stromMem = datadir::slurp("strom.mem");
+    std::string stromDbf = support::slurp("strom.dbf"), stromMem = support::slurp("strom.mem");
     Process pr;
     openInst(pr);
     pr.term().pushText("alt2");
@@ -146,8 +146,8 @@ TEST_F(Inst, InitialisationSwitchesToAnEmptyTervAndResetsTheMemoryFiles) {
     EXPECT_EQ(memText("terv.mem", "D1KOPF"), kNewHead);
     EXPECT_EQ(memText("terv.mem", "D1AUTOR"), "");
     EXPECT_EQ(memText("terv.mem", "D1AUTORADR"), "");
-    EXPECT_EQ(datadir::slurp("strom.dbf"), stromDbf);
-    EXPECT_EQ(datadir::slurp("strom.mem"), stromMem);
+    EXPECT_EQ(support::slurp("strom.dbf"), stromDbf);
+    EXPECT_EQ(support::slurp("strom.mem"), stromMem);
     EXPECT_EQ(pr.row(1, 4, 8), "│ TERV │");
     EXPECT_EQ(pr.row(2, 20, 39), kNewHead);
     EXPECT_EQ(pr.row(23, 1, 78), frame_test::blanks(78));

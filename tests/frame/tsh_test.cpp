@@ -125,7 +125,7 @@ TEST_F(Start, MissingBaseIsCreatedEmptyAndAbfragenSaysSo) {
     EXPECT_TRUE(fs::exists("neu.dbf"));
     EXPECT_TRUE(fs::exists("neu.dbt"));
     EXPECT_FALSE(fs::exists("$temp$.dbf"));
-    EXPECT_EQ(datadir::slurp("neu.mem"), datadir::slurp("terv.mem"));
+    EXPECT_EQ(support::slurp("neu.mem"), support::slurp("terv.mem"));
     EXPECT_EQ(fcount(*pr.rt), 38);
     EXPECT_EQ(reccount(*pr.rt), 0);
     EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos);
@@ -325,7 +325,7 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         } else {
             fs::remove("udat.mem");
         }
-        std::string upass = datadir::slurp("upass.mem");
+        std::string upass = support::slurp("upass.mem");
         auto before = directory();
         Process pr;
         if (!c.mfdatei) pr.term().pushKeys({'I'});
@@ -337,7 +337,7 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         EXPECT_EQ(after, before) << c.name;
         EXPECT_FALSE(fs::exists("../newx.dbf")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/tervan-names-absolute.dbf")) << c.name;
-        EXPECT_EQ(datadir::slurp("upass.mem"), upass) << c.name;
+        EXPECT_EQ(support::slurp("upass.mem"), upass) << c.name;
         EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), c.mfdatei.value_or(Value("")))
             << c.name;
         EXPECT_FALSE(used(*pr.rt)) << c.name;
@@ -504,7 +504,7 @@ TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
 TEST_F(Start, AMissingTableKeepsItsLeftOverMemoFile) {
     fs::remove("terv.dbf");
     std::ofstream("terv.dbt.alt") << "older";
-    std::string old = datadir::slurp("terv.dbt");
+    std::string old = support::slurp("terv.dbt");
     {
         Process pr;
         ASSERT_EQ(pr.start().end, End::ScriptEmpty);
@@ -512,13 +512,13 @@ TEST_F(Start, AMissingTableKeepsItsLeftOverMemoFile) {
                   std::string::npos)
             << pr.row(23);
     }
-    EXPECT_EQ(datadir::slurp("terv.dbt.alt2"), old);
-    EXPECT_EQ(datadir::slurp("terv.dbt.alt"), "older");
+    EXPECT_EQ(support::slurp("terv.dbt.alt2"), old);
+    EXPECT_EQ(support::slurp("terv.dbt.alt"), "older");
     Process pr;
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);
     EXPECT_EQ(reccount(*pr.rt), 0);
     EXPECT_TRUE(fs::exists("terv.dbt"));
-    EXPECT_EQ(datadir::slurp("terv.dbt.alt2"), old);
+    EXPECT_EQ(support::slurp("terv.dbt.alt2"), old);
     EXPECT_FALSE(fs::exists("terv.dbt.alt3"));
 }
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_fixture.h"
 #include "platform/dates.h"
 #include "platform/keyboard.h"
 #include "platform/screen_ops.h"
+#include "tests/frame/frame_fixture.h"
 
 using frame_test::blanks;
 using frame_test::Prog;

@@ -15,9 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +23,11 @@
 #include "platform/dbf.h"
 #include "platform/index.h"
 #include "platform/workarea.h"
-#include "tests/platform/quiet_runtime.h"
+#include "tests/support/files.h"
+#include "tests/support/quiet_runtime.h"
 
 using namespace platform;
+using support::slurp;
 
 namespace {
 
@@ -54,11 +54,6 @@ void writeFile(const std::string& path, const uint8_t* data, size_t n) {
     if (!f) return;
     std::fwrite(data, 1, n, f);
     std::fclose(f);
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void check(bool ok, const char* what) {
@@ -111,7 +106,7 @@ std::optional<Rows> liveRows(FileSystem& fs, const std::string& path) {
 
 // Runs a runtime operation on t.dbf; false when it raised an error.
 bool succeeds(const std::function<void(Runtime&)>& op) {
-    testrt::QuietRuntime rt;
+    support::QuietRuntime rt;
     rt.set.deletedHidden = true;
     try {
         dbusearea(rt, false, "t.dbf");

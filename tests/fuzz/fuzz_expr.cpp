@@ -7,18 +7,12 @@
 
 #include "platform/expr.h"
 #include "platform/runtime.h"
+#include "tests/support/quiet_runtime.h"
 
 namespace {
 
-struct NoTerminal : platform::Terminal {
-    void flush(platform::Screen&) override {}
-    int readKey(int) override { return platform::kNoKey; }
-    bool isColor() const override { return false; }
-};
-
 platform::Runtime& runtime() {
-    static platform::Runtime rt(std::make_unique<platform::FixedClock>(),
-                                std::make_unique<NoTerminal>());
+    static support::QuietRuntime rt;
     static bool ready = [] {
         rt.vars.declarePublic("n").set(5);
         rt.vars.declarePublic("s").set("abc  ");

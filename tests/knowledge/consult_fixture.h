@@ -1,16 +1,16 @@
-// consult_fixture — scenario set-up for the consultation tests: a program after the first step
-// of `start` in a temporary directory, small knowledge bases built with the runtime's table code,
-// the protocol table, the main menu's consultation loop, and a terminal that watches every
-// answer entry.
+// consult_fixture — scenario set-up for the consultation tests: the program under test
+// (support::TestProgram) in a temporary directory, small knowledge bases built with the
+// runtime's table code, the protocol table, the main menu's consultation loop, and a terminal
+// that watches every answer entry.
 //
 // At each key read where the answer entry waits (the prompt on row 16, the cursor in the
 // answer field) the probe checks the consultation's invariants and keeps the screen and the
-// protocol, so a test can compare one answer entry with the next. At every key read it keeps
-// row 23, so a test can ask which messages were shown.
+// protocol, so a test can compare one answer entry with the next.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,10 +24,10 @@
 #include "platform/funcs.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
-#include "platform/screen_text.h"
-#include "platform/tabletest.h"
 #include "platform/workarea.h"
+#include "tests/support/program.h"
 #include "tests/support/setup.h"
+#include "tests/support/tabletest.h"
 
 namespace consult_test {
 
@@ -69,9 +69,7 @@ inline std::vector<Entry> readProtocol(Runtime& rt) {
 class ProbeTerminal : public support::WatchTerminal {
   public:
     std::vector<Stop> stops;
-    std::vector<std::string> messages;              // row 23 at every key read
-    std::vector<std::vector<std::string>> screens;  // every row at every key read
-    std::vector<std::string> faults;                // broken invariants
+    std::vector<std::string> faults;  // broken invariants
 
     // Observes `p` at every key read from now on.
     void watch(frame::Program& p) {
@@ -85,14 +83,10 @@ class ProbeTerminal : public support::WatchTerminal {
     }
     void observe(frame::Program& p) {
         const Screen& s = p.rt.screen;
-        messages.push_back(tervan_test::rowText(s, 23));
-        std::vector<std::string> rows;
-        for (int r = 0; r < Screen::Rows; ++r) rows.push_back(tervan_test::rowText(s, r));
-        screens.push_back(rows);
         if (!atAnswerEntry(s)) return;
         if (std::string f = knowledge::checkConsultation(p); !f.empty()) faults.push_back(f);
         Stop stop;
-        stop.rows = rows;
+        stop.rows = shots.back().rows;
         for (int r = 0; r < Screen::Rows; ++r)
             for (int c = 0; c < Screen::Cols; ++c) stop.attrs += char(s.at(r, c).attr & 0xff);
         dbselectarea(p.rt, 2);
@@ -141,15 +135,14 @@ inline void makeProtocol(Runtime& rt) {
     dbcreate(rt, "TPROTO.OMB", support::deliveredFields("tproto"));
 }
 
-class Consultation : public support::InWorkDir {
+class Consultation : public support::InWorkDir, public support::TestProgram {
   protected:
-    Runtime rt{std::make_unique<FixedClock>(), std::make_unique<ProbeTerminal>()};
-    frame::Program p{rt};
-    ProbeTerminal& term() { return *static_cast<ProbeTerminal*>(rt.headless()); }
+    Consultation() : TestProgram(std::make_unique<ProbeTerminal>(), "", "") {}
+    // The runtime by the name these tests use.
+    Runtime& rt = *TestProgram::rt;
+    ProbeTerminal& term() { return static_cast<ProbeTerminal&>(TestProgram::term()); }
 
     void SetUp() override {
-        InWorkDir::SetUp();
-        frame::prepare(p, "", "");
         p.v.mfdatei.set(Value("TERV"));
         makeProtocol(rt);
         term().watch(p);
@@ -175,19 +168,6 @@ class Consultation : public support::InWorkDir {
         dbselectarea(rt, 1);
     }
 
-    // Whether some key read happened with `text` (UTF-8) on row 23.
-    bool shown(const std::string& text) const {
-        for (const auto& row : const_cast<Consultation*>(this)->term().messages)
-            if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
-    // Whether some key read happened with `text` (UTF-8) anywhere on the screen.
-    bool seen(const std::string& text) {
-        for (const auto& rows : term().screens)
-            for (const auto& row : rows)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
     // A field of record `rec` of the base `name`, read in area 9.
     Value fieldOf(const std::string& name, long rec, const std::string& f) {
         int keep = select(rt);
@@ -199,9 +179,6 @@ class Consultation : public support::InWorkDir {
         dbselectarea(rt, keep);
         return v;
     }
-    void keys(std::initializer_list<int> k) { term().pushKeys(k); }
-    void text(const std::string& t) { term().pushText(t); }
-
     std::vector<Entry> protocol;
 };
 

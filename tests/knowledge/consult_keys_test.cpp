@@ -2,10 +2,10 @@
 // tree with F7 (with the picker), the depth limit, and scrambled texts shown in plain text.
 #include "knowledge/consult_keys.h"
 
-#include "consult_fixture.h"
 #include "frame/scramble.h"
 #include "knowledge/dbf_list.h"
 #include "knowledge/stack.h"
+#include "tests/knowledge/consult_fixture.h"
 
 namespace consult_test {
 namespace {
@@ -66,13 +66,13 @@ TEST_F(Keys, HelpTextIsShownInTheLowerOrTheEnlargedWindow) {
     makeBase(rt, "TERV", {{{"HILFEF", "Hilfe zur Frage"}}});
     keys({key::F1, Esc, key::AltF1, Esc, Esc});
     consult();
-    auto& s = term().screens;
+    auto& s = term().shots;
     ASSERT_EQ(s.size(), 5u);  // entry, F1 window, entry, Alt+F1 window, entry
-    EXPECT_NE(s[1][15].find("Hilfe zur Frage"), std::string::npos);  // lower window 14-19
-    EXPECT_NE(s[1][7].find("Frage 1"), std::string::npos);           // the question stays
-    EXPECT_NE(s[3][7].find("Hilfe zur Frage"), std::string::npos);   // enlarged window 6-19
-    EXPECT_EQ(s[3][7].find("Frage 1"), std::string::npos);           // rows 5-20 cleared
-    EXPECT_EQ(s[3][16].find("Antwort"), std::string::npos);
+    EXPECT_NE(s[1].rows[15].find("Hilfe zur Frage"), std::string::npos);  // lower window 14-19
+    EXPECT_NE(s[1].rows[7].find("Frage 1"), std::string::npos);           // the question stays
+    EXPECT_NE(s[3].rows[7].find("Hilfe zur Frage"), std::string::npos);   // enlarged window 6-19
+    EXPECT_EQ(s[3].rows[7].find("Frage 1"), std::string::npos);           // rows 5-20 cleared
+    EXPECT_EQ(s[3].rows[16].find("Antwort"), std::string::npos);
 }
 
 TEST_F(Keys, RemarkIsStoredInPlainTextOrAbandoned) {

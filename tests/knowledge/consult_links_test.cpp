@@ -1,7 +1,7 @@
 // Damaged link fields in the consultation: a record number that names no record of the base
 // is reported through the error handler, naming the base's file and the field, and the
 // question is asked again instead of showing an empty one.
-#include "consult_fixture.h"
+#include "tests/knowledge/consult_fixture.h"
 
 namespace consult_test {
 namespace {

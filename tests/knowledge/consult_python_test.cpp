@@ -2,7 +2,7 @@
 // the program reads bases made elsewhere.
 #include <cstdlib>
 
-#include "consult_fixture.h"
+#include "tests/knowledge/consult_fixture.h"
 
 namespace consult_test {
 namespace {

@@ -2,7 +2,7 @@
 // the failed jumps with their messages, the jumps into other bases and back.
 #include "knowledge/consult.h"
 
-#include "consult_fixture.h"
+#include "tests/knowledge/consult_fixture.h"
 
 namespace consult_test {
 namespace {
@@ -242,7 +242,7 @@ TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
     EXPECT_FALSE(seen("Schade."));
     EXPECT_TRUE(shown(kEnd));
     // the screen under the window is back before the end message
-    EXPECT_FALSE(term().screens.back()[15].find("Gut so.") != std::string::npos);
+    EXPECT_FALSE(term().shots.back().rows[15].find("Gut so.") != std::string::npos);
 }
 
 // The 100-level limit: a base that jumps into itself on every yes answer.

@@ -272,7 +272,7 @@ TEST_F(Ddat, ScriptlisteHidesDeletedRecords) {
     dbclosearea(*rt);
     dbselectarea(*rt, 1);
     messages.clear();
-    term().onWait = [this] { messages.push_back(row(23)); };
+    term().onWait = nullptr;
     keys({key::Esc});
     knowledge::s_list(p);
     EXPECT_TRUE(shown("Keine Kontextbaumbeschreibung vorhanden!"));

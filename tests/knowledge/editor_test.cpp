@@ -3,12 +3,13 @@
 // parent look-back (F3), abandoning and keeping a text, and the walk of bearbeiten.
 #include "knowledge/editor.h"
 
+#include <tuple>
 #include <variant>
 
-#include "consult_fixture.h"
 #include "frame/memo.h"
 #include "frame/scramble.h"
 #include "knowledge/editor_keys.h"
+#include "tests/knowledge/consult_fixture.h"
 
 namespace editor_test {
 namespace {
@@ -21,33 +22,7 @@ constexpr int F3 = key::F3, F9 = key::F9, F10 = key::F10, PgUp = key::CtrlF10, P
               Esc = key::Esc, Enter = key::Enter;
 
 // What the screen, the colour, the cursor and area 1 showed at one key read.
-struct Shot {
-    std::vector<std::string> rows;  // UTF-8
-    std::string color;
-    int row, col;
-    long rec;
-};
-
-class ShotTerminal : public support::WatchTerminal {
-  public:
-    std::vector<Shot> shots;
-    // Keeps a shot of `p` at every key read from now on.
-    void watch(frame::Program& p) {
-        onWait = [this, &p] { take(p); };
-    }
-
-  private:
-    void take(frame::Program& p) {
-        Shot s;
-        for (int r = 0; r < Screen::Rows; ++r)
-            s.rows.push_back(tervan_test::rowText(p.rt.screen, r));
-        s.color = setcolor(p.rt);
-        s.row = p.rt.screen.row();
-        s.col = p.rt.screen.col();
-        s.rec = recno(p.rt);
-        shots.push_back(std::move(s));
-    }
-};
+using Shot = support::Shot;
 
 // A key script: key codes and texts, in order.
 struct Keys {
@@ -66,24 +41,16 @@ struct Keys {
 // no branch `no` ('J' or 'N').
 Keys throughForm(char yes, char no) { return {F10, F10, F10, int(yes), F10, int(no)}; }
 
-class Editor : public tabletest::InTempDir {
+class Editor : public support::InWorkDir, public support::TestProgram {
   protected:
-    Runtime rt{std::make_unique<FixedClock>(), std::make_unique<ShotTerminal>()};
-    frame::Program p{rt};
-    ShotTerminal& term() { return *static_cast<ShotTerminal*>(rt.headless()); }
+    // The runtime by the name these tests use.
+    Runtime& rt = *TestProgram::rt;
 
     void SetUp() override {
-        InTempDir::SetUp();
-        frame::init(p, "", "");
-        frame::declarePublics(p, 2);
         rt.set.deletedHidden = true;
         p.v.mfdatei.set(Value("TERV"));
-        term().watch(p);
     }
-    void TearDown() override {
-        EXPECT_EQ(term().pending(), 0u) << "keys left unread";
-        InTempDir::TearDown();
-    }
+    void TearDown() override { EXPECT_EQ(term().pending(), 0u) << "keys left unread"; }
 
     // The base TERV with `records`, open in area 1.
     void open(const std::vector<Fields>& records) {
@@ -392,7 +359,12 @@ struct JumpCase {
 };
 void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
-class Jump : public Editor, public ::testing::WithParamInterface<JumpCase> {
+// The branch pages: yes and no.
+const JumpCase kPages[] = {
+    {"YesPage", {F9, F10, F10, F10}, "Bei Antwort <JA> Sprung nach: ", "NSJA", 31},
+    {"NoPage", {F10, F10, F10, 'N', F10}, "Bei Antwort <NEIN> Sprung nach: ", "NSNEIN", 33}};
+
+class TenQuestions : public Editor {
   protected:
     // Ten questions; the first is edited.
     void openTen() {
@@ -402,6 +374,8 @@ class Jump : public Editor, public ::testing::WithParamInterface<JumpCase> {
         dbgoto(rt, 1);
     }
 };
+
+class Jump : public TenQuestions, public ::testing::WithParamInterface<JumpCase> {};
 
 TEST_P(Jump, AcceptsRecordNumbersUpToTheCountAndAsksTheBranchAgain) {
     const JumpCase& c = GetParam();
@@ -425,42 +399,48 @@ TEST_P(Jump, AcceptsRecordNumbersUpToTheCountAndAsksTheBranchAgain) {
     EXPECT_EQ(again.row, 16);
 }
 
-TEST_P(Jump, EscKeepsTheStoredTarget) {
-    const JumpCase& c = GetParam();
+INSTANTIATE_TEST_SUITE_P(Editor, Jump, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One way of ending the jump entry, on either branch page.
+struct EntryCase {
+    const char* name;
+    Keys entry;            // from F9 to the end of the form
+    long stored;           // the jump target afterwards
+    const char* notShown;  // a text row 23 never shows meanwhile (nullptr: not checked)
+};
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class JumpEntry : public TenQuestions,
+                  public ::testing::WithParamInterface<std::tuple<JumpCase, EntryCase>> {};
+
+TEST_P(JumpEntry, LeavesTheTargetAsItsEndingSays) {
+    const auto& [c, e] = GetParam();
     openTen();
     keys(c.toBranch);
-    keys({F9, "7", Esc, PgDn});
+    keys(e.entry);
     knowledge::f_maske(p);
-    EXPECT_EQ(n(1, c.field), 5);
-    EXPECT_EQ(firstShot(23, "Diese Frage"), -1);
+    EXPECT_EQ(n(1, c.field), e.stored);
+    if (e.notShown) {
+        EXPECT_EQ(firstShot(23, e.notShown), -1);
+    }
 }
 
-TEST_P(Jump, ZeroClearsTheJump) {
-    const JumpCase& c = GetParam();
-    openTen();
-    keys(c.toBranch);
-    keys({F9, "0", Enter, PgDn});
-    knowledge::f_maske(p);
-    EXPECT_EQ(n(1, c.field), 0);
-}
+// Esc keeps the stored target, 0 clears the jump, and the form's keys rest while the entry
+// is shown.
+const EntryCase kEntries[] = {
+    {"EscKeepsTheStoredTarget", {F9, "7", Esc, PgDn}, 5, "Diese Frage"},
+    {"ZeroClearsTheJump", {F9, "0", Enter, PgDn}, 0, nullptr},
+    {"FormKeysRestWhileTheEntryIsShown", {F9, F3, PgUp, PgDn, "3", Enter, PgDn}, 3, "Startpunkt"},
+};
 
-TEST_P(Jump, FormKeysRestWhileTheEntryIsShown) {
-    const JumpCase& c = GetParam();
-    openTen();
-    keys(c.toBranch);
-    keys({F9, F3, PgUp, PgDn, "3", Enter, PgDn});
-    knowledge::f_maske(p);
-    EXPECT_EQ(n(1, c.field), 3);
-    EXPECT_EQ(firstShot(23, "Startpunkt"), -1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Editor, Jump,
-    ::testing::Values(
-        JumpCase{"YesPage", {F9, F10, F10, F10}, "Bei Antwort <JA> Sprung nach: ", "NSJA", 31},
-        JumpCase{
-            "NoPage", {F10, F10, F10, 'N', F10}, "Bei Antwort <NEIN> Sprung nach: ", "NSNEIN", 33}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Editor, JumpEntry,
+                         ::testing::Combine(::testing::ValuesIn(kPages),
+                                            ::testing::ValuesIn(kEntries)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // --- F3: the parent question --------------------------------------------------------------
 

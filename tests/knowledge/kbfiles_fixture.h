@@ -1,7 +1,6 @@
 // kbfiles_fixture — the knowledge-base file procedures and the file menu in a temporary copy
-// of the delivered data: a program prepared by the start-up's own first step, udat.mem and the
-// current base TERV restored, TERV open in area 1, and a terminal that keeps row 23 at every
-// key read, so a test can ask which messages were shown.
+// of the delivered data: the program under test (support::TestProgram), udat.mem and the
+// current base TERV restored, TERV open in area 1, and readers of the files and bases.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,41 +18,24 @@
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
 #include "tests/frame/frame_fixture.h"
-#include "tests/support/setup.h"
+#include "tests/support/program.h"
 
 namespace kbfiles_test {
 
 using namespace platform;
 
-class InData : public datadir::InDataCopy {
+class InData : public datadir::InDataCopy, public support::TestProgram {
   protected:
-    std::unique_ptr<Runtime> rt = support::makeRuntime();
-    frame::Program p{*rt};
-    std::vector<std::string> messages;  // row 23 at every key read
+    // The key reads seen so far (cleared to forget what was shown).
+    std::vector<support::Shot>& messages = term().shots;
 
     void SetUp() override {
-        InDataCopy::SetUp();
-        frame::prepare(p, "", "");
         mrestore(*rt, "udat", true);
         mrestore(*rt, "TERV", true);
         dbselectarea(*rt, 1);
         dbusearea(*rt, false, "TERV");
-        term().onWait = [this] { messages.push_back(row(23)); };
     }
 
-    support::WatchTerminal& term() { return support::watchTerminal(*rt); }
-    std::string row(int r, int col = 0, int len = 80) const {
-        return tervan_test::rowText(rt->screen, r, col, len);
-    }
-    void keys(std::initializer_list<int> k) { term().pushKeys(k); }
-    void text(const std::string& t) { term().pushText(t); }
-
-    // Whether some key read happened with `utf8` on row 23.
-    bool shown(const std::string& utf8) const {
-        for (const auto& m : messages)
-            if (m.find(utf8) != std::string::npos) return true;
-        return false;
-    }
     // The names of the files of the current directory.
     std::set<std::string> files() const {
         std::set<std::string> out;

@@ -310,7 +310,7 @@ TEST_F(KbFiles, TheProgramsOwnNamesNameNoBase) {
         datadir::fs::copy_file(dir_ / (std::string("strom") + ext),
                                dir_ / ("temp" + std::string(ext)));
     auto before = files();
-    std::string upass = datadir::slurp("upass.mem"), udat = datadir::slurp("udat.mem");
+    std::string upass = support::slurp("upass.mem"), udat = support::slurp("udat.mem");
     for (const char* typed : {"UPASS", "udat", "TEMP", "$TEMP$", "TPROTO", "DRUART", "SORIL"})
         for (const auto& [name, proc] : kProcedures) {
             messages.clear();
@@ -323,8 +323,8 @@ TEST_F(KbFiles, TheProgramsOwnNamesNameNoBase) {
             EXPECT_EQ(mfdatei(), "TERV") << name << " " << typed;
         }
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(datadir::slurp("upass.mem"), upass);
-    EXPECT_EQ(datadir::slurp("udat.mem"), udat);
+    EXPECT_EQ(support::slurp("upass.mem"), upass);
+    EXPECT_EQ(support::slurp("udat.mem"), udat);
 }
 
 // F7 offers only tables that can be bases: none of the program's own names, none with a dot.
@@ -365,15 +365,15 @@ TEST_F(KbFiles, ABaseIsFoundWhateverTheCaseOfItsFileNames) {
 // can have before the new base is made, and row 23 says so.
 TEST_F(KbFiles, CreatingABaseKeepsALeftOverMemoFile) {
     datadir::fs::remove(dir_ / "strom.dbf");
-    std::string old = datadir::slurp("strom.dbt");
+    std::string old = support::slurp("strom.dbt");
     text("strom");
     keys({key::Enter, 'J', key::Esc});
     knowledge::dbf_la(p);
     EXPECT_TRUE(shown("Alte Memodatei STROM.DBT gesichert als STROM.DBT.ALT!"));
-    EXPECT_EQ(datadir::slurp("strom.dbt.alt"), old);
+    EXPECT_EQ(support::slurp("strom.dbt.alt"), old);
     EXPECT_EQ(mfdatei(), "STROM");
     EXPECT_EQ(lastrec(*rt), 0);
-    EXPECT_NE(datadir::slurp("strom.dbt"), old);
+    EXPECT_NE(support::slurp("strom.dbt"), old);
 }
 
 // A base named with umlauts has its files lower-cased in UTF-8 and is found again by its name.
@@ -397,7 +397,7 @@ TEST_F(KbFiles, ABaseNamedWithUmlauts) {
 TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
     rt->err.errorblock({});  // the raw error, without the program's handler
     datadir::fs::remove(dir_ / "strom.dbf");
-    std::string old = datadir::slurp("strom.dbt");
+    std::string old = support::slurp("strom.dbt");
     rt->files.failAfter(rt->files.mutations());  // every write, rename and create fails
     text("strom");
     keys({key::Enter, 'J'});
@@ -408,7 +408,7 @@ TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
         EXPECT_EQ(e.info().filename, "STROM.DBT");
     }
     rt->files.failAfter(-1);
-    EXPECT_EQ(datadir::slurp("strom.dbt"), old);
+    EXPECT_EQ(support::slurp("strom.dbt"), old);
     EXPECT_FALSE(exists("strom.dbf"));
     EXPECT_FALSE(exists("strom.dbt.alt"));
 }

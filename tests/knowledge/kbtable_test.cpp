@@ -6,22 +6,19 @@
 #include <filesystem>
 
 #include "platform/memfile.h"
-#include "platform/tabletest.h"
 #include "platform/workarea.h"
+#include "tests/support/tabletest.h"
 
 namespace {
 
 using namespace platform;
-using tabletest::InTempDir;
+using support::InWorkDir;
 
-class KbTable : public InTempDir {
+class KbTable : public InWorkDir {
   protected:
-    tabletest::TableRuntime rt;
+    support::QuietRuntime rt;
     frame::Program p{rt};
-    void SetUp() override {
-        InTempDir::SetUp();
-        tabletest::programSettings(rt);
-    }
+    void SetUp() override { tabletest::programSettings(rt); }
 };
 
 TEST_F(KbTable, CdbfAppendsTheFieldsEachTime) {
@@ -40,11 +37,11 @@ TEST_F(KbTable, CdbfAppendsTheFieldsEachTime) {
 }
 
 TEST_F(KbTable, CreateBaseMakesAnEmptyBaseWithTheTemplateMemoryFile) {
-    tabletest::spit("terv.mem", "template bytes\x1A");
+    support::spit("terv.mem", "template bytes\x1A");
     knowledge::createBase(p, "NEU");
     EXPECT_FALSE(std::filesystem::exists("$temp$.dbf"));
     EXPECT_TRUE(std::filesystem::exists("neu.dbt"));
-    EXPECT_EQ(tabletest::slurp("neu.mem"), tabletest::slurp("terv.mem"));
+    EXPECT_EQ(support::slurp("neu.mem"), support::slurp("terv.mem"));
     dbusearea(rt, false, "NEU");
     ASSERT_EQ(fcount(rt), 38);
     EXPECT_EQ(reccount(rt), 0);
@@ -61,10 +58,10 @@ TEST_F(KbTable, CreateBaseMakesAnEmptyBaseWithTheTemplateMemoryFile) {
 // The structure table of a new base is a work file no base can own: a table "$temp$.dbf"
 // beside it is neither overwritten nor erased.
 TEST_F(KbTable, CreateBaseLeavesEveryFileABaseCanHave) {
-    tabletest::spit("terv.mem", "template bytes\x1A");
-    tabletest::spit("$temp$.dbf", "not ours");
+    support::spit("terv.mem", "template bytes\x1A");
+    support::spit("$temp$.dbf", "not ours");
     knowledge::createBase(p, "NEU");
-    EXPECT_EQ(tabletest::slurp("$temp$.dbf"), "not ours");
+    EXPECT_EQ(support::slurp("$temp$.dbf"), "not ours");
     EXPECT_FALSE(std::filesystem::exists("$temp$.tmp"));
     dbusearea(rt, false, "NEU");
     EXPECT_EQ(fcount(rt), 38);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
-#include "screen_text.h"
+#include "tests/support/screen_text.h"
 
 using namespace platform;
 using tervan_test::cellColor;

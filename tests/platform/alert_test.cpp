@@ -5,7 +5,7 @@
 
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/screen_text.h"
 
 using namespace platform;
 using tervan_test::cellColor;

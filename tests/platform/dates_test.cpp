@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang_runtime.h"
+#include "tests/support/quiet_runtime.h"
 
 using namespace platform;
 
@@ -141,8 +141,7 @@ TEST(Dates, ArithmeticPartsAndDtos) {
 }
 
 TEST(Dates, ClockFunctionsReadTheInjectedClock) {
-    auto rtp = langtest::makeRuntime();
-    Runtime& rt = *rtp;
+    support::QuietRuntime rt;
     rt.fixedClock()->set({2061, 3, 5, 13 * 3600 + 4 * 60 + 5.25});
     EXPECT_EQ(date(rt), dateFromYmd(2061, 3, 5));
     EXPECT_EQ(time(rt), "13:04:05");

@@ -10,7 +10,8 @@
 
 #include "platform/dates.h"
 #include "platform/runtime.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/setup.h"
 
 using namespace platform;
 using tervan_test::rowText;
@@ -315,22 +316,10 @@ TEST(Dbedit, BoundKeyRunsInside) {
 
 namespace {
 
-class DbeditTable : public ::testing::Test {
+class DbeditTable : public support::InWorkDir {
   protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tervan_dbedit_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-        rt.set.deletedHidden = true;
-    }
-    void TearDown() override {
-        dbcloseall(rt);
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { rt.set.deletedHidden = true; }
+    void TearDown() override { dbcloseall(rt); }
     // A table "t" with `cols` character fields F1.. of width 6 and `recs` records whose cell
     // (r, c) is "r<r>c<c>".
     void wide(int cols, int recs) {
@@ -380,7 +369,6 @@ class DbeditTable : public ::testing::Test {
     };
 
     Runtime rt;
-    std::filesystem::path old_, dir_;
 };
 
 std::string trimmedAt(Runtime& rt, int row) {

@@ -5,15 +5,15 @@
 #include <functional>
 
 #include "platform/dates.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 
 namespace {
 
-class Dbf : public tabletest::InTempDir {
+class Dbf : public support::InWorkDir {
   protected:
     FileSystem fs;
     CivilTime today{2026, 12, 13, 0};

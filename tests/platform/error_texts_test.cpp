@@ -8,13 +8,13 @@
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/workarea.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 
 namespace {
 
-class ErrorTexts : public tabletest::InTempDir {};
+class ErrorTexts : public support::InWorkDir {};
 
 TEST_F(ErrorTexts, RuntimeErrorsReadInGerman) {
     struct Case {
@@ -33,7 +33,7 @@ TEST_F(ErrorTexts, RuntimeErrorsReadInGerman) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        tabletest::TableRuntime rt;
+        support::QuietRuntime rt;
         tabletest::programSettings(rt);
         tabletest::makeKb(rt, 1);
         std::vector<ErrorInfo> seen;

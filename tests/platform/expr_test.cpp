@@ -6,11 +6,11 @@
 
 #include <map>
 
-#include "lang_runtime.h"
 #include "platform/cp850.h"
 #include "platform/dates.h"
 #include "platform/expr_parse.h"
 #include "platform/funcs.h"
+#include "tests/support/quiet_runtime.h"
 
 using namespace platform;
 
@@ -73,8 +73,7 @@ class ExprTest : public ::testing::Test {
         return exp_eval(rt, text);
     }
 
-    std::unique_ptr<Runtime> rtp = langtest::makeRuntime();
-    Runtime& rt = *rtp;
+    support::QuietRuntime rt;
     FakeFields fields;
     ErrorInfo lastError;
     int errors = 0;

@@ -5,22 +5,18 @@
 #include <filesystem>
 
 #include "platform/keyboard.h"
-
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 
 namespace {
 
-class Files : public tabletest::InTempDir {
+class Files : public support::InWorkDir {
   protected:
-    tabletest::TableRuntime rt;
-    void SetUp() override {
-        InTempDir::SetUp();
-        tabletest::programSettings(rt);
-    }
+    support::QuietRuntime rt;
+    void SetUp() override { tabletest::programSettings(rt); }
 };
 
 TEST_F(Files, FileMatchesWildcardsOnLowerCasedNames) {

@@ -1,13 +1,13 @@
 // Tests of the index unit: key order, seek, maintenance, and the file check.
 #include "platform/index.h"
 
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 
 namespace {
 
-class Index : public tabletest::InTempDir {
+class Index : public support::InWorkDir {
   protected:
     FileSystem fs;
     CivilTime today;

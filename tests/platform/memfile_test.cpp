@@ -9,9 +9,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "lang_runtime.h"
 #include "platform/cp850.h"
 #include "platform/dates.h"
+#include "tests/support/quiet_runtime.h"
+#include "tests/support/setup.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -77,31 +78,23 @@ TEST(MemFile, DecodeReadsWhatEncodeWrote) {
     }
 }
 
-class MemFileDisk : public ::testing::Test {
+class MemFileDisk : public support::InWorkDir {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tervan-memfile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         rt.err.errorblock([this](ErrorInfo& e) {
             errors.push_back(e);
             return Value(false);  // default: skip the operation
         });
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string path(const std::string& name) { return dir + "/" + name; }
-    std::string read(const std::string& name) {
-        std::ifstream f(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    std::string read(const std::string& name) { return support::slurp(path(name)); }
     void write(const std::string& name, const std::string& content) {
-        std::ofstream(path(name), std::ios::binary) << content;
+        support::spit(path(name), content);
     }
 
-    std::unique_ptr<Runtime> rtp = langtest::makeRuntime();
-    Runtime& rt = *rtp;
-    std::string dir;
+    support::QuietRuntime rt;
+    std::string dir = dir_.string();
     std::vector<ErrorInfo> errors;
 };
 

@@ -7,7 +7,7 @@
 
 #include "platform/memo_text.h"
 #include "platform/runtime.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/screen_text.h"
 
 using namespace platform;
 using tervan_test::rowText;

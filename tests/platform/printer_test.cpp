@@ -16,7 +16,8 @@
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
 #include "platform/setting.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/setup.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -24,25 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs each test in a fresh temporary directory: the port files live in the current one.
-class PrinterTest : public ::testing::Test {
+class PrinterTest : public support::InWorkDir {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("tervan_printer_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    static std::string bytes(const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    static std::string bytes(const char* name) { return support::slurp(name); }
     // Routes all output to the printer as the report printing does.
     static void toPrinter(Runtime& rt, const char* port) {
         set_(rt, 24, port);
@@ -50,7 +35,6 @@ class PrinterTest : public ::testing::Test {
         set_(rt, 23, "ON");
         set_(rt, 20, "PRINTER");
     }
-    fs::path old_, dir_;
 };
 
 TEST_F(PrinterTest, PortNameGivesLowerCaseFile) {

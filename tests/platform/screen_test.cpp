@@ -7,7 +7,7 @@
 #include "platform/cp850.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/screen_text.h"
 
 using namespace platform;
 using tervan_test::colorName;

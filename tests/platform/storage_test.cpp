@@ -10,11 +10,11 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 
 namespace {
 
@@ -42,7 +42,7 @@ class Storage : public tabletest::RecordingErrors {
     // Opens kb.dbf with a fresh runtime and returns the first error's gencode and file, or
     // (0, "") when it opened and every field of every record could be read.
     static std::pair<int, std::string> openAndRead(const char* table = "kb") {
-        tabletest::TableRuntime other;
+        support::QuietRuntime other;
         tabletest::programSettings(other);
         other.set.deletedHidden = false;
         std::pair<int, std::string> first{0, ""};
@@ -234,7 +234,7 @@ TEST_F(Storage, EveryFinishedWriteIsInTheFileWhenTheProgramWaitsForAKey) {
         c.op(rt);
         inkey(rt, 0.1);
         {
-            tabletest::TableRuntime other;
+            support::QuietRuntime other;
             tabletest::programSettings(other);
             other.set.deletedHidden = false;
             dbusearea(other, false, "kb");

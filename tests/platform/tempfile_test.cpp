@@ -9,11 +9,11 @@
 
 #include "platform/files.h"
 #include "platform/memfile.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,11 +74,10 @@ std::vector<Writer> writers() {
     };
 }
 
-class TempFiles : public tabletest::InTempDir {
+class TempFiles : public support::InWorkDir {
   protected:
-    tabletest::TableRuntime rt;
+    support::QuietRuntime rt;
     void SetUp() override {
-        InTempDir::SetUp();
         tabletest::programSettings(rt);
         tabletest::makeKb(rt, 3);
         dbcloseall(rt);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang_runtime.h"
+#include "tests/support/quiet_runtime.h"
 
 using namespace platform;
 
@@ -62,8 +62,7 @@ TEST(Vars, PrivateHidesPublicAndIsSeenByCalledProcedures) {
 }
 
 TEST(Vars, PrivateWithoutPublicVanishesWithItsFrame) {
-    auto rtp = langtest::makeRuntime();
-    Runtime& rt = *rtp;
+    support::QuietRuntime rt;
     {
         PrivateFrame f(rt);
         Var p = f.declare("p_escape", "CHR(27)");

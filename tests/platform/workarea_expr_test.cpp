@@ -2,17 +2,16 @@
 #include "platform/workarea_expr.h"
 
 #include "platform/workarea.h"
-#include "tests/platform/tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 using namespace tabletest;
 
 namespace {
 
-class WorkareaExpr : public InTempDir {
+class WorkareaExpr : public support::InWorkDir {
   protected:
     void SetUp() override {
-        InTempDir::SetUp();
         programSettings(rt);
         rt.fields = &rt.areas;
         makeKb(rt, 6);
@@ -22,7 +21,7 @@ class WorkareaExpr : public InTempDir {
         for (dbgotop(rt); !eof(rt); dbskip(rt)) recs.push_back(recno(rt));
         return recs;
     }
-    TableRuntime rt;
+    support::QuietRuntime rt;
 };
 
 TEST_F(WorkareaExpr, FilterTextHidesRecordsAndCanBeCleared) {

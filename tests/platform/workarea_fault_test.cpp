@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/workarea.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 
@@ -16,7 +16,7 @@ using Snapshot = std::vector<std::tuple<double, bool, std::string>>;  // NR, del
 
 // Reads kb.dbf with a fresh runtime, deleted records included.
 Snapshot snapshot(const char* table = "kb") {
-    tabletest::TableRuntime rt;
+    support::QuietRuntime rt;
     tabletest::programSettings(rt);
     rt.set.deletedHidden = false;
     rt.set.openErrorReport = true;
@@ -29,7 +29,7 @@ Snapshot snapshot(const char* table = "kb") {
     return s;
 }
 
-class Faults : public tabletest::InTempDir {
+class Faults : public support::InWorkDir {
   protected:
     // Builds kb with 6 records (record 2 deleted), runs `op` with faults after n mutations
     // for n = 0, 1, ... until it succeeds, and checks the table after every attempt.
@@ -40,7 +40,7 @@ class Faults : public tabletest::InTempDir {
                 std::filesystem::remove(e.path());
             Snapshot before;
             {
-                tabletest::TableRuntime rt;
+                support::QuietRuntime rt;
                 tabletest::programSettings(rt);
                 tabletest::makeKb(rt, 6);
                 dbgoto(rt, 2);

@@ -5,21 +5,18 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
+using support::slurp;
 using tabletest::expectedText;
-using tabletest::slurp;
 
 namespace {
 
-class WorkArea : public tabletest::InTempDir {
+class WorkArea : public support::InWorkDir {
   protected:
-    tabletest::TableRuntime rt;
-    void SetUp() override {
-        InTempDir::SetUp();
-        tabletest::programSettings(rt);
-    }
+    support::QuietRuntime rt;
+    void SetUp() override { tabletest::programSettings(rt); }
     void ok() { EXPECT_EQ(rt.areas.checkInvariants(), ""); }
     // Record numbers visited from the top to EOF.
     std::vector<long> walk() {
@@ -566,10 +563,10 @@ TEST_F(WorkArea, IndexCheckReportsMissingDamagedAndStale) {
          [&] {
              std::string b = good;
              b[50] ^= 1;
-             tabletest::spit("p_nr.idx", b);
+             support::spit("p_nr.idx", b);
          },
          2},
-        {"truncated", [&] { tabletest::spit("p_nr.idx", good.substr(0, 30)); }, 2},
+        {"truncated", [&] { support::spit("p_nr.idx", good.substr(0, 30)); }, 2},
         {"stale",
          [&] {
              dbusearea(rt, false, "druart.omb");
@@ -580,7 +577,7 @@ TEST_F(WorkArea, IndexCheckReportsMissingDamagedAndStale) {
          3},
     };
     for (const auto& c : cases) {
-        tabletest::spit("p_nr.idx", good);
+        support::spit("p_nr.idx", good);
         c.change();
         dbusearea(rt, false, "druart.omb");
         dbsetindex(rt, "P_NR.NTX");

@@ -8,7 +8,7 @@
 #include "platform/funcs.h"
 #include "platform/screen_ops.h"
 #include "printing/fontdrv.h"
-#include "prman_fixture.h"
+#include "tests/printing/prman_fixture.h"
 
 namespace {
 

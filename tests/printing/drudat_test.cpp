@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "printing/drdat.h"
-#include "prman_fixture.h"
+#include "tests/printing/prman_fixture.h"
 
 namespace {
 

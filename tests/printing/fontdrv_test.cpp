@@ -6,7 +6,7 @@
 #include "platform/funcs.h"
 #include "platform/screen_ops.h"
 #include "printing/controls.h"
-#include "prman_fixture.h"
+#include "tests/printing/prman_fixture.h"
 
 namespace {
 

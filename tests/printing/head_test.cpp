@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
-#include "print_fixture.h"
 #include "printing/controls.h"
 #include "printing/report.h"
+#include "tests/printing/print_fixture.h"
 
 namespace {
 
@@ -42,23 +42,25 @@ class HeadTest : public print_test::PrintTest {
         p->v.mfzeile[3].set(Value(std::string(z3)));
         p->v.mfzeile[4].set(Value(std::string(z4)));
     }
-};
 
-Head text(int z, int s, const char* t, std::vector<std::string> flags = {}) {
-    Head h;
-    h.zeile = z, h.spalte = s, h.text = t, h.flags = std::move(flags);
-    return h;
-}
-Head feldvar(int z, int s, const char* e) {
-    Head h;
-    h.zeile = z, h.spalte = s, h.feldvar = e;
-    return h;
-}
-Head keyword(int z, int s, const char* k, std::vector<std::string> flags = {}) {
-    Head h;
-    h.zeile = z, h.spalte = s, h.feldtext = k, h.flags = std::move(flags);
-    return h;
-}
+    // Head lines: a text, an expression, a keyword (members, so that `text` names this one
+    // rather than the program's key script).
+    static Head text(int z, int s, const char* t, std::vector<std::string> flags = {}) {
+        Head h;
+        h.zeile = z, h.spalte = s, h.text = t, h.flags = std::move(flags);
+        return h;
+    }
+    static Head feldvar(int z, int s, const char* e) {
+        Head h;
+        h.zeile = z, h.spalte = s, h.feldvar = e;
+        return h;
+    }
+    static Head keyword(int z, int s, const char* k, std::vector<std::string> flags = {}) {
+        Head h;
+        h.zeile = z, h.spalte = s, h.feldtext = k, h.flags = std::move(flags);
+        return h;
+    }
+};
 
 struct HeadCase {
     const char* name;

@@ -1,14 +1,11 @@
-// print_fixture — a program after the first step of `start`, in a temporary directory, with the
-// tables a report reads: a printer setup whose control expressions give readable tokens ("[I]",
+// print_fixture — the program under test (support::TestProgram) in a temporary directory, with
+// the tables a report reads: a printer setup whose control expressions give readable tokens ("[I]",
 // "[B+]"), a report-head format table, the protocol and knowledge bases built with the program's
 // own field list. Tests run the procedures and compare the bytes of the port file.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,17 +20,14 @@
 #include "platform/runtime.h"
 #include "platform/workarea.h"
 #include "printing/controls.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/program.h"
 #include "tests/support/setup.h"
 
 namespace print_test {
 
 using platform::Value;
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using support::slurp;
 
 // A question of a knowledge base.
 struct Question {
@@ -75,22 +69,13 @@ inline std::map<std::string, std::string> tokenControls() {
             {"P_BLAU", "\"[bl]\""},   {"P_MAGENT", "\"[mg]\""}, {"P_CYAN", "\"[cy]\""}};
 }
 
-class PrintTest : public support::InWorkDir {
+class PrintTest : public support::HeldProgram<support::InWorkDir> {
   protected:
     void SetUp() override {
-        InWorkDir::SetUp();
-        rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                                 std::make_unique<support::WatchTerminal>());
-        p = std::make_unique<frame::Program>(*rt);
-        frame::prepare(*p, "", "");
+        HeldProgram::SetUp();
         for (int i = 1; i <= 6; ++i) p->v.mfzeile[i].set(Value(std::string(70, ' ')));
         p->v.day.set(Value(platform::dateFromYmd(2026, 3, 9)));
         p->v.mfdatei.set(Value("START"));
-    }
-    void TearDown() override {
-        p.reset();
-        rt.reset();
-        InWorkDir::TearDown();
     }
 
     // --- tables ----------------------------------------------------------------------
@@ -200,17 +185,12 @@ class PrintTest : public support::InWorkDir {
         term().pushText(copies);
         term().pushKeys({platform::key::Enter});
     }
-    support::WatchTerminal& term() { return support::watchTerminal(*rt); }
-    std::string row(int r) const { return tervan_test::rowText(rt->screen, r); }
     void select(int area) { platform::dbselectarea(*rt, area); }
     static int select(platform::Runtime& r) { return platform::select(r); }
     std::string printed(const std::string& file = "lpt1.prn") const {
         rt->printer.close();
-        return slurp(file);
+        return support::slurp(file);
     }
-
-    std::unique_ptr<platform::Runtime> rt;
-    std::unique_ptr<frame::Program> p;
 };
 
 }  // namespace print_test

@@ -1,7 +1,7 @@
-// prman_fixture — the print manager in a temporary copy of the delivered data set: a
-// headless program as `start` leaves it (printer setup in area 7 under `druart` with its
-// index P_NR, area 1 selected, the menu arrays filled), key scripts, and readers of the
-// tables on disk.
+// prman_fixture — the print manager in a temporary copy of the delivered data set: the
+// program under test (support::TestProgram) as `start` leaves it (printer setup in area 7 under
+// `druart` with its index P_NR, area 1 selected, the menu arrays filled), key scripts, and readers
+// of the tables on disk.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
-#include "tests/platform/screen_text.h"
+#include "tests/support/program.h"
 #include "tests/support/setup.h"
 
 namespace prman_test {
@@ -27,20 +27,11 @@ namespace fs = std::filesystem;
 using platform::Value;
 namespace key = platform::key;
 
-class PrmanTest : public support::InDataCopy {
+class PrmanTest : public support::HeldProgram<support::InDataCopy> {
   protected:
     void SetUp() override {
-        InDataCopy::SetUp();
-        rt = std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                                 std::make_unique<platform::HeadlessTerminal>());
-        p = std::make_unique<frame::Program>(*rt);
-        frame::prepare(*p, "", "");
+        HeldProgram::SetUp();
         frame::openTables(*p);
-    }
-    void TearDown() override {
-        p.reset();
-        rt.reset();
-        InDataCopy::TearDown();
     }
 
     // Runs `proc` with the keys given; the test fails when the script runs out first.
@@ -66,7 +57,6 @@ class PrmanTest : public support::InDataCopy {
         }
         return false;
     }
-    std::string color(int r, int c) const { return tervan_test::cellColor(rt->screen, r, c); }
 
     // The values of field `field` of every record of table `file`, in physical order, read in
     // a spare work area; the current area is selected again.
@@ -87,14 +77,7 @@ class PrmanTest : public support::InDataCopy {
         return column(file, field).at(size_t(recno - 1));
     }
 
-    platform::HeadlessTerminal& term() { return *rt->headless(); }
-    std::string row(int r, int col = 0, int len = 80) const {
-        return tervan_test::rowText(rt->screen, r, col, len);
-    }
     void select(int area) { platform::dbselectarea(*rt, area); }
-
-    std::unique_ptr<platform::Runtime> rt;
-    std::unique_ptr<frame::Program> p;
 };
 
 }  // namespace prman_test

@@ -13,7 +13,7 @@
 #include "platform/memfile.h"
 #include "platform/screen_ops.h"
 #include "platform/setting.h"
-#include "print_fixture.h"
+#include "tests/printing/print_fixture.h"
 
 namespace {
 
@@ -502,7 +502,7 @@ TEST_F(Report, PrintedPartIsInTheFileWhenAnErrorIsReported) {
     makeSetup(controls);
     std::string atError;
     rt->err.errorblock([&](platform::ErrorInfo&) -> Value {
-        atError = print_test::slurp("lpt1.prn");
+        atError = support::slurp("lpt1.prn");
         throw platform::QuitException{1};
     });
     makeBase("START", {kFull});

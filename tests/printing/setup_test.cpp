@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/setting.h"
-#include "print_fixture.h"
+#include "tests/printing/print_fixture.h"
 
 namespace {
 

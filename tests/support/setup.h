@@ -1,6 +1,5 @@
-// setup — the parts every program test is built from: a working directory (empty, or a copy
-// of the delivered data set), a terminal that lets a test watch each key read, a runtime on
-// the test clock with that terminal, and the structures of the delivered tables.
+// setup — the working directory of a test (empty, or a copy of the delivered data set) and
+// the structures of the delivered tables. The program under test is in program.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,14 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/dbf.h"
-#include "platform/runtime.h"
+#include "tests/support/files.h"
 
 namespace support {
 
@@ -29,18 +26,23 @@ inline void copyDeliveredData(const fs::path& dir) {
 }
 
 // Each test runs in a fresh temporary directory as the current directory, as the program
-// runs in its own; the directory is removed afterwards.
+// runs in its own; the directory is removed afterwards. The directory is entered on
+// construction, so that a program a fixture builds after it (support::TestProgram) starts
+// there and closes its tables there before the directory goes.
 class InWorkDir : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
+    InWorkDir() : old_(fs::current_path()) {
         char tmpl[] = "/tmp/tervan-test-XXXXXX";
         dir_ = mkdtemp(tmpl);
         fs::current_path(dir_);
     }
-    void TearDown() override {
+    ~InWorkDir() override {
         fs::current_path(old_);
         fs::remove_all(dir_);
+    }
+    // Empties the directory, as a new test finds it.
+    void fresh() {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
     }
     fs::path old_, dir_;
 };
@@ -48,32 +50,14 @@ class InWorkDir : public ::testing::Test {
 // The same, with a copy of the delivered data set in the directory.
 class InDataCopy : public InWorkDir {
   protected:
-    void SetUp() override {
-        InWorkDir::SetUp();
+    InDataCopy() { copyDeliveredData(dir_); }
+    // Replaces the directory's contents by the delivered data set.
+    void fresh() {
+        InWorkDir::fresh();
         copyDeliveredData(dir_);
     }
+    void freshData() { fresh(); }  // the name the scenario tests use
 };
-
-// A headless terminal that runs `onWait` each time the program waits for a key, so a test
-// can look at the screen (or the program) while a procedure waits.
-struct WatchTerminal : platform::HeadlessTerminal {
-    using platform::HeadlessTerminal::HeadlessTerminal;
-    std::function<void()> onWait;
-    int readKey(int timeoutMs) override {
-        if (onWait) onWait();
-        return platform::HeadlessTerminal::readKey(timeoutMs);
-    }
-};
-
-// A runtime on the test clock with a watching terminal (colour or monochrome display).
-inline std::unique_ptr<platform::Runtime> makeRuntime(bool colourDisplay = true) {
-    return std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
-                                               std::make_unique<WatchTerminal>(colourDisplay));
-}
-
-inline WatchTerminal& watchTerminal(platform::Runtime& rt) {
-    return static_cast<WatchTerminal&>(*rt.headless());
-}
 
 // The fields of the delivered table `name` as its readable source in data/ defines them
 // ("field NAME TYPE LEN [DEC]" lines), so that tests build their tables as delivered.

@@ -1,50 +1,25 @@
-// tabletest — helpers shared by the table tests: a temporary working directory, reading and
-// writing raw file bytes, and a small table with memo texts to work on.
+// tabletest — helpers shared by the table tests: the program's table settings, a run with the
+// disk failing, and a small table with memo texts to work on.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/runtime.h"
 #include "platform/workarea.h"
-#include "quiet_runtime.h"
+#include "tests/support/files.h"
+#include "tests/support/quiet_runtime.h"
+#include "tests/support/setup.h"
 
 namespace tabletest {
 
-// Runs each test in a fresh temporary directory (the current directory, as for the program).
-class InTempDir : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/tervan-tables-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path old_, dir_;
-};
-
-inline std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A runtime for table tests: fixed clock, no terminal.
-using TableRuntime = testrt::QuietRuntime;
+// The names the table tests knew the shared helpers by, kept for tests written against them
+// (InTempDir a class of its own, so that `InTempDir::SetUp()` still names it).
+struct InTempDir : support::InWorkDir {};
+using support::slurp;
+using support::spit;
+using TableRuntime = support::QuietRuntime;
 
 // A runtime with the program's table settings.
 inline void programSettings(platform::Runtime& rt) {
@@ -76,7 +51,7 @@ class RecordingErrors : public InTempDir {
 inline std::optional<platform::ErrorInfo> withDiskFailingAfter(
     long okMutations, const std::function<void(platform::Runtime&)>& op) {
     std::optional<platform::ErrorInfo> failure;
-    TableRuntime rt;
+    support::QuietRuntime rt;
     programSettings(rt);
     platform::dbusearea(rt, false, "kb");
     rt.files.failAfter(okMutations);

@@ -1,13 +1,13 @@
-// quiet_runtime — a runtime for tests that need no screen: a fixed clock and a terminal that
-// never shows anything and never has a key. Shared by the table tests (tabletest.h) and the
-// language-unit tests (lang_runtime.h).
+// quiet_runtime — the runtime for tests that need no screen: a fixed clock and a terminal
+// that never shows anything and never has a key. Free of GoogleTest, so the fuzz targets
+// use it too.
 #pragma once
 
 #include <memory>
 
 #include "platform/runtime.h"
 
-namespace testrt {
+namespace support {
 
 // A terminal that is never used: these tests draw nothing and read no keys.
 struct NoTerminal : platform::Terminal {
@@ -23,4 +23,11 @@ struct QuietRuntime : platform::Runtime {
                             std::make_unique<NoTerminal>()) {}
 };
 
-}  // namespace testrt
+}  // namespace support
+
+// The name the language tests knew this runtime by, kept for tests written against it.
+namespace langtest {
+inline std::unique_ptr<platform::Runtime> makeRuntime() {
+    return std::make_unique<support::QuietRuntime>();
+}
+}  // namespace langtest
