@@ -5,7 +5,7 @@
 
 #include "knowledge/kbtable.h"
 #include "platform/funcs.h"
-#include "platform/tabletest.h"
+#include "tests/support/tabletest.h"
 #include "platform/workarea.h"
 
 namespace {

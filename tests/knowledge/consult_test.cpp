@@ -218,7 +218,7 @@ TEST_F(ConsultScenario, AnEmptyBaseIsNotEntered) {
             dbclosearea(rt);
         }
         makeBase(rt, "TERV", {{{"SPJA", c.byJump}, {"KB_JA", "LEER"}}});
-        term().messages.clear();
+        term().shots.clear();
         if (c.byJump) {
             keys({J, Esc, Esc});  // the message, then the question asked again
         } else {

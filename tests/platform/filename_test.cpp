@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 

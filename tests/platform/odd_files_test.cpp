@@ -14,7 +14,7 @@
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/memfile.h"
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 #include "tests/support/as_user.h"
 
 using namespace platform;

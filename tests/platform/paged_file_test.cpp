@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "tabletest.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 using tabletest::slurp;
