@@ -11,7 +11,7 @@
 
 #include "platform/keyboard.h"
 #include "tests/frame/datadir.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/as_user.h"
 
 namespace {
 
@@ -80,15 +80,15 @@ TEST_F(PasswordFile, AFileThatCannotBeUsedKeepsEveryGateClosed) {
 
 // As an ordinary user, a upass.mem of mode 000 cannot be read: the gates stay closed.
 TEST_F(PasswordFile, AFileTheUserCannotReadKeepsEveryGateClosed) {
-    ASSERT_TRUE(support::giveToNobody(dir_));
+    ASSERT_TRUE(support::giveToOrdinaryUser(dir_));
     ::chmod("upass.mem", 0);
     for (int item : kGuardedItems) {
-        int code = support::asNobody([item] {
-            return gateClosedSaying(true, item, "upass.mem kann nicht gelesen werden: kein Zugang!")
-                       ? 0
-                       : 1;
+        std::string failed = support::asOrdinaryUser([item] {
+            bool closed =
+                gateClosedSaying(true, item, "upass.mem kann nicht gelesen werden: kein Zugang!");
+            return std::string(closed ? "" : "the gate opened or said something else");
         });
-        EXPECT_EQ(code, 0) << "item " << item;
+        EXPECT_EQ(failed, "") << "item " << item;
     }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/as_user.h"
 
 namespace {
 
@@ -455,11 +455,13 @@ TEST_F(Start, ASettingsFileThatCouldNotBeReadIsNotOverwritten) {
 
 // The same as an ordinary user with udat.mem of mode 000.
 TEST_F(Start, ASettingsFileTheUserCannotReadIsNotOverwritten) {
-    ASSERT_TRUE(support::giveToNobody(dir_));
+    ASSERT_TRUE(support::giveToOrdinaryUser(dir_));
     ::chmod("udat.mem", 0);
     std::string b = datadir::slurp("udat.mem");
-    int code = support::asNobody([] { return savesHeadLinesPastAnUnreadSettingsFile() ? 0 : 1; });
-    EXPECT_EQ(code, 0);
+    std::string failed = support::asOrdinaryUser([] {
+        return std::string(savesHeadLinesPastAnUnreadSettingsFile() ? "" : "udat.mem was written");
+    });
+    EXPECT_EQ(failed, "");
     EXPECT_EQ(datadir::slurp("udat.mem"), b);
 }
 

@@ -1,18 +1,20 @@
 // as_user — runs a piece of a test as an ordinary user, for the cases where the permission
 // bits of a file matter: the suite runs as root in CI, and root may write any file.
 //
-// asOrdinaryUser forks; the child drops to the unprivileged user 65534 (nobody) for good,
-// runs the case in the current directory and hands back a text (empty when all went as
+// asOrdinaryUser forks; the child drops to the unprivileged user 65534 (nobody) for good (a
+// test run by an ordinary user stays that user), runs the case in the current directory and hands back a text (empty when all went as
 // expected, else what went wrong) through a pipe; the parent waits and returns that text.
 // The current directory is opened to all first, so that the user may create files there.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,6 +24,17 @@ inline constexpr uid_t kOrdinaryUser = 65534;
 
 // Whether the test process may become another user (it runs as root).
 inline bool canDropToOrdinaryUser() { return ::geteuid() == 0; }
+
+// Hands `dir` and everything below it to the ordinary user, so that it can work there as the
+// program works in its directory (as root; otherwise the files are the user's already).
+// False when a file could not be handed over.
+inline bool giveToOrdinaryUser(const std::filesystem::path& dir) {
+    if (::geteuid() != 0) return true;
+    bool ok = ::chown(dir.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        ok = ::lchown(e.path().c_str(), kOrdinaryUser, kOrdinaryUser) == 0 && ok;
+    return ok;
+}
 
 // Runs `fn` as the user kOrdinaryUser in a child process and returns its text; a child that
 // could not drop its rights, threw or died returns a text that says so.
@@ -33,7 +46,10 @@ inline std::string asOrdinaryUser(const std::function<std::string()>& fn) {
     if (pid == 0) {
         ::close(fds[0]);
         std::string out;
-        if (::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0 || ::getuid() == 0) {
+        bool dropped = ::geteuid() != 0 ||
+                       (::setgroups(0, nullptr) == 0 && ::setgid(kOrdinaryUser) == 0 &&
+                        ::setuid(kOrdinaryUser) == 0 && ::getuid() != 0);
+        if (!dropped) {
             out = "could not become an ordinary user";
         } else {
             try {
