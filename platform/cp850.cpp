@@ -136,4 +136,11 @@ std::string cp850ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string asciiUpper(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
 }  // namespace platform

@@ -34,4 +34,9 @@ void appendUtf8(std::string& out, char32_t c);
 // well-formed UTF-8 (a bad lead or continuation byte, an overlong form, a cut sequence).
 bool decodeUtf8(std::string_view bytes, std::u32string& out);
 
+// `bytes` with the ASCII letters a-z in upper case and every other byte as it is: names of
+// fields, aliases and settings are compared this way, whatever the locale and without
+// touching the code page's own letters.
+std::string asciiUpper(std::string_view bytes);
+
 }  // namespace platform

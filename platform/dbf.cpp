@@ -79,12 +79,6 @@ void put16(char* p, uint16_t v) {
     p[1] = char(v >> 8);
 }
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 // The 32-byte table header plus the field descriptors and the 0x0D terminator.
 std::string headerBytes(const std::vector<Field>& fields, uint32_t count, uint32_t recLen,
                         const CivilTime& today, bool memo) {
@@ -162,8 +156,8 @@ std::vector<FieldDef> normalize(const std::vector<FieldDef>& defs, const std::st
     std::vector<FieldDef> out;
     long recLen = 1;
     for (const auto& d : defs) {
-        FieldDef f{upper(d.name), char(std::toupper(static_cast<unsigned char>(d.type))), d.len,
-                   d.dec};
+        FieldDef f{asciiUpper(d.name), char(std::toupper(static_cast<unsigned char>(d.type))),
+                   d.len, d.dec};
         if (f.type != 'N') f.dec = 0;
         f.len = fixedWidth(f.type, f.len);
         bool dup = std::any_of(out.begin(), out.end(),
@@ -400,7 +394,7 @@ void Table::readFields(const std::vector<char>& head) {
             fault(eg::Corruption, "Feldbeschreibung ist abgeschnitten", path_, at);
         const char* d = &head[at];
         Field f;
-        f.name = upper(std::string(d, strnlen(d, 11)));
+        f.name = asciiUpper(std::string(d, strnlen(d, 11)));
         f.type = d[11];
         f.len = static_cast<unsigned char>(d[16]);
         f.dec = f.type == 'N' ? static_cast<unsigned char>(d[17]) : 0;
@@ -454,7 +448,7 @@ std::vector<FieldDef> Table::structure() const {
 }
 
 int Table::fieldIndex(std::string_view name) const {
-    auto it = byName_.find(upper(name));
+    auto it = byName_.find(asciiUpper(name));
     return it == byName_.end() ? -1 : it->second;
 }
 

@@ -1,20 +1,15 @@
 // setting — SET by number: one flat table from numbers to Settings fields.
 #include "platform/setting.h"
 
-#include <cctype>
 #include <string>
 
+#include "platform/cp850.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
 
 namespace platform {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Raises the wrong-argument error for SET(n, v); nothing is changed.
 void badArgument(Runtime& rt, int n) {
@@ -26,8 +21,8 @@ void badArgument(Runtime& rt, int n) {
 // A switch: a logical, or the text "ON"/"OFF" in any case.
 bool toSwitch(Runtime& rt, int n, const Value& v, bool& out) {
     if (v.isLogical()) return out = v.logical(), true;
-    if (v.isChar() && (upper(v.str()) == "ON" || upper(v.str()) == "OFF"))
-        return out = upper(v.str()) == "ON", true;
+    if (v.isChar() && (asciiUpper(v.str()) == "ON" || asciiUpper(v.str()) == "OFF"))
+        return out = asciiUpper(v.str()) == "ON", true;
     badArgument(rt, n);
     return false;
 }
@@ -47,7 +42,7 @@ bool toText(Runtime& rt, int n, const Value& v, std::string& out) {
 // Setting 20: "PRINTER" directs positioned output to the printer, anything else to the screen.
 void setDevice(Runtime& rt, const Value& v) {
     std::string device;
-    if (toText(rt, 20, v, device)) rt.set.deviceToPrinter = upper(device) == "PRINTER";
+    if (toText(rt, 20, v, device)) rt.set.deviceToPrinter = asciiUpper(device) == "PRINTER";
 }
 
 void setPort(Runtime& rt, const Value& v) {

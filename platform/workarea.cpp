@@ -17,17 +17,11 @@ using detail::OpenTable;
 
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 // The alias a table gets when none is given: its file's base name.
 std::string baseAlias(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    return upper(name.substr(0, name.find('.')));
+    return asciiUpper(name.substr(0, name.find('.')));
 }
 
 // An open table of another area on the same file, to share.
@@ -294,7 +288,7 @@ void dbusearea(Runtime& rt, bool newArea, const std::string& file, const std::st
             throw;
         }
     });
-    std::string name = alias.empty() ? baseAlias(path) : upper(alias);
+    std::string name = alias.empty() ? baseAlias(path) : asciiUpper(alias);
     if (!tab) {
         a.missingFile = path;
         a.missingAlias = name;

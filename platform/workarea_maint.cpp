@@ -344,15 +344,11 @@ std::vector<SortKey> parseKeys(const dbf::Table& t, const std::vector<std::strin
     return out;
 }
 
-std::string folded(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // -1, 0, 1 for two values of the same field.
 int compare(const Value& x, const Value& y, bool ignoreCase) {
     if (x.isChar()) {
-        int c = ignoreCase ? folded(x.str()).compare(folded(y.str())) : x.str().compare(y.str());
+        int c = ignoreCase ? asciiUpper(x.str()).compare(asciiUpper(y.str()))
+                           : x.str().compare(y.str());
         return (c > 0) - (c < 0);
     }
     double a = x.isNumber() ? x.number() : x.isDate() ? double(x.date().day) : double(x.logical());
