@@ -19,7 +19,7 @@
 
 #include "platform/memfile.h"
 #include "platform/workarea.h"
-#include "tests/platform/quiet_runtime.h"
+#include "tests/support/quiet_runtime.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ struct Row {
 // Builds "s.dbf" with a character, a numeric, a logical, a date and a memo field, the rows
 // given, and (when `indexed`) an index on NAME; returns the fuzz input.
 std::string tableSeed(const std::vector<Row>& rows, bool indexed) {
-    testrt::QuietRuntime rt;
+    support::QuietRuntime rt;
     for (const char* f : {"s.dbf", "s.dbt", "s.idx"}) fs::remove(f);
     dbcreate(rt, "s.dbf",
              {{"NAME", 'C', 12, 0}, {"AMOUNT", 'N', 8, 2}, {"OK", 'L', 1, 0},
