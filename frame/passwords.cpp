@@ -19,12 +19,12 @@
 #include <crypt.h>
 
 #include <memory>
-#include <stdexcept>
 
 #include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
+#include "platform/error.h"
 #include "platform/funcs.h"
 #include "platform/get.h"
 #include "platform/screen_ops.h"
@@ -50,7 +50,9 @@ std::string hashWith(std::string_view entry, const std::string& setting) {
 std::string newSalt() {
     char out[CRYPT_GENSALT_OUTPUT_SIZE];
     if (crypt_gensalt_rn("$y$", 0, nullptr, 0, out, sizeof out) == nullptr)
-        throw std::runtime_error("Keine Zufallsquelle, um ein Passwort zu speichern");
+        throw platform::ErrorException(
+            platform::makeError(platform::eg::Write, 0,
+                                "Keine Zufallsquelle, um ein Passwort zu speichern", "upass.mem"));
     return out;
 }
 
@@ -89,7 +91,9 @@ bool passwordMatches(const Value& stored, std::string_view entry) {
 std::string passwordStore(std::string_view entry) {
     if (platform::trim(entry).empty()) return platform::space(kLength);
     std::string h = hashWith(entry, newSalt());
-    if (h.empty()) throw std::runtime_error("Bilden des Passwort-Hashes fehlgeschlagen");
+    if (h.empty())
+        throw platform::ErrorException(platform::makeError(
+            platform::eg::Write, 0, "Bilden des Passwort-Hashes fehlgeschlagen", "upass.mem"));
     return h;
 }
 
