@@ -1,4 +1,11 @@
 // errors — the program's error handler `zverror` and its message `errormessa`.
+//
+// Owns: the alert an error of the runtime or the program shows, its choices (Abbrechen,
+// Wiederholen, Ignorieren, Verlassen, as the error allows them), and the last message on a
+// cleared screen when the user ends the program there.
+// Does not own: raising errors and retrying the operation (platform error), the texts of the
+// runtime's own errors (platform), ending the process (app/main, through QuitException).
+// Calls below: platform alert, memo_text (word wrap), screen_ops, funcs; state (colours).
 #pragma once
 
 #include <string>

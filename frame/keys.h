@@ -1,8 +1,10 @@
 // keys — key reading, the beep, data characters, the menu callback and key bindings.
 //
 // Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func`, the menu screen
-// (`menuChoice`) and the binding of program procedures to keys. The J/N dialogs are in
-// dialogs.
+// (`menuChoice`) and the binding of program procedures to keys.
+// Does not own: the dialogs that read an answer (dialogs), the key codes and the typed-ahead
+// buffer (platform keyboard), the texts of the key bars (messages).
+// Calls below: platform keyboard; messages, windows, state.
 #pragma once
 
 #include <span>

@@ -1,6 +1,12 @@
 // memo — the memo editor window: `memo`, its user function `mfunc`, `me_schat`, `memohelp`,
 // and the key procedures `pgup` and `pgdn` (`fertig` lives in state.h, bound at init).
 //
+// Owns: the memo window's frame, status row and requests of its user function.
+// Does not own: the editor itself (platform memoedit), text import and export with the file
+// picker (import_export), storing the text in a table (the callers).
+// Calls below: platform memoedit, get, keyboard, screen_ops, workarea, setting;
+// import_export, messages, windows, out, state.
+//
 // The caller stores the text in `memofile` and the window kind in `mwin` (1 question,
 // 2 help text, 3 yes answer, 4 no answer, 5 previous question, 6 remark), then calls memo;
 // afterwards `memofile` holds the result and `ret_val` the last code of mfunc.

@@ -2,6 +2,9 @@
 //
 // Owns: `meldung`, `meldung2`, `winmit` with its table of key-bar and title texts,
 // `center`, `rechts`.
+// Does not own: alerts (platform alert, errors), questions and entries on row 23 (dialogs).
+// Calls below: platform screen_ops, keyboard (a message that waits for Esc), funcs, cp850;
+// keys, out, state.
 #pragma once
 
 #include <string>

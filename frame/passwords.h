@@ -3,6 +3,9 @@
 // Owns: `pass`, and the stored form of a password in `upass.mem`: a salted hash, never the
 // clear text. Ten blanks (or an empty value) mean "not set"; a plain ten-character value
 // found in an older file is still accepted.
+// Does not own: whether upass.mem could be read and what that means for the gates
+// (passfile), changing the passwords (tinst).
+// Calls below: libcrypt; platform get, screen_ops, funcs, error; dialogs, messages, out, state.
 #pragma once
 
 #include <string>

@@ -1,6 +1,10 @@
 // windows — the recurring screens and the framed windows with drop shadows.
 //
 // Owns: `mainw`, `helpw`, `workw`, `workw2`, `w_schat`, `to_schat`, `dtsystem`, `pad`.
+// Does not own: the texts of titles and key bars (messages), the head box of the main frame
+// (kopf1), which base is current (basename).
+// Calls below: platform screen_ops, keyboard, dates, funcs, cp850; basename, messages, out,
+// state.
 #pragma once
 
 #include <string>
