@@ -9,11 +9,11 @@
 #include "frame/dialogs.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
-#include "frame/scramble.h"
 #include "frame/state.h"
 #include "frame/windows.h"
 #include "knowledge/consult_keys.h"
 #include "knowledge/heads.h"
+#include "knowledge/kbtable.h"
 #include "knowledge/stack.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
@@ -67,7 +67,7 @@ std::optional<long> link(Program& p, const char* name) {
     ErrorInfo e = makeError(eg::Corruption, 0,
                             std::string(name) + " = " + alltrim(str(n, 20, 0)) + " in Satz " +
                                 std::to_string(recno(rt)) + cp850(u8": kein Satz dieser Datei"),
-                            lower(alltrim(currentBase(p))) + ".dbf");
+                            lower(alltrim(baseAtCurrentLevel(p))) + ".dbf");
     e.candefault = true;
     rt.err.raise(std::move(e));
     return std::nullopt;
@@ -85,7 +85,7 @@ void logQuestion(Program& p) {
     dbgobottom(rt);
     dbappend(rt);
     dbselectarea(rt, frame::area::Base);
-    alias_field(rt, "tproto", "LT_DBF", Value(currentBase(p)));
+    alias_field(rt, "tproto", "LT_DBF", Value(baseAtCurrentLevel(p)));
     alias_field(rt, "tproto", "LT_NR", Value(long(p.v.mt_nr.get().numberOr())));
     alias_field(rt, "tproto", "LRECNO", Value(rec));
 }
@@ -121,7 +121,7 @@ void markAnswer(Program& p, const Side& s) {
     alias_field(rt, "tproto", s.flag, Value(true));
     if (field(p, "NSJA") > 0 || field(p, "NSNEIN") > 0 || flag(p, "SPJA") || flag(p, "SPNEIN")) {
         p.v.mrecno.set(Value(recno(rt)));
-        p.v.mskb.set(Value(currentBase(p)));
+        p.v.mskb.set(Value(baseAtCurrentLevel(p)));
         p.v.mmaja.set(fieldget(rt, "MA_JA"));
         p.v.mmanein.set(fieldget(rt, "MA_NEIN"));
     }
@@ -278,16 +278,6 @@ void resetRecord(Runtime& rt, const dbf::RecordView& r, int remark) {
 
 }  // namespace
 
-std::string currentBase(Program& p) {
-    return (long(p.v.mt_nr.get().numberOr()) == 1 ? p.v.mfdatei : p.v.mtdatei).get().strOr();
-}
-
-std::string shownText(Program& p, std::string_view fieldName, std::string_view countField) {
-    std::string stored = fieldget(p.rt, fieldName).strOr();
-    if (!fieldget(p.rt, "CRYPTED").logicalOr()) return stored;
-    return frame::decrypt(stored, int(long(fieldget(p.rt, countField).numberOr())));
-}
-
 // The six resets in one pass over the table: the result is that of six passes, at a sixth
 // of the disk work.
 void abfinit(Program& p) {
@@ -319,7 +309,7 @@ std::string checkConsultation(Program& p) {
     long depth = long(p.v.mt_nr.get().numberOr());
     if (depth < 1 || depth > long(p.v.mt_max.get().numberOr())) return "S1: depth out of range";
     dbselectarea(rt, frame::area::Base);
-    if (upper(alias(rt)) != upper(alltrim(currentBase(p)))) return "S2: area 1 is " + alias(rt);
+    if (upper(alias(rt)) != upper(alltrim(baseAtCurrentLevel(p)))) return "S2: area 1 is " + alias(rt);
     if (depth > 1 && p.mt_dbf.at(0) != p.v.mfdatei.get().strOr()) return "S2: entry 1 of mt_dbf";
     long rec = recno(rt);
     dbselectarea(rt, frame::area::Protocol);
@@ -328,7 +318,7 @@ std::string checkConsultation(Program& p) {
     std::string fault;
     if (recno(rt) != at)
         fault = "P1: protocol not on its last record";
-    else if (alltrim(fieldget(rt, "LT_DBF").strOr()) != alltrim(currentBase(p)) ||
+    else if (alltrim(fieldget(rt, "LT_DBF").strOr()) != alltrim(baseAtCurrentLevel(p)) ||
              long(fieldget(rt, "LT_NR").numberOr()) != depth ||
              long(fieldget(rt, "LRECNO").numberOr()) != rec)
         fault = "P1: last protocol record does not name the question asked";

@@ -13,7 +13,7 @@
 // 2 = the protocol "tproto.omb" (alias tproto: LT_DBF, LT_NR, LRECNO, AJA, ANEIN).
 // Public variables: reads mfdatei, mtdatei, mt_nr, mt_max; writes mt_help, mhelp, mabfrage,
 // memofile, mwin, mdatei, mrecno, msrecno, mskb, mmaja, mmanein, mverzja.
-// Calls: frame (meldung, winmit, syscolor, workw2, to_schat, memo, decrypt), heads (kopf2),
+// Calls: frame (meldung, winmit, syscolor, workw2, to_schat, memo), heads (kopf2), kbtable (shownText),
 // stack, consult_keys, platform (workarea, get, screen_ops, keyboard).
 //
 // States of one call of abfragen (each with the function that performs the step):
@@ -60,13 +60,6 @@ void abfinit(Program& p);
 // `abfragen`: runs the question loop until it has to leave; on return mhelp or mt_help is
 // true when the caller must call it again.
 void abfragen(Program& p);
-
-// The text of memo field `field` of the current record as the user reads it: descrambled
-// with the scramble count in `countField` when the record's CRYPTED is set.
-std::string shownText(Program& p, std::string_view field, std::string_view countField);
-
-// The name of the base open at the current depth: mfdatei at depth 1, else mtdatei.
-std::string currentBase(Program& p);
 
 // A failed step of the consultation or the stack: the frame's failure message (status
 // message 10 with the text, then the row cleared).

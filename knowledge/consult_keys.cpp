@@ -9,6 +9,7 @@
 #include "frame/memo.h"
 #include "frame/messages.h"
 #include "knowledge/consult.h"
+#include "knowledge/kbtable.h"
 #include "knowledge/stack.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"

@@ -12,7 +12,7 @@
 // same record); 3 = another base, opened and closed inside vfrage only.
 // Public variables: writes mhelp, memofile, mwin, mswin, mdatei (vfrage: the other base);
 // reads mt_nr, ret_val.
-// Calls: frame (meldung, winmit, memo, decrypt through consult's shownText), platform.
+// Calls: frame (meldung, winmit, memo, decrypt through kbtable's shownText), platform.
 #pragma once
 
 #include "frame/program.h"

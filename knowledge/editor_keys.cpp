@@ -10,7 +10,7 @@
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/pubval.h"
-#include "knowledge/consult.h"
+#include "knowledge/kbtable.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/get.h"

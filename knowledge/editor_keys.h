@@ -6,11 +6,11 @@
 // with its range check; which keys the form binds (Ctrl+F10 `pgup`, Alt+F10 `pgdn`, F3
 // `vfrage2` for the whole form, F9 `sprung` on the branch questions).
 // Does not own: the form and its steps (editor), the memo window, `pgup` and `pgdn`
-// (frame/memo), descrambling (consult: shownText), the messages (frame/messages).
+// (frame/memo), descrambling (kbtable: shownText), the messages (frame/messages).
 // Work area 1: the base, on the edited question (read AUSVJA, AUSVNEIN; of the parent FRAGE,
 // PSF, CRYPTED; written NSJA, NSNEIN). Publics: reads mverzja, mteil, mwin; writes mhelp,
 // memofile, mwin, mswin.
-// Calls: frame (memo, meldung, meldung2), consult (shownText), platform (get, keyboard,
+// Calls: frame (memo, meldung, meldung2), kbtable (shownText), platform (get, keyboard,
 // screen_ops, workarea).
 #pragma once
 

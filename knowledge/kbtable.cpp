@@ -3,6 +3,7 @@
 #include "knowledge/kbtable.h"
 
 #include "frame/messages.h"
+#include "frame/scramble.h"
 #include "platform/error.h"
 #include "platform/filename.h"
 #include "platform/files.h"
@@ -114,6 +115,12 @@ void writeNewBaseHead(Program& p, const std::string& name) {
         rt.files.replace(path, bytes);
         return 0;
     });
+}
+
+std::string shownText(Program& p, std::string_view fieldName, std::string_view countField) {
+    std::string stored = platform::fieldget(p.rt, fieldName).strOr();
+    if (!platform::fieldget(p.rt, "CRYPTED").logicalOr()) return stored;
+    return frame::decrypt(stored, int(long(platform::fieldget(p.rt, countField).numberOr())));
 }
 
 }  // namespace knowledge

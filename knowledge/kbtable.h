@@ -4,14 +4,16 @@
 // order in N.DBF), `cdbf`, which writes that list into a structure-extended table, and
 // `createBase`, which makes an empty base N.DBF/N.DBT with N.MEM copied from "terv.mem" (or
 // the new-base head when that template is missing), and
-// `keepStrayMemo`, which keeps a memo file without its table before a base of its name is made.
+// `keepStrayMemo`, which keeps a memo file without its table before a base of its name is made,
+// and `shownText`, a question's text as the user reads it (descrambled).
 // Does not own: reading or writing questions (consultation, editor), other ways to make a
 // base (knowledge-base files), the table format (platform dbf/workarea).
 // Calls below: platform workarea (dbcreate, dbusearea, dbappend, fieldput, dbclosearea) and
-// files (ferase, frename, copyfile); frame messages (row 23).
+// files (ferase, frename, copyfile); frame messages (row 23), scramble (decrypt).
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/program.h"
@@ -49,5 +51,9 @@ void setNewBaseHead(Program& p);
 // Writes the memory file of base `name` with the head of a new base, leaving the variables
 // as they are. A failed write goes to the error handler.
 void writeNewBaseHead(Program& p, const std::string& name);
+
+// The text of memo field `field` of the current record as the user reads it: descrambled
+// with the scramble count in `countField` when the record's CRYPTED is set.
+std::string shownText(Program& p, std::string_view field, std::string_view countField);
 
 }  // namespace knowledge

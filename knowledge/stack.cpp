@@ -6,7 +6,6 @@
 #include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/state.h"
-#include "knowledge/consult.h"
 #include "knowledge/consult_keys.h"
 #include "knowledge/dbf_list.h"
 #include "knowledge/heads.h"
@@ -52,7 +51,7 @@ const frame::NameField kTreeName{17, 7, "DBF_LA2", dbf_list};
 void askAndEnter(Program& p) {
     for (;;) {
         if (full(p)) {
-            failure(p, u8"Maximale Tiefe erreicht.");
+            frame::failure(p, u8"Maximale Tiefe erreicht.");
             return;
         }
         std::string name = frame::readName(p, kTreeName);
@@ -72,6 +71,10 @@ void askAndEnter(Program& p) {
 }
 
 }  // namespace
+
+std::string baseAtCurrentLevel(Program& p) {
+    return (long(p.v.mt_nr.get().numberOr()) == 1 ? p.v.mfdatei : p.v.mtdatei).get().strOr();
+}
 
 bool baseFileExists(Program& p, const std::string& name) {
     if (!frame::validBaseName(name)) return false;
@@ -114,7 +117,7 @@ void dbf_la3(Program& p) {
     Runtime& rt = p.rt;
     int mrow = row(rt), mcol = col(rt);
     if (full(p)) {
-        failure(p, u8"Maximale Tiefe erreicht.");
+        frame::failure(p, u8"Maximale Tiefe erreicht.");
         return;
     }
     enterLevel(p);

@@ -41,6 +41,10 @@ void dbf_la3(Program& p);
 // `dbf_we2`: returns one level up (nothing at depth 1), on the record left, with mhelp set.
 void dbf_we2(Program& p);
 
+// The name of the base open at the current level of the stack: mfdatei at depth 1, else
+// mtdatei (which differs from frame::currentBaseName, the base of the main menu).
+std::string baseAtCurrentLevel(Program& p);
+
 // Whether the base `name` can be entered: its ".DBF" file exists in the current directory.
 // Names are file names of the current directory only: a name holding a path separator, a
 // drive colon or a wildcard is never found.

@@ -1,7 +1,7 @@
 // body — blocks of a protocol record and their output.
 #include "printing/body.h"
 
-#include "knowledge/consult.h"
+#include "knowledge/kbtable.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/memo_text.h"
