@@ -89,12 +89,13 @@ void unbindKeys(Program& p, std::span<const KeyBinding> keys) {
     for (const KeyBinding& b : keys) platform::setkey(p.rt, b.key, {});
 }
 
-int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
-               int bottom) {
+int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items) {
+    constexpr int top = 10;
+    int bottom = top + int(items.size()) - 1;
     mainw(p);
     winmit(p, title, 6, 46);
     syscolor(p, colour::Menu);
-    int choice = platform::achoice(p.rt, 10, 10, bottom, 36, items, true, muFuncCallback(p));
+    int choice = platform::achoice(p.rt, top, 10, bottom, 36, items, true, muFuncCallback(p));
     syscolor(p, colour::Normal);
     return choice;
 }

@@ -37,9 +37,8 @@ struct KeyBinding {
 void bindKeys(Program& p, std::span<const KeyBinding> keys);
 void unbindKeys(Program& p, std::span<const KeyBinding> keys);
 // A menu screen: the main screen with `title` on row 6, the items in colour 4 from row 10
-// down to `bottom` in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
+// down, one row each, in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
 // item, 0 when the menu was left (mtaste tells with which key).
-int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items,
-               int bottom);
+int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items);
 
 }  // namespace frame

@@ -10,8 +10,8 @@
 // password's field shows a mask of ten middle dots (code 250), a password not set shows ten
 // blanks. Both are stand-ins (platform get): the first key that edits a field clears it, and
 // a field left without an edit stores nothing and keeps its password. A field left after an
-// edit shows what the typed text sets: the mask for a password, blanks for none. What an edited field
-// holds is exactly what was typed ("a·b" stays "a·b"), stored through passwordStore, so a
+// edit shows what the typed text sets: the mask for a password, blanks for none. What an edited
+// field holds is exactly what was typed ("a·b" stays "a·b"), stored through passwordStore, so a
 // field emptied removes the password and typing "neu" over the mask sets the password "neu".
 // The typed text is held in locals of the form, never in a public variable (no memory-file
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
@@ -232,7 +232,7 @@ void personalData(Program& p) {
 
 // Draws the menu screen and returns the chosen item (0 after Esc).
 int choose(Program& p) {
-    int choice = menuChoice(p, "oinst", p.menus.ainst, 14);
+    int choice = menuChoice(p, "oinst", p.menus.ainst);
     p.v.mzunter.set(Value(choice));
     return choice;
 }

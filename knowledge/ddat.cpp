@@ -109,8 +109,7 @@ void s_list(Program& p) {
 void ddat(Program& p) {
     const std::vector<std::string>& items = p.menus.addat;
     for (;;) {
-        int bottom = 10 + int(items.size()) - 1;  // one row per item
-        int choice = frame::menuChoice(p, " > DATEIWECHSEL < ", items, bottom);
+        int choice = frame::menuChoice(p, " > DATEIWECHSEL < ", items);
         p.v.munter.set(Value(choice));
         std::string done;  // what a base operation did, said on row 23 under the new head
         switch (choice) {

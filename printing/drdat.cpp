@@ -25,7 +25,7 @@ constexpr const char* kSortWork = "DRDAT.NEU.DBF";
 constexpr const char* kSortMemo = "DRDAT.NEU.DBT";
 
 // The menu screen and the choice (0 after Esc).
-int menu(Program& p) { return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat, 12); }
+int menu(Program& p) { return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat); }
 
 // `mp_fmt` from P_FMT of record number `n` of the printer setup; area 6 selected after.
 void chooseFormat(Program& p, int n) {

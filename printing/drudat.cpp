@@ -19,7 +19,7 @@ using platform::Value;
 namespace {
 
 // The menu screen and the choice (0 after Esc).
-int menu(Program& p) { return frame::menuChoice(p, " > DRUCKMANAGER < ", p.menus.adrudat, 12); }
+int menu(Program& p) { return frame::menuChoice(p, " > DRUCKMANAGER < ", p.menus.adrudat); }
 
 // Item 1: the printer setup in record-number order; its index is opened again afterwards,
 // and rebuilt when it no longer matches the table, so that the report printing finds the

@@ -224,7 +224,7 @@ void treport(Program& p) {
     platform::dbselectarea(p.rt, frame::area::Protocol);
     platform::dbusearea(p.rt, false, "TPROTO.OMB", "tproto");
     for (;;) {
-        int choice = frame::menuChoice(p, " > GUTACHTEN < ", p.menus.adruck, 12);
+        int choice = frame::menuChoice(p, " > GUTACHTEN < ", p.menus.adruck);
         p.v.mzunter.set(Value(choice));
         if (choice == 0) break;
         gdruck(p, choice);
