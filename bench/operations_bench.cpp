@@ -121,7 +121,7 @@ struct Process {
     void prepare() {
         frame::tsh_preamble(p);
         frame::init(p, "", "");
-        frame::declarePublics(p, 2);
+        frame::declarePublics(p, frame::PublicSet::Start);
         p.v.mfdatei.set(Value("KB"));
     }
     std::unique_ptr<platform::Runtime> rt;

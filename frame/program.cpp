@@ -57,12 +57,13 @@ void hidePasswords(platform::ExprCache& expr) {
 
 }  // namespace
 
-void declarePublics(Program& p, int which) {
-    if (which == 1) {
+void declarePublics(Program& p, PublicSet set) {
+    if (set == PublicSet::Init) {
         declareInitPublics(p.rt.vars, p.v);
         hidePasswords(p.rt.expr);
+    } else {
+        declareStartPublics(p.rt.vars, p.v);
     }
-    if (which == 2) declareStartPublics(p.rt.vars, p.v);
 }
 
 }  // namespace frame

@@ -66,8 +66,10 @@ struct Program {
     std::string passwordFileFault;
 };
 
-// Declares the public variables of `init` (which = 1) or of `start` (which = 2) in their
-// order and binds the handles of p.v.
-void declarePublics(Program& p, int which);
+// The two sets of public variables: those `init` declares and those `start` declares.
+enum class PublicSet { Init, Start };
+
+// Declares the public variables of `set` in their order and binds the handles of p.v.
+void declarePublics(Program& p, PublicSet set);
 
 }  // namespace frame

@@ -94,7 +94,7 @@ void tsh_preamble(Program& p) {
 
 void init(Program& p, std::string param1, std::string param2) {
     preamble(p);
-    declarePublics(p, 1);
+    declarePublics(p, PublicSet::Init);
     bool colour = colourSchemeChosen(p, param1, std::move(param2));
     for (int n = 1; n <= 11; ++n) p.v.color[n].set(Value(colorTable(n, colour)));
     syscolor(p, colour::Normal);

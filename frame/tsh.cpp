@@ -208,7 +208,7 @@ void mainPass(Program& p, const MainItems& items) {
 void prepare(Program& p, const std::string& param1, const std::string& param2) {
     tsh_preamble(p);
     init(p, param1, param2);
-    declarePublics(p, 2);
+    declarePublics(p, PublicSet::Start);
     p.v.mt_max.set(Value(kJumpDepth));
     p.mt_dbf.assign(kJumpDepth, "");
     p.mt_rec.assign(kJumpDepth, 0);

@@ -88,7 +88,7 @@ TEST(Syscolor, SelectsOnlyColoursOneToTwelve) {
 
 TEST(Init, PublicVariablesInOrderOfDeclaration) {
     Prog t;
-    frame::declarePublics(t.p, 2);
+    frame::declarePublics(t.p, frame::PublicSet::Start);
     std::vector<std::string> names = t.rt->vars.namesMatching("*");
     const std::vector<std::string> expected = {
         "MTASTE",     "MHAUPT",     "MUNTER",   "MZUNTER",    "M2PASS1",   "M2PASS2",    "DAY",

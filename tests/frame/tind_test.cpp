@@ -50,7 +50,7 @@ class Tind : public datadir::InDataCopy {
     // A program with the state that start gives it before the reorganisation.
     void prepare(Process& pr) {
         frame::init(pr.p, "", "");
-        frame::declarePublics(pr.p, 2);
+        frame::declarePublics(pr.p, frame::PublicSet::Start);
         pr.p.v.mfdatei.set(Value("TERV"));
     }
     void setUpDeleted() {

@@ -21,7 +21,7 @@ std::string line(int n) {
 struct Head : ::testing::Test {
     Prog pr;
     void SetUp() override {
-        frame::declarePublics(pr.p, 2);
+        frame::declarePublics(pr.p, frame::PublicSet::Start);
         pr.p.mt_dbf.assign(100, "");
         pr.p.v.mfdatei.set(Value("TERV"));
         pr.p.v.mversion.set(Value("3.01"));
