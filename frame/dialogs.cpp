@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kMessageRow = 23;
 
-// What row 23 says about a refused value; "" for a refused byte, which only beeps.
+// What row 23 says about a refused value; "" for a refused byte (or one past the end of a
+// field without a text for that), which only beeps.
 std::string refusalText(platform::Refusal what, const Entry& e) {
     switch (what) {
         case platform::Refusal::Date:
@@ -28,6 +29,7 @@ std::string refusalText(platform::Refusal what, const Entry& e) {
         case platform::Refusal::Invalid:
             return e.invalid;
         case platform::Refusal::Full:
+            return e.full;
         case platform::Refusal::Byte:
             break;
     }
@@ -39,7 +41,9 @@ std::string refusalText(platform::Refusal what, const Entry& e) {
 class Refusals {
   public:
     Refusals(Program& p, const Entry& e, bool quietRow)
-        : p_(p), e_(e), quietRow_(quietRow),
+        : p_(p),
+          e_(e),
+          quietRow_(quietRow),
           row_(platform::savescreen(p.rt, kMessageRow, 0, kMessageRow, 79)) {}
 
     void done() {

@@ -39,6 +39,9 @@ struct Entry {
     // What row 23 says when the field's condition refuses a value; "" when the condition
     // says it itself.
     std::string invalid = {};
+    // What row 23 says when a byte is typed into a full field; "" when it only beeps (the name
+    // entries, so that keys typed ahead are not swallowed by a message).
+    std::string full = {};
     // The cursor is switched on for the read and off after it.
     bool cursor = true;
 };

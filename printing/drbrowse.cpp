@@ -167,7 +167,14 @@ void entryEdit(Program& p, const std::string& e_field, const std::string& headin
     form.aadd(platform::qrget(rt, platform::row(rt), platform::col(rt),
                               platform::Accessor::of(get_data), "get_data", picture, valid,
                               "Spalte " + heading));
-    frame::readEntry(p, form, {.waitsWhenFull = true, .movesOut = true, .cursor = false});
+    // A date cell holds a two-digit year: a digit typed past it is refused with the reason,
+    // so "01012025" never silently becomes 01.01.20.
+    std::string full =
+        get_data.isDate()
+            ? platform::cp850(u8"Das Datum ist vollständig: das Jahr hat zwei Stellen!")
+            : std::string();
+    frame::readEntry(p, form,
+                     {.waitsWhenFull = true, .movesOut = true, .full = full, .cursor = false});
     platform::setkey(rt, key::F3, {});
     say(p, 0, 0, platform::space(80));
     int k = platform::lastkey(rt);

@@ -275,6 +275,10 @@ TEST_F(DateCell, DigitsPastTheEndBeepAndANoDateIsSaid) {
     run([](frame::Program& pr) { printing::drbrowse(pr, printing::browse_kind::Format); },
         {'0', '1', '0', '1', '2', '0', '2', '5', key::Enter, key::Esc});
     EXPECT_EQ(term().beeps(), 2);
+    bool said = false;  // on row 23 while the entry waited after the refused digits
+    for (const support::Shot& s : term().shots)
+        said = said || s.rows[23].find("Das Datum ist vollständig") != std::string::npos;
+    EXPECT_TRUE(said);
     EXPECT_EQ(fieldOf("GDFMT.OMB", 1, "STATUS"),
               platform::Value(platform::dateFromYmd(2020, 1, 1)));
     TearDown();
