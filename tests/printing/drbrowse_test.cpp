@@ -383,16 +383,7 @@ TEST_F(Browse, TheEntryOfANumberIsAsWideAsItsField) {
 // the error handler.
 TEST_F(Browse, ANumberTheFieldCannotHoldKeepsTheEntryOpen) {
     auto openNarrowFormat = [this] {
-        p->v.mp_fmt.set(Value("GXFMT"));
-        select(6);
-        platform::dbcreate(*rt, "GXFMT.OMB",
-                           std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
-                                                                {"STATUS", 'N', 4, 1},
-                                                                {"ZEILE", 'N', 3, 0},
-                                                                {"SPALTE", 'N', 3, 0},
-                                                                {"TEXT", 'C', 60, 0}});
-        platform::dbusearea(*rt, false, "GXFMT.OMB");
-        platform::dbappend(*rt);
+        openFormatWithStatus("GXFMT", {"STATUS", 'N', 4, 1});
         platform::fieldput(*rt, "STATUS", Value(1.5));
         platform::dbcommit(*rt);
     };
@@ -444,16 +435,7 @@ TEST_F(Browse, AMemoCellThatCannotBeStoredStaysInTheEditor) {
 // A logical cell takes T/F, J/N or Y/N like every entry field, without an error: "J" then
 // Enter stores true, "n" false.
 TEST_F(Browse, ALogicalCellIsEdited) {
-    p->v.mp_fmt.set(Value("GLFMT"));
-    select(6);
-    platform::dbcreate(*rt, "GLFMT.OMB",
-                       std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
-                                                            {"STATUS", 'L', 1, 0},
-                                                            {"ZEILE", 'N', 3, 0},
-                                                            {"SPALTE", 'N', 3, 0},
-                                                            {"TEXT", 'C', 60, 0}});
-    platform::dbusearea(*rt, false, "GLFMT.OMB");
-    platform::dbappend(*rt);
+    openFormatWithStatus("GLFMT", {"STATUS", 'L', 1, 0});
     platform::dbappend(*rt);
     platform::fieldput(*rt, "STATUS", Value(true));
     platform::dbcommit(*rt);

@@ -256,16 +256,7 @@ TEST_F(Entries, RefusedValuesAreSaid) {
 class DateCell : public prman_test::PrmanTest {
   protected:
     void openDatedFormat() {
-        p->v.mp_fmt.set(platform::Value("GDFMT"));
-        select(6);
-        platform::dbcreate(*rt, "GDFMT.OMB",
-                           std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
-                                                                {"STATUS", 'D', 8, 0},
-                                                                {"ZEILE", 'N', 3, 0},
-                                                                {"SPALTE", 'N', 3, 0},
-                                                                {"TEXT", 'C', 60, 0}});
-        platform::dbusearea(*rt, false, "GDFMT.OMB");
-        platform::dbappend(*rt);
+        openFormatWithStatus("GDFMT", {"STATUS", 'D', 8, 0});
         platform::dbcommit(*rt);
     }
 };

@@ -34,6 +34,22 @@ class PrmanTest : public support::HeldProgram<support::InDataCopy> {
         frame::openTables(*p);
     }
 
+    // Makes the report-head format table `name` (".OMB") with a STATUS column of type
+    // `status`, current in area 6 as the browse of "Druckformate" takes it, with one blank
+    // record (the record stays current for the caller to fill).
+    void openFormatWithStatus(const std::string& name, const platform::dbf::FieldDef& status) {
+        p->v.mp_fmt.set(platform::Value(name));
+        platform::dbselectarea(*rt, 6);
+        platform::dbcreate(*rt, name + ".OMB",
+                           std::vector<platform::dbf::FieldDef>{{"FELDTEXT", 'C', 20, 0},
+                                                                status,
+                                                                {"ZEILE", 'N', 3, 0},
+                                                                {"SPALTE", 'N', 3, 0},
+                                                                {"TEXT", 'C', 60, 0}});
+        platform::dbusearea(*rt, false, name + ".OMB");
+        platform::dbappend(*rt);
+    }
+
     // Runs `proc` with the keys given; the test fails when the script runs out first.
     template <class Proc>
     void run(Proc proc, std::initializer_list<int> keys) {
