@@ -22,22 +22,24 @@ namespace frame {
 
 namespace {
 
-// The files of one rewrite: the new table and memo file, and the marker that holds the base's
-// name once both are complete.
+// The files of one replacement: the new table, memo file and memory file (only a copy over
+// an existing base writes one), and the marker that holds the base's name once all are
+// complete.
 struct WorkFiles {
     const char* table;
     const char* memo;
+    const char* memory;  // nullptr: this set has none
     const char* marker;
 };
 
 // A dot before the extension is what no base name may have (validBaseName), so neither a base
 // nor any file of one ever has these names.
-constexpr WorkFiles kWork{"TIND.NEU.DBF", "TIND.NEU.DBT", "TIND.NEU.OK"};
+constexpr WorkFiles kWork{"TIND.NEU.DBF", "TIND.NEU.DBT", "TIND.NEU.MEM", "TIND.NEU.OK"};
 
 // The names of the rewrite in earlier versions of the program. They can be the names of other
 // files, so they are the rewrite's only while their marker names a base: such a rewrite is
 // completed, and without the marker nothing of those names is touched.
-constexpr WorkFiles kEarlier{"TEMP.DBF", "TEMP.DBT", "TEMP.OK"};
+constexpr WorkFiles kEarlier{"TEMP.DBF", "TEMP.DBT", nullptr, "TEMP.OK"};
 
 void at(const TindStep& step, std::string_view name) {
     if (step) step(name);
@@ -51,19 +53,25 @@ bool roomForRewrite(Program& p, const std::string& base) {
     return platform::diskspace(p.rt) > needed;
 }
 
-// Renames whichever work file is still there onto the base's files, the memo file first.
-// A rename that fails is raised with retry as the only way on: skipping it could leave the
-// new memo file beside the old table, whose memo references then point at the wrong texts.
-// Ending the program there is safe, as the marker stays until both renames are done and
-// the next start completes them.
+// Renames whichever work file is still there onto the base's files: the memory file, then the
+// memo file, then the table. A rename that fails is raised with retry as the only way on:
+// skipping it could leave the new memo file beside the old table, whose memo references then
+// point at the wrong texts. Ending the program there is safe, as the marker stays until all
+// renames are done and the next start completes them.
 void completeRenames(Program& p, const std::string& base, const WorkFiles& work,
                      const TindStep& step) {
     auto& rt = p.rt;
-    for (bool memo : {true, false}) {
-        at(step, memo ? "dbt" : "dbf");
-        std::string from = memo ? work.memo : work.table;
-        std::string to = base + (memo ? ".DBT" : ".DBF");
-        while (platform::file(rt, from) && platform::frename(rt, from, to) != 0) {
+    struct Move {
+        const char* step;
+        const char* from;
+        const char* ext;
+    };
+    for (const Move& m : {Move{"mem", work.memory, ".MEM"}, Move{"dbt", work.memo, ".DBT"},
+                          Move{"dbf", work.table, ".DBF"}}) {
+        if (!m.from || !platform::file(rt, m.from)) continue;
+        at(step, m.step);
+        std::string from = m.from, to = base + m.ext;
+        while (platform::frename(rt, from, to) != 0 && platform::file(rt, from)) {
             auto e = platform::makeError(platform::eg::Write, 0,
                                          "Umbenennen fehlgeschlagen: " + from, to, "frename");
             e.canretry = true;
@@ -84,7 +92,7 @@ std::string markedBase(Program& p, const WorkFiles& work) {
 // Removes the work files of the rewrite; returns whether there were any.
 bool discardWork(Program& p) {
     bool found = false;
-    for (const char* name : {kWork.table, kWork.memo, kWork.marker})
+    for (const char* name : {kWork.table, kWork.memo, kWork.memory, kWork.marker})
         found = platform::ferase(p.rt, name) == 0 || found;
     return found;
 }
@@ -131,24 +139,47 @@ void tellLostLinks(Program& p, const std::string& base, int lost) {
                 platform::cp850(u8" Verweise auf gelöschte Fragen auf 0 gesetzt!"));
 }
 
+// The replacement of base N's files by the work files `write` makes: once they are complete
+// the marker names N, then the renames; without a marker the work files are discarded.
+bool replaceThroughWork(Program& p, const std::string& base, const WorkWriter& write,
+                        const TindStep& step) {
+    auto& rt = p.rt;
+    discardWork(p);
+    at(step, "copy");
+    bool replaced = false;
+    if (write(kWork.table, kWork.memory)) {
+        at(step, "marker");
+        replaced = platform::memowrit(rt, kWork.marker, base);
+        if (replaced)
+            completeRenames(p, base, kWork, step);
+        else  // a marker whose write failed late (in the directory's sync) must not count
+            platform::ferase(rt, kWork.marker);
+    }
+    if (!platform::file(rt, kWork.marker)) discardWork(p);
+    return replaced;
+}
+
 // The rewrite of the open base through the work files, in one pass over the base (a second
 // one over the new table only when records were left out); returns with the base open in
 // area 1.
 void rewriteBase(Program& p, const std::string& base, const TindStep& step, int& lost) {
     auto& rt = p.rt;
-    discardWork(p);
-    at(step, "copy");
-    bool written = platform::dbrewrite(rt, kWork.table, relinking(lost));
-    platform::dbclosearea(rt);
-    if (written) {
-        at(step, "marker");
-        if (platform::memowrit(rt, kWork.marker, base)) completeRenames(p, base, kWork, step);
-    }
-    if (!platform::file(rt, kWork.marker)) discardWork(p);
+    replaceThroughWork(
+        p, base,
+        [&](const std::string& table, const std::string&) {
+            bool written = platform::dbrewrite(rt, table, relinking(lost));
+            platform::dbclosearea(rt);
+            return written;
+        },
+        step);
     platform::dbusearea(rt, false, base);
 }
 
 }  // namespace
+
+bool replaceBase(Program& p, const std::string& base, const WorkWriter& write) {
+    return replaceThroughWork(p, base, write, {});
+}
 
 bool recoverRewrite(Program& p) {
     auto& rt = p.rt;

@@ -1,6 +1,7 @@
 // tind — the file reorganisation: packs and re-indexes the printer setup and rewrites the
 // current knowledge base, without its deleted records, with a fresh memo file through the
-// work files "TIND.NEU.DBF"/"TIND.NEU.DBT".
+// work files "TIND.NEU.DBF"/"TIND.NEU.DBT". A copy over an existing base goes through the same
+// work files (with "TIND.NEU.MEM" for its memory file), marker and recovery (replaceBase).
 //
 // Owns: the order of the rewrite and its recovery after an interruption, and the names of its
 // work files. Each has a dot before its extension, which no base name may have, so they never
@@ -18,7 +19,8 @@
 //      used.
 //   3. The marker "TIND.NEU.OK" (holding the base name) is written atomically: from now on
 //      the work files are the base's content.
-//   4. TIND.NEU.DBT replaces N.DBT by rename, then TIND.NEU.DBF replaces N.DBF by rename.
+//   4. TIND.NEU.MEM (a copy's only) replaces N.MEM, TIND.NEU.DBT replaces N.DBT, then
+//      TIND.NEU.DBF replaces N.DBF, each by rename.
 //   5. The marker is erased.
 // `recoverRewrite` decides from the marker alone: with a marker that names a base (a valid
 // base name) it completes the renames and erases the marker (renaming whichever work file is
@@ -29,6 +31,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "frame/program.h"
@@ -36,7 +39,8 @@
 namespace frame {
 
 // Called between the file steps of `tind` with the step about to run ("druart", "base",
-// "copy", "marker", "dbt", "dbf", "unmark"); tests throw from it to cut the run off there.
+// "copy", "marker", "mem" (only when a memory file was written), "dbt", "dbf", "unmark");
+// tests throw from it to cut the run off there.
 using TindStep = std::function<void(std::string_view step)>;
 
 // `tind`: see the file header. The printer setup is packed and indexed anew only when it
@@ -47,6 +51,16 @@ using TindStep = std::function<void(std::string_view step)>;
 // message 10 "Zu wenig Speicherplatz für die Reorganisation!" and the base stays packed with
 // its old memo file.
 void tind(Program& p, const TindStep& step = {});
+
+// Writes a whole base under the work names it is given (the table, beside which the memo
+// file goes, and the memory file); returns whether all were written completely and synced.
+using WorkWriter = std::function<bool(const std::string& table, const std::string& memory)>;
+
+// Replaces the files of base `base` (N.DBF, N.DBT and, when `write` made one, N.MEM) by those
+// `write` makes under the work names, through the marker and the renames of the rewrite, so
+// that N is either the old base or the new one, also after a kill. False, with N as it was
+// and no work file left, when `write` failed or the marker could not be written.
+bool replaceBase(Program& p, const std::string& base, const WorkWriter& write);
 
 // Completes or discards a rewrite that an earlier run left unfinished (see the file header).
 // Returns true when there was something to complete or discard.

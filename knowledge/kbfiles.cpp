@@ -139,33 +139,41 @@ class MadeFiles {
     std::array<bool, 3> before_{};
 };
 
-// The empty base N with the structure of the open base, or of a knowledge base when none is
-// open (no usable base was named at start).
-void makeEmptyBase(Program& p, const std::string& name) {
-    if (!used(p.rt))
-        createBase(p, name);
-    else
-        dbcopyst(p.rt, name);
-}
-
-// Makes base N from the open base with its memory file: all its records with the current
-// head (`records`), or its structure only with the new-base head. False when a step failed
-// and the user skipped it: whatever the steps made of N is removed again. An old memo file N.DBT
-// without its table is kept first; when it cannot be, nothing is made.
-bool makeBase(Program& p, const std::string& name, bool records) {
+// Writes a base to the table `table` (its memo file beside it) and the memory file `memory`:
+// all records of the open base with the current head (`records`), or its structure only
+// (a knowledge base's when none is open: no usable base was named at start) with the head of
+// a new base. False when a step failed and the user skipped it.
+bool writeBase(Program& p, const std::string& table, const std::string& memory, bool records) {
     Runtime& rt = p.rt;
-    if (!file(rt, name + ".DBF") && !keepStrayMemo(p, name)) return false;
-    MadeFiles made(p, name);
     long skipped = rt.err.skipped();
     auto fine = [&rt, skipped] { return rt.err.skipped() == skipped; };
-    if (records)
-        dbcopy(rt, name);
-    else
-        makeEmptyBase(p, name);
-    if (fine() && records)
-        msave(rt, name, "d1*");  // a base the copy failed to replace keeps its head
-    if (fine() && !records) writeNewBaseHead(p, name);
-    if (fine()) return true;
+    if (records) {
+        dbcopy(rt, table);
+        if (fine()) msave(rt, memory, "d1*");
+    } else {
+        if (used(rt))
+            dbcopyst(rt, table);
+        else
+            writeEmptyBase(p, table, memory);
+        if (fine()) writeNewBaseHead(p, memory);
+    }
+    return fine();
+}
+
+// Makes base N from the open base (see writeBase). False when a step failed and the user
+// skipped it; N is then as it was. A new N is written in place, and whatever was made of it
+// is removed again on failure; an old memo file N.DBT without its table is kept first, and
+// when it cannot be, nothing is made. An existing N is replaced only once the whole new base
+// is written, through the work files of the reorganisation (frame::replaceBase).
+bool makeBase(Program& p, const std::string& name, bool records) {
+    Runtime& rt = p.rt;
+    auto write = [&p, records](const std::string& table, const std::string& memory) {
+        return writeBase(p, table, memory, records);
+    };
+    if (file(rt, name + ".DBF")) return frame::replaceBase(p, name, write);
+    if (!keepStrayMemo(p, name)) return false;
+    MadeFiles made(p, name);
+    if (write(name + ".DBF", name + ".MEM")) return true;
     made.removeMade();
     return false;
 }

@@ -81,19 +81,23 @@ bool keepStrayMemo(Program& p, const std::string& name) {
     return true;
 }
 
-bool createBase(Program& p, const std::string& name) {
+void writeEmptyBase(Program& p, const std::string& table, const std::string& memory) {
     auto& rt = p.rt;
-    if (!keepStrayMemo(p, name)) return false;
     platform::dbcreate(rt, kStructureTable);
     platform::dbusearea(rt, false, kStructureTable);
     cdbf(p);
     platform::dbclosearea(rt);
-    platform::dbcreate(rt, name, kStructureTable);
+    platform::dbcreate(rt, table, kStructureTable);
     platform::ferase(rt, kStructureTable);
     if (platform::file(rt, kTemplate))
-        platform::copyfile(rt, kTemplate, name + ".mem");
+        platform::copyfile(rt, kTemplate, memory);
     else
-        writeNewBaseHead(p, name);
+        writeNewBaseHead(p, memory);
+}
+
+bool createBase(Program& p, const std::string& name) {
+    if (!keepStrayMemo(p, name)) return false;
+    writeEmptyBase(p, name + ".DBF", name + ".MEM");
     return true;
 }
 

@@ -43,12 +43,16 @@ bool keepStrayMemo(Program& p, const std::string& name);
 // TERV deletes it), N.MEM gets the new-base head instead, without a word. False, with nothing
 // created, when it could not be.
 bool createBase(Program& p, const std::string& name);
+// The files of createBase, with no memo file kept first: the table `table` (its memo file
+// beside it) and the memory file `memory`, full names.
+void writeEmptyBase(Program& p, const std::string& table, const std::string& memory);
 
 // The title line of a new base; its author fields are empty.
 extern const char* const kNewBaseHead;
 // Sets d1kopf, d1autor and d1autoradr to the head of a new base.
 void setNewBaseHead(Program& p);
-// Writes the memory file of base `name` with the head of a new base, leaving the variables
+// Writes the memory file of base `name` (or the memory file so named, with an extension) with
+// the head of a new base, leaving the variables
 // as they are. A failed write goes to the error handler.
 void writeNewBaseHead(Program& p, const std::string& name);
 

@@ -260,7 +260,7 @@ void FileSystem::syncDirectoryOf(const std::string& path) {
 
 bool FileSystem::remove(const std::string& path) {
     if (!exists(path)) return false;
-    mutation(path, "remove");
+    ++mutations_;  // counted, but a full disk still lets a file be removed
     return ::unlink(path.c_str()) == 0;
 }
 

@@ -145,8 +145,9 @@ class FileSystem {
     void setFreeSpace(std::optional<double> bytes) { freeSpace_ = bytes; }
 
     // --- fault injection (tests)
-    // After `okMutations` more successful mutations (write, truncate, sync, rename, remove,
-    // create), every further one fails as if the disk were full. -1 switches faults off.
+    // After `okMutations` more successful mutations (write, truncate, sync, rename, create),
+    // every further one fails as if the disk were full; a removal counts as a mutation but
+    // never fails, as on a full disk. -1 switches faults off.
     void failAfter(long okMutations) { failAfter_ = okMutations; }
     // Mutations performed since the runtime started (tests size their fault loops with it).
     long mutations() const { return mutations_; }

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
 #include "frame/state.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -59,7 +63,8 @@ class Tind : public datadir::InDataCopy {
     }
     bool leftovers() {
         for (const char* f :
-             {"tind.neu.dbf", "tind.neu.dbt", "tind.neu.ok", "temp.dbf", "temp.dbt", "temp.ok"})
+             {"tind.neu.dbf", "tind.neu.dbt", "tind.neu.mem", "tind.neu.ok", "temp.dbf",
+              "temp.dbt", "temp.ok"})
             if (fs::exists(f)) return true;
         return false;
     }
@@ -216,6 +221,28 @@ TEST_F(Tind, FailedRenameOffersRetryOnlyAndTheNextStartCompletes) {
         dbcloseall(*next.rt);
         EXPECT_EQ(baseTexts("terv"), expected);
         EXPECT_FALSE(leftovers());
+    }
+}
+
+// A copy over an existing base that was cut off once its marker was written is completed at
+// the next start, memory file included; without the marker its work files are discarded.
+TEST_F(Tind, RecoveryCompletesAMarkedCopyWithItsMemoryFile) {
+    for (bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "not marked");
+        freshData();
+        std::map<std::string, std::string> terv, strom;
+        for (const char* ext : {".dbf", ".dbt", ".mem"}) {
+            terv[ext] = support::slurp(std::string("terv") + ext);
+            strom[ext] = support::slurp(std::string("strom") + ext);
+            fs::copy(std::string("strom") + ext, std::string("tind.neu") + ext);
+        }
+        if (marked) std::ofstream("tind.neu.ok") << "TERV";
+        Process pr;
+        prepare(pr);
+        EXPECT_TRUE(frame::recoverRewrite(pr.p));
+        EXPECT_FALSE(leftovers());
+        for (const char* ext : {".dbf", ".dbt", ".mem"})
+            EXPECT_EQ(support::slurp(std::string("terv") + ext), (marked ? strom : terv)[ext]);
     }
 }
 

@@ -2,7 +2,9 @@
 // TERV as the open base and STROM as a second base.
 #include "knowledge/kbfiles.h"
 
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "frame/kblinks.h"
 #include "knowledge/kbtable.h"
@@ -27,13 +29,14 @@ const std::vector<Named> kProcedures = {
 
 class KbFiles : public InData {
   protected:
-    // Every alert is answered "Ignorieren" and counted in `errors`; after the first the disk
-    // works again, as one that was full for one write.
+    // Every alert is answered "Ignorieren" ("Wiederholen" where that is the only way on) and
+    // counted in `errors`; after the first the disk works again, as one that was full for one
+    // write.
     void ignoreThenDiskWorks(int& errors) {
-        rt->err.errorblock([this, &errors](ErrorInfo&) {
+        rt->err.errorblock([this, &errors](ErrorInfo& e) {
             ++errors;
             rt->files.failAfter(-1);
-            return Value(false);
+            return Value(e.canretry && !e.candefault);
         });
     }
 };
@@ -474,6 +477,47 @@ TEST_F(KbFiles, AFailedCopySwitchesNothingAndLeavesNothingBehind) {
             EXPECT_EQ(memText("udat.mem", "MFDATEI"), "TERV");
             EXPECT_EQ(files(), before);
             EXPECT_EQ(cp850ToUtf8(said), "Kontextbaum KOPIE nicht angelegt: nichts geändert.");
+        }
+    }
+}
+
+// A copy over an existing base on a disk that fails at its n-th write, for every n in turn,
+// with the alert answered "Ignorieren" (the disk works again afterwards): the base is either
+// its old files, byte for byte, or the whole new base with its table, texts and head; the
+// work files are gone either way.
+TEST_F(KbFiles, ACopyOverAnExistingBaseLeavesTheOldOrTheWholeNewBase) {
+    const std::vector<std::string> strom = {"strom.dbf", "strom.dbt", "strom.mem"};
+    std::map<std::string, std::string> old;
+    for (const auto& f : strom) old[f] = support::slurp(f);
+    std::string tervHead = memText("terv.mem", "D1KOPF");
+    std::string tervText = alltrim(fieldget(*rt, "FRAGE").str());
+    long terv = records("TERV");
+    for (bool mneu : {false, true}) {
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(std::string(mneu ? "Neu anlegen" : "Kopieren") + " failing at write " +
+                         std::to_string(n));
+            knowledge::switchBase(p, "TERV");
+            for (const auto& [f, bytes] : old) std::ofstream(dir_ / f, std::ios::binary) << bytes;
+            int errors = 0;
+            ignoreThenDiskWorks(errors);
+            text("strom");
+            keys({key::Enter, 'J'});
+            rt->files.failAfter(rt->files.mutations() + n);
+            knowledge::dbf_ne(p, mneu);
+            rt->files.failAfter(-1);
+            for (const char* f : {"tind.neu.dbf", "tind.neu.dbt", "tind.neu.mem", "tind.neu.ok"})
+                EXPECT_FALSE(exists(f)) << f;
+            if (mfdatei() != "STROM") {
+                for (const auto& f : strom) EXPECT_EQ(support::slurp(f), old.at(f)) << f;
+                continue;
+            }
+            EXPECT_EQ(lastrec(*rt), mneu ? 0 : terv);
+            EXPECT_EQ(memText("strom.mem", "D1KOPF"), mneu ? kNewHead : tervHead);
+            if (!mneu) {
+                dbgoto(*rt, 1);
+                EXPECT_EQ(alltrim(fieldget(*rt, "FRAGE").str()), tervText);
+            }
+            if (errors == 0) break;
         }
     }
 }
