@@ -535,10 +535,8 @@ TEST_F(KbFiles, AFailedAppendLeavesTheBaseWholeAndNoTemporaryFile) {
         rt->files.failAfter(rt->files.mutations() + n);
         std::string said = cp850ToUtf8(knowledge::ldbf(p));
         rt->files.failAfter(-1);
-        // The index is written through a temporary file that a failed write removes at once.
-        // (Other temporary files may stay here: the injected fault fails their removal too,
-        // which a full disk does not, and the next rewrite replaces them.)
-        EXPECT_FALSE(exists("p_nr.idx.tvtmp")) << said;
+        // Every file is written through a temporary file that a failed write removes at once.
+        for (const std::string& f : files()) EXPECT_FALSE(f.ends_with(".tvtmp")) << f << said;
         if (said.ends_with("angehängt.")) {
             EXPECT_EQ(records("TERV"), terv + strom);
             if (errors == 0) break;
