@@ -1,6 +1,8 @@
 // tsh — `start`: start-up, the main loop and the way out. See tsh.h for what it owns.
 #include "frame/tsh.h"
 
+#include <cerrno>
+
 #include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/dialogs.h"
@@ -18,6 +20,7 @@
 #include "frame/windows.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
+#include "platform/filename.h"
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/memfile.h"
@@ -104,7 +107,10 @@ bool prepareBase(Program& p, const CreateBase& createBase, std::string& refused)
         if (!base.empty()) refused = refusal(base, why);
         return false;
     }
-    if (!platform::file(rt, base + ".DBF") && !createBase(p, base)) return false;
+    // Only a table that is not there at all is created: a name that is there but no regular
+    // file (a FIFO, a directory) is left to the opening, which names it to the user.
+    std::string table = platform::diskName(rt.set, base + ".DBF", "");
+    if (platform::regularFileError(table) == ENOENT && !createBase(p, base)) return false;
     platform::mrestore(rt, base, true);
     return true;
 }

@@ -67,4 +67,19 @@ TEST_F(OddStart, AnUnreadableBaseTableIsReportedAtTheStart) {
     EXPECT_NE(screen.find("(DOS Fehler 5)"), std::string::npos) << screen;
 }
 
+// A base table that is a FIFO or a directory is named at the start and left as it is: it is
+// not taken for a missing table, which the start would create in its place.
+TEST_F(OddStart, ABaseTableThatIsNoFileIsNamedAndLeftAlone) {
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "directory");
+        freshData();
+        fs::remove("terv.dbf");
+        ASSERT_EQ(fifo ? ::mkfifo("terv.dbf", 0666) : ::mkdir("terv.dbf", 0777), 0);
+        std::string screen = firstWait();
+        EXPECT_NE(screen.find("terv.dbf"), std::string::npos) << screen;
+        EXPECT_EQ(fs::status("terv.dbf").type(),
+                  fifo ? fs::file_type::fifo : fs::file_type::directory);
+    }
+}
+
 }  // namespace
