@@ -35,8 +35,6 @@ namespace frame {
 
 namespace {
 
-constexpr int kScoreboard = 32;  // setting: the editor's own status display on row 0
-
 // The window kind 1..6 of `mwin`; 0 for any other value (no colour, no title).
 int windowKind(Program& p) {
     double m = numOf(p.v.mwin);
@@ -146,7 +144,7 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
           const MemoStore& store) {
     preamble(p);
     const MemoWindow w{t, l, b, r, update};
-    platform::set_(p.rt, kScoreboard, Value(false));
+    platform::set_(p.rt, platform::Set::Scoreboard, Value(false));
     openState(p, w);
     for (;;) {
         if (int kind = windowKind(p)) syscolor(p, kKindColor[kind]);
@@ -160,7 +158,7 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
     }
     me_schat(p, w);
     syscolor(p, colour::Normal);
-    platform::set_(p.rt, kScoreboard, Value(true));
+    platform::set_(p.rt, platform::Set::Scoreboard, Value(true));
 }
 
 bool me_schat(Program& p, const MemoWindow& w) {

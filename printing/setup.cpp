@@ -54,7 +54,7 @@ bool druck(Program& p, int mport) {
     frame::meldung(p, frame::msg::Show, "");
     if (!(p.v.mfrage.get() == Value("J"))) return false;
     p.v.mexempl.set(Value(1));
-    platform::set_(p.rt, 24, Value(mlpt));
+    platform::set_(p.rt, platform::Set::PrinterPort, Value(mlpt));
     askCopies(p);
     frame::syscolor(p, frame::colour::Normal);
     return true;

@@ -225,7 +225,7 @@ TEST_F(Report, StateAfterTheReport) {
     EXPECT_TRUE(rt->set.console);
     EXPECT_FALSE(rt->set.printer);
     EXPECT_FALSE(rt->set.deviceToPrinter);
-    EXPECT_EQ(platform::set_(*rt, 24), Value("LPT1"));
+    EXPECT_EQ(platform::set_(*rt, platform::Set::PrinterPort), Value("LPT1"));
     EXPECT_EQ(rt->printer.row(), 0);
     EXPECT_EQ(rt->printer.col(), 0);
     EXPECT_EQ(row(23), std::string(80, ' '));

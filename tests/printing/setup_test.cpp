@@ -26,7 +26,7 @@ TEST_F(Setup, DialogOnTheMessageRowAndPortThree) {
     EXPECT_TRUE(printing::dm(*p, 2));
     EXPECT_EQ(row(23).find("Wieviel Druckexemplare ?"), 3u) << row(23);
     EXPECT_EQ(p->v.mexempl.get(), Value(1));  // Esc at the copies: one copy
-    EXPECT_EQ(platform::set_(*rt, 24), Value("LPT3"));
+    EXPECT_EQ(platform::set_(*rt, platform::Set::PrinterPort), Value("LPT3"));
     EXPECT_EQ(rt->printer.path(), "lpt3.prn");
     EXPECT_EQ(p->v.mp_fmt.get(), Value("GBFMT"));
     EXPECT_EQ(platform::select(*rt), 2);
