@@ -48,10 +48,12 @@ struct Side {
     const char* flag;   // AJA / ANEIN, in the base and in the protocol
 };
 
-const Side kYes{true,     "NSJA", "KB_JA",  "MA_JA", "SPJA", "AUSSJA",
-                "VERZJA", "NVJA", "ANTWJA", "PSJ",   3,      "AJA"};
-const Side kNo{false,      "NSNEIN", "KB_NEIN",  "MA_NEIN", "SPNEIN", "AUSSNEIN",
-               "VERZNEIN", "NVNEIN", "ANTWNEIN", "PSN",     4,        "ANEIN"};
+// clang-format off
+const Side kYes{true, "NSJA", "KB_JA", "MA_JA", "SPJA", "AUSSJA", "VERZJA", "NVJA", "ANTWJA",
+                "PSJ", frame::window_kind::YesAnswer, "AJA"};
+const Side kNo{false, "NSNEIN", "KB_NEIN", "MA_NEIN", "SPNEIN", "AUSSNEIN", "VERZNEIN", "NVNEIN",
+               "ANTWNEIN", "PSN", frame::window_kind::NoAnswer, "ANEIN"};
+// clang-format on
 
 long field(Program& p, const char* name) { return long(fieldget(p.rt, name).numberOr()); }
 
@@ -93,7 +95,7 @@ void logQuestion(Program& p) {
 // The question in its window (display mode) and the empty answer box.
 void showQuestion(Program& p) {
     p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
-    p.v.mwin.set(Value(1));
+    p.v.mwin.set(Value(frame::window_kind::Question));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
     frame::syscolor(p, frame::colour::Question);
     frame::to_schat(p, 14, 25, 18, 53, true);

@@ -152,9 +152,12 @@ struct Branch {
     int color;         // colour number of the box
     const char* mark;  // page mark
 };
-const Branch kYes{"JA", "ANTWJA", 3, "VERZJA", "Verzweigung_JA <J/N> ?", 27, 51, 10, "< 2/3 >"};
-const Branch kNo{"NEIN", "ANTWNEIN", 4,  "VERZNEIN", "Verzweigung_NEIN <J/N> ?",
-                 26,     52,         11, "< 3/3 >"};
+// clang-format off
+const Branch kYes{"JA", "ANTWJA", frame::window_kind::YesAnswer, "VERZJA",
+                  "Verzweigung_JA <J/N> ?", 27, 51, 10, "< 2/3 >"};
+const Branch kNo{"NEIN", "ANTWNEIN", frame::window_kind::NoAnswer, "VERZNEIN",
+                 "Verzweigung_NEIN <J/N> ?", 26, 52, 11, "< 3/3 >"};
+// clang-format on
 
 void pageMark(Program& p, const char* mark) { frame::say(p, 4, 69, mark); }
 
@@ -225,8 +228,8 @@ bool askBranch(Program& p, const Branch& b) {
 bool questionStep(Program& p) {
     p.v.mteil.set(Value(2));
     pageMark(p, "< 1/3 >");
-    showText(p, "HILFEF", 2, 14, 19);
-    return editText(p, "FRAGE", 1, 6, 11);
+    showText(p, "HILFEF", frame::window_kind::HelpText, 14, 19);
+    return editText(p, "FRAGE", frame::window_kind::Question, 6, 11);
 }
 
 bool helpStep(Program& p) {
@@ -234,9 +237,9 @@ bool helpStep(Program& p) {
     if (frame::isTrue(p.v.mpgup)) {
         p.v.mpgup.set(Value(false));
         pageMark(p, "< 1/3 >");
-        showText(p, "FRAGE", 1, 6, 11);
+        showText(p, "FRAGE", frame::window_kind::Question, 6, 11);
     }
-    return editText(p, "HILFEF", 2, 14, 19);
+    return editText(p, "HILFEF", frame::window_kind::HelpText, 14, 19);
 }
 
 bool answerStep(Program& p, const Branch& b, int next) {
