@@ -134,7 +134,7 @@ void showAnswerText(Program& p, const Side& s) {
     Runtime& rt = p.rt;
     if (empty(fieldget(rt, s.text))) return;
     std::string temp = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));
-    frame::winmit(p, "utextlesen", 21);
+    frame::winmit(p, frame::WinmitName::utextlesen, 21);
     p.v.memofile.set(shownText(p, s.text, s.count));
     p.v.mwin.set(Value(s.window));
     frame::memo(p, 14, 6, 19, 73, false, true, false);
@@ -291,7 +291,7 @@ void abfinit(Program& p) {
     dbgotop(rt);
     frame::workw2(p);
     frame::winmit(p, " > A B F R A G E N < ", 4);
-    frame::winmit(p, "uabfragen", 21);
+    frame::winmit(p, frame::WinmitName::uabfragen, 21);
     kopf2(p);
 }
 

@@ -49,7 +49,7 @@ void clearForEnlarged(Runtime& rt) {
 }
 
 void showHelp(Program& p, int top) {
-    frame::winmit(p, "utextlesen", 21);
+    frame::winmit(p, frame::WinmitName::utextlesen, 21);
     p.v.memofile.set(shownText(p, "HILFEF", "PSH"));
     p.v.mwin.set(Value(frame::window_kind::HelpText));
     frame::memo(p, top, 6, 19, 73, false, true, false);
@@ -57,7 +57,7 @@ void showHelp(Program& p, int top) {
 
 void editRemark(Program& p, int top) {
     Runtime& rt = p.rt;
-    frame::winmit(p, "ueditieren2", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren2, 21);
     p.v.memofile.set(fieldget(rt, "FBEMERK"));
     p.v.mswin.set(p.v.mwin.get());
     p.v.mwin.set(Value(frame::window_kind::Remark));

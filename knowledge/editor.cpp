@@ -204,7 +204,7 @@ void readBranch(Program& p, const Branch& b) {
 // The branch question with F9 bound; read again after a jump entry. Returns false when it
 // was left with Esc (ret_val 27, the flag unchanged); otherwise the flag takes the answer.
 bool askBranch(Program& p, const Branch& b) {
-    frame::winmit(p, "ueditieren3b", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren3b, 21);
     p.v.mhelp.set(Value(false));
     bindJumpKey(p);
     for (;;) {
@@ -213,7 +213,7 @@ bool askBranch(Program& p, const Branch& b) {
         p.v.mhelp.set(Value(false));
     }
     unbindJumpKey(p);
-    frame::winmit(p, "ueditieren3", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren3, 21);
     if (lastkey(p.rt) == key::Esc) {
         p.v.ret_val.set(Value(27));
         return false;
@@ -281,11 +281,11 @@ bool runStep(Program& p) {
 bool askDown(Program& p, const Branch& b) {
     Runtime& rt = p.rt;
     std::string q = std::string(b.side) + "-Zweig bearbeiten <J/N> ?";
-    frame::winmit(p, "ueditieren4", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren4, 21);
     frame::meldung(p, frame::msg::Show, "");
     frame::askYesNo(p, q, 4 + int(q.size()), "BEARBEITEN");
     frame::meldung(p, frame::msg::Show, "");
-    frame::winmit(p, "ueditieren3", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren3, 21);
     return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
 }
 
@@ -310,8 +310,8 @@ bool walkBranches(Program& p, long rec) {
 // The screen around the form: the work window, the title, the key bar.
 void editorScreen(Program& p) {
     frame::workw2(p);
-    frame::winmit(p, "oeingabe", 4);
-    frame::winmit(p, "ueditieren3", 21);
+    frame::winmit(p, frame::WinmitName::oeingabe, 4);
+    frame::winmit(p, frame::WinmitName::ueditieren3, 21);
 }
 
 }  // namespace
