@@ -81,6 +81,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Value;
+using printing::ReportKind;
 
 constexpr long kProtocolRecords = 1000;
 
@@ -223,7 +224,7 @@ void reportA() {
     pr.rt->headless()->pushText("J");
     pr.rt->headless()->pushText("1");
     pr.rt->headless()->pushKeys({platform::key::Enter});
-    printing::gdruck(pr.p, 1);
+    printing::gdruck(pr.p, ReportKind::A);
     rt.printer.close();
     platform::dbcloseall(rt);
     if (!fs::exists("lpt1.prn") || fs::file_size("lpt1.prn") < size_t(kProtocolRecords)) {

@@ -13,7 +13,8 @@ namespace {
 
 // The program's own files by their base part: the memory files of the settings and the
 // passwords, the protocol, printer-setup, driver, report-head and catalogue tables, and the
-// work files of creating a base and of the reorganisation.
+// work files of creating a base and of the reorganisation. A test holds the delivered data
+// set and the README to this list.
 constexpr std::array<std::string_view, 11> kReserved = {
     "UDAT",  "UPASS", "TPROTO", "DRUART", "TREIBER", "GAFMT",
     "GBFMT", "GCFMT", "SORIL",  "TEMP",   "$TEMP$",
@@ -37,6 +38,8 @@ bool reservedBaseName(std::string_view name) {
     std::string up = platform::upper(platform::trim(name));
     return std::find(kReserved.begin(), kReserved.end(), up) != kReserved.end();
 }
+
+std::span<const std::string_view> reservedBaseNames() { return kReserved; }
 
 bool plainFileName(std::string_view name) { return plainNameFault(name).empty(); }
 

@@ -8,6 +8,7 @@
 // the places that refuse it (their callers).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ constexpr size_t kMaxBaseName = 100;
 // Whether `name` is the name of one of the program's own files or work files, in any case:
 // a base of that name would overwrite them (UDAT.MEM, UPASS.MEM) or be taken for them.
 bool reservedBaseName(std::string_view name);
+// Those names, in upper case: the base parts of the program's own tables and memory files
+// that the data set delivers, and of the work files.
+std::span<const std::string_view> reservedBaseNames();
 
 // The name of the current base: `mfdatei` without blanks at either end; "" when it holds no
 // text or a name no base may have (start leaves a name it refused from udat.mem in

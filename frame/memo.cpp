@@ -35,16 +35,14 @@ namespace frame {
 
 namespace {
 
-constexpr int kScoreboard = 32;  // setting: the editor's own status display on row 0
-
-// The window kind 1..6 of `mwin`; 0 for any other value (no colour, no title).
+// The window kind of `mwin`; 0 for any other value (no colour, no title).
 int windowKind(Program& p) {
     double m = numOf(p.v.mwin);
-    return m >= 1 && m <= 6 && m == int(m) ? int(m) : 0;
+    return m >= window_kind::Question && m <= window_kind::Remark && m == int(m) ? int(m) : 0;
 }
 
 // ORDER: indexed by the window kind; 0 keeps the caller's colour.
-constexpr int kKindColor[7] = {0, 9, 2, 10, 11, 5, 5};
+constexpr int kKindColor[window_kind::Remark + 1] = {0, 9, 2, 10, 11, 5, 5};
 
 // A number as a whole number without blanks.
 std::string whole(double n) { return platform::alltrim(platform::str(n, 12, 0)); }
@@ -63,15 +61,15 @@ std::string questionTitle(Program& p, const char* head) {
 
 std::string title(Program& p, int kind) {
     switch (kind) {
-        case 1:
+        case window_kind::Question:
             return questionTitle(p, "[FRAGE ");
-        case 2:
+        case window_kind::HelpText:
             return "[HILFETEXT]";
-        case 3:
+        case window_kind::YesAnswer:
             return "[ANTWORT_JA]";
-        case 4:
+        case window_kind::NoAnswer:
             return "[ANTWORT_NEIN]";
-        case 5:
+        case window_kind::PreviousQuestion:
             return questionTitle(p, "[VORHERIGE FRAGE ");
         default:
             return "[BEMERKUNG]";
@@ -146,7 +144,7 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
           const MemoStore& store) {
     preamble(p);
     const MemoWindow w{t, l, b, r, update};
-    platform::set_(p.rt, kScoreboard, Value(false));
+    platform::set_(p.rt, platform::Set::Scoreboard, Value(false));
     openState(p, w);
     for (;;) {
         if (int kind = windowKind(p)) syscolor(p, kKindColor[kind]);
@@ -160,14 +158,14 @@ void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool
     }
     me_schat(p, w);
     syscolor(p, colour::Normal);
-    platform::set_(p.rt, kScoreboard, Value(true));
+    platform::set_(p.rt, platform::Set::Scoreboard, Value(true));
 }
 
 bool me_schat(Program& p, const MemoWindow& w) {
     platform::dispbox(p.rt, w.t, w.l, w.b, w.r, 1);
     int kind = windowKind(p);
     if (kind != 0) winmit(p, title(p, kind), w.t);
-    if (kind == 1 || kind == 5)
+    if (kind == window_kind::Question || kind == window_kind::PreviousQuestion)
         say(p, w.b, w.l + 1, "[Ebene " + whole(fieldNumber(p, "EBENE")) + "]");
     shadow(p, w);
     return true;

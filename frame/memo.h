@@ -7,9 +7,9 @@
 // Calls below: platform memoedit, get, keyboard, screen_ops, workarea, setting;
 // import_export, messages, windows, out, state.
 //
-// The caller stores the text in `memofile` and the window kind in `mwin` (1 question,
-// 2 help text, 3 yes answer, 4 no answer, 5 previous question, 6 remark), then calls memo;
-// afterwards `memofile` holds the result and `ret_val` the last code of mfunc.
+// The caller stores the text in `memofile` and the window kind in `mwin` (`window_kind`),
+// then calls memo; afterwards `memofile` holds the result and `ret_val` the last code of
+// mfunc.
 //
 // Window with frame corners t, l, b, r: frame and title in the kind's colour, text area
 // t+1..b-1 x l+1..r-1, shadow (code 255, colour 7) in column r+1 and on row b+1. While a
@@ -24,6 +24,17 @@
 #include "platform/memoedit.h"
 
 namespace frame {
+
+// The window kinds that a caller stores in `mwin`: each gives the window its title and
+// colour. `mwin` holds the number; any other value gives neither.
+namespace window_kind {
+constexpr int Question = 1;          // "[FRAGE n]" and the level
+constexpr int HelpText = 2;          // "[HILFETEXT]"
+constexpr int YesAnswer = 3;         // "[ANTWORT_JA]"
+constexpr int NoAnswer = 4;          // "[ANTWORT_NEIN]"
+constexpr int PreviousQuestion = 5;  // "[VORHERIGE FRAGE n]" and the level
+constexpr int Remark = 6;            // "[BEMERKUNG]"
+}  // namespace window_kind
 
 // The privates of `memo` that `mfunc` and `me_schat` see while the window is open: the
 // frame corners and whether the text may be changed.

@@ -129,8 +129,8 @@ struct WinmitText {
 };
 
 // The key bars (names beginning with "u") and window titles ("o"); names are compared
-// exactly. Title texts keep their leading and trailing blank.
-constexpr std::array<WinmitText, 28> kWinmitTexts{{
+// exactly. Title texts keep their leading and trailing blank. ORDER: WinmitName.
+constexpr std::array<WinmitText, kWinmitNames> kWinmitTexts{{
     {"usuchmenue", u8"│  <F10>=Aktion  │  <ESC>=Abbruch  │"},
     {"uedit", u8"│Bild o.│Bild u.│<F5>=Druck│<F6>=Weiter│<F9>=Edit│<ESC>=Abbruch│"},
     {"ueditieren", u8"│  <F10>=Speichern  │  <ESC>=Abbruch  │"},
@@ -162,14 +162,24 @@ constexpr std::array<WinmitText, 28> kWinmitTexts{{
     {"oeingabe", u8" > DATENSÄTZE BEARBEITEN / NEUEINFÜGEN < "},
 }};
 
+// Every entry is filled: a table shorter than WinmitName would leave empty entries.
+constexpr bool tableFilled() {
+    for (const WinmitText& t : kWinmitTexts)
+        if (t.name == nullptr || t.text == nullptr) return false;
+    return true;
+}
+static_assert(tableFilled());
+
 // The text of a table name, or the argument itself when it names no entry.
-std::string winmitText(std::string_view s) {
+std::string textOfName(std::string_view s) {
     for (const WinmitText& t : kWinmitTexts)
         if (s == t.name) return platform::cp850(t.text);
     return std::string(s);
 }
 
 }  // namespace
+
+std::string winmitText(WinmitName name) { return platform::cp850(kWinmitTexts[size_t(name)].text); }
 
 void meldung(Program& p, int nr, std::string_view text) {
     preamble(p);
@@ -197,13 +207,17 @@ void meldung2(Program& p, int nr, std::string_view text, std::string_view currCo
 
 void winmit(Program& p, std::string_view text, int row, int width) {
     preamble(p);
-    std::string s = winmitText(text);
+    std::string s = textOfName(text);
     bool widthPassed = width >= 0;
     if (!widthPassed) width = 80;
     int col = center(s, width);
     if (row == 21) say(p, 21, 1, platform::replicate(platform::chr(205), 78));
     if (row == 6 && widthPassed) say(p, 6, 2, platform::replicate(platform::chr(205), 44));
     say(p, row, col, s);
+}
+
+void winmit(Program& p, WinmitName name, int row, int width) {
+    winmit(p, kWinmitTexts[size_t(name)].name, row, width);
 }
 
 // A text at least as wide as the width starts at column 0 of the width.

@@ -37,9 +37,50 @@ constexpr int AskCreate = 13;       // `text` " ist nicht vorhanden!", asks J/N
 void meldung(Program& p, int nr, std::string_view text = {});
 // `meldung2`: the reduced variant; restores `currColor` after a waiting message.
 void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor);
+
+// The names of the key bars ("u...") and window titles ("o...") of `winmit`'s table. Code
+// names a bar or title through these, so that a misspelt name does not compile; the same
+// names as text still stand for their texts. ORDER: kWinmitTexts in messages.cpp.
+enum class WinmitName {
+    usuchmenue,
+    uedit,
+    ueditieren,
+    ueditieren2,
+    ueditieren3,
+    ueditieren3b,
+    ueditieren4,
+    ueditieren5,
+    uabfragen,
+    utextlesen,
+    ubrowse,
+    ubrowsedr,
+    ubrowsefo,
+    ohelp,
+    ohaupt,
+    odruck,
+    okonf,
+    oimp,
+    oinst,
+    oloesch,
+    odruckkonf,
+    oini,
+    odalo,
+    opass,
+    odatum,
+    odruex,
+    okopf,
+    oeingabe,
+};
+constexpr size_t kWinmitNames = 28;
+static_assert(size_t(WinmitName::oeingabe) + 1 == kWinmitNames);
+
 // `winmit`: writes a key bar or title (a table name stands for its text) centred in
 // `width` columns on `row`; width < 0 means the argument was not passed.
 void winmit(Program& p, std::string_view text, int row, int width = -1);
+// `winmit` with the text of the table's entry `name`.
+void winmit(Program& p, WinmitName name, int row, int width = -1);
+// The text of the table's entry `name` (CP850), for callers that pass a title on.
+std::string winmitText(WinmitName name);
 // `center`, `rechts`: the column at which the text (without trailing blanks) is centred or
 // right-aligned within `width`.
 int center(std::string_view text, int width = 80);

@@ -24,6 +24,8 @@
 
 namespace frame {
 
+using platform::Set;
+
 namespace {
 
 // ORDER: rows follow the colour numbers 1 to 11; colour 12 is never assigned.
@@ -59,10 +61,10 @@ bool colourSchemeChosen(Program& p, const std::string& param1, std::string param
 
 // The settings init makes for the whole run.
 void initSettings(Program& p) {
-    platform::set_(p.rt, 3, Value(0));
-    platform::set_(p.rt, 34, Value("[]"));
-    platform::set_(p.rt, 11, Value("ON"));
-    platform::set_(p.rt, 4, Value(p.rt.set.century ? "dd.mm.yyyy" : "dd.mm.yy"));
+    platform::set_(p.rt, Set::Decimals, Value(0));
+    platform::set_(p.rt, Set::DelimiterChars, Value("[]"));
+    platform::set_(p.rt, Set::DeletedHidden, Value("ON"));
+    platform::set_(p.rt, Set::DateFormat, Value(p.rt.set.century ? "dd.mm.yyyy" : "dd.mm.yy"));
     platform::setcursor(p.rt, 0);
 }
 
@@ -75,7 +77,7 @@ const char* colorTable(int n, bool colourScheme) {
 
 void preamble(Program& p) {
     platform::Settings& s = p.rt.set;
-    platform::set_(p.rt, 80, Value("OFF"));
+    platform::set_(p.rt, Set::OpenErrorReport, Value("OFF"));
     s.lowerfiles = true;
     s.pathlower = true;
     s.translext = true;
@@ -84,12 +86,12 @@ void preamble(Program& p) {
 void tsh_preamble(Program& p) {
     preamble(p);
     platform::Settings& s = p.rt.set;
-    if (platform::year(platform::date(p.rt)) >= 2000) platform::set_(p.rt, 5, Value(1951));
+    if (platform::year(platform::date(p.rt)) >= 2000) platform::set_(p.rt, Set::Epoch, Value(1951));
     s.memcompat = true;
-    platform::set_(p.rt, 72, Value(false));
-    platform::set_(p.rt, 4, Value(s.century ? "dd.mm.yyyy" : "dd.mm.yy"));
+    platform::set_(p.rt, Set::Ansi, Value(false));
+    platform::set_(p.rt, Set::DateFormat, Value(s.century ? "dd.mm.yyyy" : "dd.mm.yy"));
     s.century = false;
-    platform::set_(p.rt, 11, Value("OFF"));
+    platform::set_(p.rt, Set::DeletedHidden, Value("OFF"));
 }
 
 void init(Program& p, std::string param1, std::string param2) {

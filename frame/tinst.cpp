@@ -90,7 +90,7 @@ bool confirmed(Program& p) {
     sayCentred(p, 11, "\"WEITER\"");
     sayCentred(p, 13, "in das Eingabefeld ein.");
     sayCentred(p, 14, "Andernfalls beenden Sie diese Funktion mit <ESC>.");
-    winmit(p, "ueditieren4", 21);
+    winmit(p, WinmitName::ueditieren4, 21);
     platform::GetList form;
     field(p, form, 17, 35, platform::Accessor::of(p.v.mfrage), "mfrage");
     readEntry(p, form);
@@ -152,7 +152,7 @@ void changeDate(Program& p) {
     say(p, 11, 20, "AKTUELLES DATUM :");
     say(p, 11, 45, platform::dtoc(p.rt, dayOf(p)));
     say(p, 13, 20, "NEUES DATUM :");
-    winmit(p, "ueditieren", 21);
+    winmit(p, WinmitName::ueditieren, 21);
     platform::GetList form;
     field(p, form, 13, 45, platform::Accessor::of(p.v.day), "day");
     readEntry(p, form);
@@ -195,7 +195,7 @@ void changePasswords(Program& p) {
     passwordField(p, form, 11, p.v.m2pass1, "m2pass1", typed1);
     say(p, 13, 25, "PASSWORT 2 :");
     passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
-    winmit(p, "ueditieren", 21);
+    winmit(p, WinmitName::ueditieren, 21);
     readEntry(p, form, {.waitsWhenFull = true});
     storeEntry(p.v.m2pass1, typed1);
     storeEntry(p.v.m2pass2, typed2);
@@ -216,7 +216,7 @@ void personalForm(Program& p, platform::GetList& form) {
         field(p, form, row + 1, 5, platform::Accessor::of(p.v.mfzeile[n]),
               "mfzeile" + std::to_string(n));
     }
-    winmit(p, "ueditieren", 23);
+    winmit(p, WinmitName::ueditieren, 23);
 }
 
 void personalData(Program& p) {
@@ -232,7 +232,7 @@ void personalData(Program& p) {
 
 // Draws the menu screen and returns the chosen item (0 after Esc).
 int choose(Program& p) {
-    int choice = menuChoice(p, "oinst", p.menus.ainst);
+    int choice = menuChoice(p, winmitText(WinmitName::oinst), p.menus.ainst);
     p.v.mzunter.set(Value(choice));
     return choice;
 }

@@ -185,7 +185,7 @@ void leave(Program& p) {
 // One pass of the main loop: the main screen, the menu, the chosen item.
 void mainPass(Program& p, const MainItems& items) {
     p.mlo = false;
-    int choice = menuChoice(p, "ohaupt", p.menus.ahaupt);
+    int choice = menuChoice(p, winmitText(WinmitName::ohaupt), p.menus.ahaupt);
     p.v.mhaupt.set(Value(choice));
     switch (choice) {
         case 1:

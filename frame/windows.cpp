@@ -101,8 +101,8 @@ void workw(Program& p) {
     preamble(p);
     clearRegion(p, 6, 0, 21, 79);
     platform::dispbox(p.rt, 6, 0, 21, 79, 2);
-    winmit(p, p.mlo ? "oloesch" : "oeingabe", 6);
-    winmit(p, "usuchmenue", 21);
+    winmit(p, p.mlo ? WinmitName::oloesch : WinmitName::oeingabe, 6);
+    winmit(p, WinmitName::usuchmenue, 21);
 }
 
 void workw2(Program& p) {

@@ -48,10 +48,12 @@ struct Side {
     const char* flag;   // AJA / ANEIN, in the base and in the protocol
 };
 
-const Side kYes{true,     "NSJA", "KB_JA",  "MA_JA", "SPJA", "AUSSJA",
-                "VERZJA", "NVJA", "ANTWJA", "PSJ",   3,      "AJA"};
-const Side kNo{false,      "NSNEIN", "KB_NEIN",  "MA_NEIN", "SPNEIN", "AUSSNEIN",
-               "VERZNEIN", "NVNEIN", "ANTWNEIN", "PSN",     4,        "ANEIN"};
+// clang-format off
+const Side kYes{true, "NSJA", "KB_JA", "MA_JA", "SPJA", "AUSSJA", "VERZJA", "NVJA", "ANTWJA",
+                "PSJ", frame::window_kind::YesAnswer, "AJA"};
+const Side kNo{false, "NSNEIN", "KB_NEIN", "MA_NEIN", "SPNEIN", "AUSSNEIN", "VERZNEIN", "NVNEIN",
+               "ANTWNEIN", "PSN", frame::window_kind::NoAnswer, "ANEIN"};
+// clang-format on
 
 long field(Program& p, const char* name) { return long(fieldget(p.rt, name).numberOr()); }
 
@@ -93,7 +95,7 @@ void logQuestion(Program& p) {
 // The question in its window (display mode) and the empty answer box.
 void showQuestion(Program& p) {
     p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
-    p.v.mwin.set(Value(1));
+    p.v.mwin.set(Value(frame::window_kind::Question));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
     frame::syscolor(p, frame::colour::Question);
     frame::to_schat(p, 14, 25, 18, 53, true);
@@ -132,7 +134,7 @@ void showAnswerText(Program& p, const Side& s) {
     Runtime& rt = p.rt;
     if (empty(fieldget(rt, s.text))) return;
     std::string temp = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));
-    frame::winmit(p, "utextlesen", 21);
+    frame::winmit(p, frame::WinmitName::utextlesen, 21);
     p.v.memofile.set(shownText(p, s.text, s.count));
     p.v.mwin.set(Value(s.window));
     frame::memo(p, 14, 6, 19, 73, false, true, false);
@@ -289,7 +291,7 @@ void abfinit(Program& p) {
     dbgotop(rt);
     frame::workw2(p);
     frame::winmit(p, " > A B F R A G E N < ", 4);
-    frame::winmit(p, "uabfragen", 21);
+    frame::winmit(p, frame::WinmitName::uabfragen, 21);
     kopf2(p);
 }
 

@@ -49,18 +49,18 @@ void clearForEnlarged(Runtime& rt) {
 }
 
 void showHelp(Program& p, int top) {
-    frame::winmit(p, "utextlesen", 21);
+    frame::winmit(p, frame::WinmitName::utextlesen, 21);
     p.v.memofile.set(shownText(p, "HILFEF", "PSH"));
-    p.v.mwin.set(Value(2));
+    p.v.mwin.set(Value(frame::window_kind::HelpText));
     frame::memo(p, top, 6, 19, 73, false, true, false);
 }
 
 void editRemark(Program& p, int top) {
     Runtime& rt = p.rt;
-    frame::winmit(p, "ueditieren2", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren2, 21);
     p.v.memofile.set(fieldget(rt, "FBEMERK"));
     p.v.mswin.set(p.v.mwin.get());
-    p.v.mwin.set(Value(6));
+    p.v.mwin.set(Value(frame::window_kind::Remark));
     // A remark that cannot be stored stays in the editor.
     frame::memo(p, top, 6, 19, 73, true, true, true, frame::storeUnlessEsc(p, "FBEMERK"));
     p.v.mwin.set(p.v.mswin.get());
@@ -89,7 +89,7 @@ void showPrevious(Program& p) {
     dbgoto(rt, long(alias_field(rt, "tproto", "LRECNO").numberOr()));
     p.v.memofile.set(shownText(p, "FRAGE", "PSF"));
     p.v.mswin.set(p.v.mwin.get());
-    p.v.mwin.set(Value(5));
+    p.v.mwin.set(Value(frame::window_kind::PreviousQuestion));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
     p.v.mwin.set(p.v.mswin.get());
     dbselectarea(rt, frame::area::Protocol);

@@ -152,9 +152,12 @@ struct Branch {
     int color;         // colour number of the box
     const char* mark;  // page mark
 };
-const Branch kYes{"JA", "ANTWJA", 3, "VERZJA", "Verzweigung_JA <J/N> ?", 27, 51, 10, "< 2/3 >"};
-const Branch kNo{"NEIN", "ANTWNEIN", 4,  "VERZNEIN", "Verzweigung_NEIN <J/N> ?",
-                 26,     52,         11, "< 3/3 >"};
+// clang-format off
+const Branch kYes{"JA", "ANTWJA", frame::window_kind::YesAnswer, "VERZJA",
+                  "Verzweigung_JA <J/N> ?", 27, 51, 10, "< 2/3 >"};
+const Branch kNo{"NEIN", "ANTWNEIN", frame::window_kind::NoAnswer, "VERZNEIN",
+                 "Verzweigung_NEIN <J/N> ?", 26, 52, 11, "< 3/3 >"};
+// clang-format on
 
 void pageMark(Program& p, const char* mark) { frame::say(p, 4, 69, mark); }
 
@@ -201,7 +204,7 @@ void readBranch(Program& p, const Branch& b) {
 // The branch question with F9 bound; read again after a jump entry. Returns false when it
 // was left with Esc (ret_val 27, the flag unchanged); otherwise the flag takes the answer.
 bool askBranch(Program& p, const Branch& b) {
-    frame::winmit(p, "ueditieren3b", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren3b, 21);
     p.v.mhelp.set(Value(false));
     bindJumpKey(p);
     for (;;) {
@@ -210,7 +213,7 @@ bool askBranch(Program& p, const Branch& b) {
         p.v.mhelp.set(Value(false));
     }
     unbindJumpKey(p);
-    frame::winmit(p, "ueditieren3", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren3, 21);
     if (lastkey(p.rt) == key::Esc) {
         p.v.ret_val.set(Value(27));
         return false;
@@ -225,8 +228,8 @@ bool askBranch(Program& p, const Branch& b) {
 bool questionStep(Program& p) {
     p.v.mteil.set(Value(2));
     pageMark(p, "< 1/3 >");
-    showText(p, "HILFEF", 2, 14, 19);
-    return editText(p, "FRAGE", 1, 6, 11);
+    showText(p, "HILFEF", frame::window_kind::HelpText, 14, 19);
+    return editText(p, "FRAGE", frame::window_kind::Question, 6, 11);
 }
 
 bool helpStep(Program& p) {
@@ -234,9 +237,9 @@ bool helpStep(Program& p) {
     if (frame::isTrue(p.v.mpgup)) {
         p.v.mpgup.set(Value(false));
         pageMark(p, "< 1/3 >");
-        showText(p, "FRAGE", 1, 6, 11);
+        showText(p, "FRAGE", frame::window_kind::Question, 6, 11);
     }
-    return editText(p, "HILFEF", 2, 14, 19);
+    return editText(p, "HILFEF", frame::window_kind::HelpText, 14, 19);
 }
 
 bool answerStep(Program& p, const Branch& b, int next) {
@@ -278,11 +281,11 @@ bool runStep(Program& p) {
 bool askDown(Program& p, const Branch& b) {
     Runtime& rt = p.rt;
     std::string q = std::string(b.side) + "-Zweig bearbeiten <J/N> ?";
-    frame::winmit(p, "ueditieren4", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren4, 21);
     frame::meldung(p, frame::msg::Show, "");
     frame::askYesNo(p, q, 4 + int(q.size()), "BEARBEITEN");
     frame::meldung(p, frame::msg::Show, "");
-    frame::winmit(p, "ueditieren3", 21);
+    frame::winmit(p, frame::WinmitName::ueditieren3, 21);
     return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
 }
 
@@ -307,8 +310,8 @@ bool walkBranches(Program& p, long rec) {
 // The screen around the form: the work window, the title, the key bar.
 void editorScreen(Program& p) {
     frame::workw2(p);
-    frame::winmit(p, "oeingabe", 4);
-    frame::winmit(p, "ueditieren3", 21);
+    frame::winmit(p, frame::WinmitName::oeingabe, 4);
+    frame::winmit(p, frame::WinmitName::ueditieren3, 21);
 }
 
 }  // namespace

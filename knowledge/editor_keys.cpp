@@ -50,7 +50,7 @@ void showParent(Program& p, long parent, const std::string& curr_color) {
     dbgoto(p.rt, parent);
     p.v.memofile.set(Value(shownText(p, "FRAGE", "PSF")));
     p.v.mswin.set(p.v.mwin.get());
-    p.v.mwin.set(Value(5));
+    p.v.mwin.set(Value(frame::window_kind::PreviousQuestion));
     frame::memo(p, 6, 6, 11, 73, false, false, false);
     p.v.mwin.set(p.v.mswin.get());
     const char8_t* msg = frame::isTrue(p.v.mverzja) ? u8"Vorherige Frage zum JA-Zweig."

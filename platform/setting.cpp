@@ -12,14 +12,14 @@ namespace platform {
 namespace {
 
 // Raises the wrong-argument error for SET(n, v); nothing is changed.
-void badArgument(Runtime& rt, int n) {
-    ErrorInfo e = makeError(eg::Arg, n, "Falsches Argument", {}, "SET");
+void badArgument(Runtime& rt, Set n) {
+    ErrorInfo e = makeError(eg::Arg, int(n), "Falsches Argument", {}, "SET");
     e.candefault = true;
     rt.err.raise(std::move(e));
 }
 
 // A switch: a logical, or the text "ON"/"OFF" in any case.
-bool toSwitch(Runtime& rt, int n, const Value& v, bool& out) {
+bool toSwitch(Runtime& rt, Set n, const Value& v, bool& out) {
     if (v.isLogical()) return out = v.logical(), true;
     if (v.isChar() && (asciiUpper(v.str()) == "ON" || asciiUpper(v.str()) == "OFF"))
         return out = asciiUpper(v.str()) == "ON", true;
@@ -27,61 +27,62 @@ bool toSwitch(Runtime& rt, int n, const Value& v, bool& out) {
     return false;
 }
 
-bool toNumber(Runtime& rt, int n, const Value& v, int& out) {
+bool toNumber(Runtime& rt, Set n, const Value& v, int& out) {
     if (v.isNumber()) return out = int(v.number()), true;
     badArgument(rt, n);
     return false;
 }
 
-bool toText(Runtime& rt, int n, const Value& v, std::string& out) {
+bool toText(Runtime& rt, Set n, const Value& v, std::string& out) {
     if (v.isChar()) return out = v.str(), true;
     badArgument(rt, n);
     return false;
 }
 
-// Setting 20: "PRINTER" directs positioned output to the printer, anything else to the screen.
+// Set::Device: "PRINTER" directs positioned output to the printer, anything else to the screen.
 void setDevice(Runtime& rt, const Value& v) {
     std::string device;
-    if (toText(rt, 20, v, device)) rt.set.deviceToPrinter = asciiUpper(device) == "PRINTER";
+    if (toText(rt, Set::Device, v, device))
+        rt.set.deviceToPrinter = asciiUpper(device) == "PRINTER";
 }
 
 void setPort(Runtime& rt, const Value& v) {
     std::string port;
-    if (!toText(rt, 24, v, port)) return;
+    if (!toText(rt, Set::PrinterPort, v, port)) return;
     rt.set.printerFile = port;
     setPrinterPort(rt, port);
 }
 
 }  // namespace
 
-Value set_(Runtime& rt, int n) {
+Value set_(Runtime& rt, Set n) {
     Settings& s = rt.set;
     switch (n) {
-        case 3:
+        case Set::Decimals:
             return s.decimals;
-        case 4:
+        case Set::DateFormat:
             return s.dateFormat;
-        case 5:
+        case Set::Epoch:
             return s.epoch;
-        case 11:
+        case Set::DeletedHidden:
             return s.deletedHidden;
-        case 17:
+        case Set::Console:
             return s.console;
-        case 20:
+        case Set::Device:
             return s.deviceToPrinter ? "PRINTER" : "SCREEN";
-        case 23:
+        case Set::Printer:
             return s.printer;
-        case 24:
+        case Set::PrinterPort:
             return s.printerFile;
-        case 32:
+        case Set::Scoreboard:
             return s.scoreboard;
-        case 33:
+        case Set::Delimiters:
             return s.delimiters;
-        case 34:
+        case Set::DelimiterChars:
             return s.delimiterChars;
-        case 72:
+        case Set::Ansi:
             return s.ansi;
-        case 80:
+        case Set::OpenErrorReport:
             return s.openErrorReport;
         default:
             badArgument(rt, n);
@@ -89,47 +90,47 @@ Value set_(Runtime& rt, int n) {
     }
 }
 
-Value set_(Runtime& rt, int n, const Value& v) {
+Value set_(Runtime& rt, Set n, const Value& v) {
     Value old = set_(rt, n);
     Settings& s = rt.set;
     switch (n) {
-        case 3:
+        case Set::Decimals:
             toNumber(rt, n, v, s.decimals);
             break;
-        case 4:
+        case Set::DateFormat:
             toText(rt, n, v, s.dateFormat);
             break;
-        case 5:
+        case Set::Epoch:
             toNumber(rt, n, v, s.epoch);
             break;
-        case 11:
+        case Set::DeletedHidden:
             toSwitch(rt, n, v, s.deletedHidden);
             break;
-        case 17:
+        case Set::Console:
             toSwitch(rt, n, v, s.console);
             break;
-        case 20:
+        case Set::Device:
             setDevice(rt, v);
             break;
-        case 23:
+        case Set::Printer:
             toSwitch(rt, n, v, s.printer);
             break;
-        case 24:
+        case Set::PrinterPort:
             setPort(rt, v);
             break;
-        case 32:
+        case Set::Scoreboard:
             toSwitch(rt, n, v, s.scoreboard);
             break;
-        case 33:
+        case Set::Delimiters:
             toSwitch(rt, n, v, s.delimiters);
             break;
-        case 34:
+        case Set::DelimiterChars:
             toText(rt, n, v, s.delimiterChars);
             break;
-        case 72:
+        case Set::Ansi:
             toSwitch(rt, n, v, s.ansi);
             break;
-        case 80:
+        case Set::OpenErrorReport:
             toSwitch(rt, n, v, s.openErrorReport);
             break;
     }

@@ -1,14 +1,10 @@
 // setting — the numbered settings (`SET`) read and written by number.
 //
-// Owns: the mapping of setting numbers onto the fields of Settings and the side effect of
-// setting 24 (opening the printer port). Switch settings read as logicals and accept a
-// logical or the texts "ON"/"OFF"; setting 20 reads "SCREEN" or "PRINTER".
+// Owns: the names of the setting numbers (`Set`), the mapping of those numbers onto the
+// fields of Settings and the side effect of setting 24 (opening the printer port). Switch
+// settings read as logicals and accept a logical or the texts "ON"/"OFF"; setting 20 reads
+// "SCREEN" or "PRINTER".
 // Does not own: the values (settings.h) or what each unit does with them.
-//
-//   3 decimals (N)        4 date format (C)     5 epoch (N)          11 deleted hidden (L)
-//  17 console (L)        20 device (C)         23 printer (L)       24 printer port (C)
-//  32 scoreboard (L)     33 delimiters (L)     34 delimiter chars (C)
-//  72 ANSI translation (L)                     80 open-error report (L)
 #pragma once
 
 #include "platform/value.h"
@@ -17,10 +13,28 @@ namespace platform {
 
 class Runtime;
 
+// The settings by their numbers, with the type each one reads as (N number, C text,
+// L logical).
+enum class Set : int {
+    Decimals = 3,          // N: decimals of computed numbers on display
+    DateFormat = 4,        // C
+    Epoch = 5,             // N: first year of two-digit years
+    DeletedHidden = 11,    // L
+    Console = 17,          // L: unpositioned output to the screen
+    Device = 20,           // C: "SCREEN" or "PRINTER" for positioned output
+    Printer = 23,          // L: unpositioned output to the printer
+    PrinterPort = 24,      // C: "LPT1" .. "LPT9"; setting it opens the port
+    Scoreboard = 32,       // L: the memo editor's own status display on row 0
+    Delimiters = 33,       // L
+    DelimiterChars = 34,   // C
+    Ansi = 72,             // L: ANSI translation
+    OpenErrorReport = 80,  // L: raise an error when a table cannot be opened
+};
+
 // SET(n): the value of setting n.
-Value set_(Runtime& rt, int n);
+Value set_(Runtime& rt, Set n);
 // SET(n, value): sets setting n and returns its previous value. An unknown number or a value
 // of the wrong type raises eg::Arg and changes nothing.
-Value set_(Runtime& rt, int n, const Value& v);
+Value set_(Runtime& rt, Set n, const Value& v);
 
 }  // namespace platform

@@ -25,10 +25,10 @@ void style(Program& p, Style s, bool on) {
 
 }  // namespace
 
-std::vector<Block> recordBlocks(int kind, const KbTexts& t, bool aja, bool anein) {
+std::vector<Block> recordBlocks(ReportKind kind, const KbTexts& t, bool aja, bool anein) {
     std::vector<Block> out;
     if (present(t.frage)) out.push_back({3, "Frage:", t.frage, Style::Italic});
-    bool help = kind == 1 || (kind == 3 && present(t.fbemerk));
+    bool help = kind == ReportKind::A || (kind == ReportKind::C && present(t.fbemerk));
     if (help && present(t.hilfef)) out.push_back({2, "Hilfetext:", t.hilfef});
     if (present(t.fbemerk)) out.push_back({2, "Bemerkung:", t.fbemerk, Style::Bold});
     if (aja) out.push_back({2, "Antwort:", "Es wurde mit <JA> geantwortet.", Style::Bold, true});

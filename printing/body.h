@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "printing/report_kind.h"
 
 namespace printing {
 
@@ -40,8 +41,9 @@ struct Block {
     bool sentence = false;  // a one-line sentence: no carriage return after it
 };
 
-// The report kinds: 1 A (help texts), 2 B (none), 3 C (help texts where there is a remark).
-std::vector<Block> recordBlocks(int kind, const KbTexts& t, bool aja, bool anein);
+// The blocks of one record in a report of kind `kind`: the help text in A always, in B never,
+// in C where the question has a remark.
+std::vector<Block> recordBlocks(ReportKind kind, const KbTexts& t, bool aja, bool anein);
 
 // The block at a change of context tree towards the base `name`: into it when the next
 // depth is greater than the current one, else back to it.

@@ -78,7 +78,7 @@ void add(BrowseColumns& c, const char8_t* heading, const char* field) {
 // Title of the browse on row 6 and key bar (a table name of winmit) on row 21.
 struct KindScreen {
     std::string title;
-    const char* keyBar;
+    frame::WinmitName keyBar;
 };
 
 // The title of a format table: by `mp_fmt`, compared non-exactly (a longer name that begins
@@ -94,11 +94,11 @@ std::string formatTitle(Program& p) {
 KindScreen screenOf(Program& p, int foart) {
     switch (foart) {
         case browse_kind::Setup:
-            return {" > D R U C K E R E I N R I C H T U N G < ", "ubrowsedr"};
+            return {" > D R U C K E R E I N R I C H T U N G < ", frame::WinmitName::ubrowsedr};
         case browse_kind::Drivers:
-            return {" > D R U C K E R T R E I B E R < ", "ubrowse"};
+            return {" > D R U C K E R T R E I B E R < ", frame::WinmitName::ubrowse};
         default:
-            return {formatTitle(p), "ubrowsefo"};
+            return {formatTitle(p), frame::WinmitName::ubrowsefo};
     }
 }
 

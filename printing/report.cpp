@@ -152,7 +152,7 @@ bool toQuestion(Program& p, long recno, Gaps& gaps) {
 
 // The blocks of the current protocol record, nothing when its question is gone; leaves the
 // protocol on the next record, with the base of that record open when the depth changes.
-void printRecord(Program& p, int kind, Gaps& gaps) {
+void printRecord(Program& p, ReportKind kind, Gaps& gaps) {
     int depth = protoNumber(p, "lt_nr");
     bool change = depthChangesNext(p, depth);
     p.v.mt_nr.set(Value(depth));
@@ -176,7 +176,7 @@ bool portFailed(Program& p) { return p.rt.printer.failed(); }
 
 // One copy: the first record's base in area 1, the head, every record, a form feed. Stops
 // early when the port has failed.
-void printCopy(Program& p, int kind, PrintingState& state, Gaps& gaps) {
+void printCopy(Program& p, ReportKind kind, PrintingState& state, Gaps& gaps) {
     state.copyOpen = true;
     platform::dbgotop(p.rt);
     if (!platform::eof(p.rt)) openBase(p, protoBase(p));
@@ -200,7 +200,7 @@ std::string consultedBase(Program& p) {
 
 // A port that failed in this run (and the error was skipped) ends the run: no more output
 // and no more alerts, message 5 "Drucker ist nicht bereit!", back to the report menu.
-bool gdruck(Program& p, int mhelpt) {
+bool gdruck(Program& p, ReportKind mhelpt) {
     if (!dm(p, mhelpt)) return false;
     frame::meldung(p, frame::msg::PleaseWait);
     bool printed = false;
@@ -227,7 +227,7 @@ void treport(Program& p) {
         int choice = frame::menuChoice(p, " > GUTACHTEN < ", p.menus.adruck);
         p.v.mzunter.set(Value(choice));
         if (choice == 0) break;
-        gdruck(p, choice);
+        gdruck(p, ReportKind(choice));  // the items in the order A, B, C
     }
     platform::dbselectarea(p.rt, frame::area::Protocol);
     platform::dbclosearea(p.rt);

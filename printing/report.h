@@ -24,6 +24,7 @@
 #pragma once
 
 #include "frame/program.h"
+#include "printing/report_kind.h"
 
 namespace printing {
 
@@ -32,7 +33,7 @@ using frame::Program;
 // `treport`: the report menu until Esc; then the protocol is closed and area 1 selected.
 void treport(Program& p);
 
-// `gdruck`: prints the report of kind `mhelpt` (1 A, 2 B, 3 C). Returns false.
-bool gdruck(Program& p, int mhelpt);
+// `gdruck`: prints the report of kind `mhelpt`. Returns false.
+bool gdruck(Program& p, ReportKind mhelpt);
 
 }  // namespace printing

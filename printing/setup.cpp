@@ -30,12 +30,12 @@ void askCopies(Program& p) {
 
 }  // namespace
 
-bool dm(Program& p, int mart) {
+bool dm(Program& p, ReportKind mart) {
     int sel = platform::select(p.rt);
     platform::dbselectarea(p.rt, frame::area::PrinterSetup);
     if (platform::indexcheck(p.rt, 1) > 0) frame::rebuildPrinterIndex(p);
     platform::dbgotop(p.rt);
-    platform::dbseek(p.rt, Value(mart));
+    platform::dbseek(p.rt, Value(int(mart)));
     if (!platform::found(p.rt)) {
         platform::dbselectarea(p.rt, sel);
         return false;
@@ -54,7 +54,7 @@ bool druck(Program& p, int mport) {
     frame::meldung(p, frame::msg::Show, "");
     if (!(p.v.mfrage.get() == Value("J"))) return false;
     p.v.mexempl.set(Value(1));
-    platform::set_(p.rt, 24, Value(mlpt));
+    platform::set_(p.rt, platform::Set::PrinterPort, Value(mlpt));
     askCopies(p);
     frame::syscolor(p, frame::colour::Normal);
     return true;

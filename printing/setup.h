@@ -11,15 +11,16 @@
 #pragma once
 
 #include "frame/program.h"
+#include "printing/report_kind.h"
 
 namespace printing {
 
 using frame::Program;
 
-// `dm`: true when the report of kind `mart` (1 A, 2 B, 3 C) is to be printed: its record was
+// `dm`: true when the report of kind `mart` is to be printed: its record was
 // found, its port is above 0 and the user answered "J". Afterwards area 7 stands on the
 // kind's record and, on true, the printer device is "LPTn" and `mexempl` holds the copies.
-bool dm(Program& p, int mart);
+bool dm(Program& p, ReportKind mart);
 
 // `druck`: the print dialog for port `mport`; true when the user answered "J".
 bool druck(Program& p, int mport = 1);

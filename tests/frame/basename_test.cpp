@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/support/files.h"
+
 using frame::reservedBaseName;
 using frame::validBaseName;
 
@@ -63,4 +69,21 @@ TEST(BaseName, PlainFileNameTakesReservedNamesButNoPath) {
     for (const char* n : {"GAFMT", "TEMP", "X1"}) EXPECT_TRUE(frame::plainFileName(n)) << n;
     for (const char* n : {"", " X", "../X", "SUB/GBFMT", "A.B", "C:X"})
         EXPECT_FALSE(frame::plainFileName(n)) << n;
+}
+
+// The README names the program's own files that no base may be named after: the same names
+// as the list the program refuses.
+TEST(BaseName, ReadmeNamesTheReservedNames) {
+    std::string readme = support::slurp(std::string(TERVAN_TEST_SOURCE_DIR) + "/../README.md");
+    const std::string lead = "of the program's own files (";
+    size_t from = readme.find(lead);
+    ASSERT_NE(from, std::string::npos);
+    from += lead.size();
+    std::string list = readme.substr(from, readme.find(')', from) - from);
+    std::set<std::string> inReadme;
+    std::istringstream words(list);
+    for (std::string w; words >> w;) inReadme.insert(w.substr(0, w.find(',')));
+    std::set<std::string> reserved;
+    for (std::string_view n : frame::reservedBaseNames()) reserved.insert(std::string(n));
+    EXPECT_EQ(inReadme, reserved);
 }

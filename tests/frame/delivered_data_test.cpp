@@ -1,5 +1,6 @@
 // Tests of the delivered data set (build/data): the files the program expects and never
-// creates, their contents as start-up, the report and the consultation rely on them, and a
+// creates, each one of the program's own files (its name reserved unless it belongs to a
+// knowledge base), their contents as start-up, the report and the consultation rely on them, and a
 // sample base worth consulting (help and answer texts, both branches, a jump to a mark and
 // one into a second base listed in the script catalogue).
 #include <gtest/gtest.h>
@@ -9,7 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "frame/basename.h"
+#include "frame/ownfiles.h"
+#include "knowledge/kbtable.h"
 #include "platform/cp850.h"
+#include "platform/filename.h"
 #include "platform/funcs.h"
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
@@ -34,6 +39,16 @@ class DeliveredData : public datadir::InDataCopy {
         dbselectarea(rt, 1);
         dbusearea(rt, false, table);
         ASSERT_TRUE(used(rt)) << table;
+    }
+    // Whether the table `file` has the fields of a knowledge base, by name and in order.
+    bool knowledgeBase(const std::string& file) {
+        dbcloseall(rt);
+        dbusearea(rt, false, file);
+        const auto& fields = knowledge::kbFields();
+        bool same = used(rt) && fcount(rt) == int(fields.size());
+        for (int i = 1; same && i <= fcount(rt); ++i) same = fieldname(rt, i) == fields[i - 1].name;
+        dbcloseall(rt);
+        return same;
     }
     std::string text(const char* field) { return trim(fieldget(rt, field).str()); }
     double num(const char* field) { return fieldget(rt, field).number(); }
@@ -79,6 +94,37 @@ TEST_F(DeliveredData, AFewPrinterDrivers) {
     for (dbgotop(rt); !eof(rt); dbskip(rt)) names.insert(text("P_NAME"));
     EXPECT_EQ(names.size(), size_t(reccount(rt))) << "every driver has its own name";
     EXPECT_EQ(names.count(""), 0u);
+}
+
+// The program counts every delivered file as its own: no text import or export reaches one.
+TEST_F(DeliveredData, EveryFileIsOneOfTheProgramsOwn) {
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(".")) {
+        EXPECT_TRUE(frame::programFile(pr.p, e.path().filename().string())) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 16) << "at least the files EveryExpectedFileIsThere names";
+}
+
+// Every delivered table and memory file either belongs to a knowledge base (a table with the
+// fields of one, and the memory file of its name), which may be loaded by its name, or is one
+// of the program's own, whose name no base may have.
+TEST_F(DeliveredData, EveryTableOrMemoryFileNotOfABaseHasAReservedName) {
+    std::set<std::string> bases, own;
+    for (const auto& e : fs::directory_iterator(".")) {
+        std::string file = e.path().filename().string();
+        std::string_view ext = extensionOf(file);
+        if (ext == "dbf" && knowledgeBase(file)) bases.insert(upper(e.path().stem().string()));
+        if (ext == "dbf" || ext == "omb" || ext == "mem")
+            own.insert(upper(e.path().stem().string()));
+    }
+    EXPECT_EQ(bases.count("TERV"), 1u) << "the base udat.mem names";
+    for (const std::string& base : bases) {
+        EXPECT_TRUE(frame::validBaseName(base)) << base;
+        own.erase(base);
+    }
+    EXPECT_FALSE(own.empty());
+    for (const std::string& name : own) EXPECT_TRUE(frame::reservedBaseName(name)) << name;
 }
 
 // Every value of the delivered tables' sources fits its field: a text is not longer than its

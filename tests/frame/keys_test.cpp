@@ -206,7 +206,7 @@ TEST(Ende, NoReturnsToTheMenuWithOnlyRow23Changed) {
     for (int k : {int('n'), int(key::Enter), int(key::Esc)}) {
         Prog t;
         frame::mainw(t.p);
-        frame::winmit(t.p, "ohaupt", 6, 46);
+        frame::winmit(t.p, frame::WinmitName::ohaupt, 6, 46);
         platform::Screen before = t.rt->screen;
         t.term().pushKeys({k});
         EXPECT_FALSE(frame::ende(t.p));

@@ -24,6 +24,7 @@ using memo_test::utf8;
 using platform::MemoStatus;
 using platform::Value;
 namespace key = platform::key;
+namespace kind = frame::window_kind;
 
 // The window of the question area: text rows 7-10, columns 7-72, status row 12, so the
 // flags stand at 47-49, "Zeile: " at 51 and "Spalte: " at 63.
@@ -71,7 +72,7 @@ class Memo : public MemoProg {
 TEST_F(Memo, DisplayModeDrawsAndReturnsWithoutAKey) {
     makeKb({{0, 4}});
     v().memofile.set("Erste Zeile\r\nZweite Zeile");
-    v().mwin.set(1);
+    v().mwin.set(kind::Question);
     v().ret_val.set(99);
     frame::memo(p(), T, L, B, R, false, false, false);
     EXPECT_EQ(term->consumed(), 0);
@@ -92,7 +93,7 @@ TEST_F(Memo, DisplayModeDrawsAndReturnsWithoutAKey) {
 TEST_F(Memo, ReadingModeEndsWithEscOrF10) {
     for (int endKey : {int(key::Esc), int(key::CtrlW), int(key::F10)}) {
         SCOPED_TRACE(endKey);
-        v().mwin.set(2);
+        v().mwin.set(kind::HelpText);
         v().ret_val.set(5);
         v().memofile.set("Hilfe");
         keys({'x', key::Del, endKey});
@@ -118,15 +119,19 @@ struct KindCase {
 TEST_F(Memo, WindowKindsColoursAndTitles) {
     makeKb({{0, 1}, {1, 2}, {0, 123}});
     const KindCase cases[] = {
-        {"question, record 1", Value(1), 1, "[FRAGE 1]", "N/BG", "[Ebene 1]"},
-        {"question, yes branch", Value(1), 2, "[FRAGE 2 / JA-Zweig]", "N/BG", "[Ebene 2]"},
-        {"question, no branch", Value(1), 3, "[FRAGE 3 / NEIN-Zweig]", "N/BG", "[Ebene 123]"},
-        {"help text", Value(2), 2, "[HILFETEXT]", "N/W", ""},
-        {"yes answer", Value(3), 2, "[ANTWORT_JA]", "GR+/RB", ""},
-        {"no answer", Value(4), 2, "[ANTWORT_NEIN]", "N/RB", ""},
-        {"previous question", Value(5), 2, "[VORHERIGE FRAGE 2 / JA-Zweig]", "N/G", "[Ebene 2]"},
-        {"previous question, record 1", Value(5), 1, "[VORHERIGE FRAGE 1]", "N/G", "[Ebene 1]"},
-        {"remark", Value(6), 2, "[BEMERKUNG]", "N/G", ""},
+        {"question, record 1", Value(kind::Question), 1, "[FRAGE 1]", "N/BG", "[Ebene 1]"},
+        {"question, yes branch", Value(kind::Question), 2, "[FRAGE 2 / JA-Zweig]", "N/BG",
+         "[Ebene 2]"},
+        {"question, no branch", Value(kind::Question), 3, "[FRAGE 3 / NEIN-Zweig]", "N/BG",
+         "[Ebene 123]"},
+        {"help text", Value(kind::HelpText), 2, "[HILFETEXT]", "N/W", ""},
+        {"yes answer", Value(kind::YesAnswer), 2, "[ANTWORT_JA]", "GR+/RB", ""},
+        {"no answer", Value(kind::NoAnswer), 2, "[ANTWORT_NEIN]", "N/RB", ""},
+        {"previous question", Value(kind::PreviousQuestion), 2, "[VORHERIGE FRAGE 2 / JA-Zweig]",
+         "N/G", "[Ebene 2]"},
+        {"previous question, record 1", Value(kind::PreviousQuestion), 1, "[VORHERIGE FRAGE 1]",
+         "N/G", "[Ebene 1]"},
+        {"remark", Value(kind::Remark), 2, "[BEMERKUNG]", "N/G", ""},
         {"kind 0", Value(0), 2, "", "G+/B", ""},
         {"kind 7", Value(7), 2, "", "G+/B", ""},
         {"never set (false)", Value(false), 2, "", "G+/B", ""},

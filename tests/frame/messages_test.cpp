@@ -9,6 +9,7 @@
 #include "platform/screen_ops.h"
 #include "tests/frame/frame_fixture.h"
 
+using frame::WinmitName;
 using frame_test::blanks;
 using frame_test::Prog;
 namespace key = platform::key;
@@ -153,24 +154,44 @@ TEST(Meldung2, WaitingTextIsUnchanged) {
 }
 
 // The 28 names with the length of their text (without trailing blanks) and the column at
-// which it starts when centred in 80.
+// which it starts when centred in 80; the same name as text stands for the same text, and
+// `winmitText` gives it.
 struct TitleCase {
+    WinmitName id;
     const char* name;
     int length;
     int col;
 };
 
 const TitleCase kTitles[] = {
-    {"usuchmenue", 36, 22},  {"uedit", 64, 8},        {"ueditieren", 39, 20},
-    {"ueditieren2", 48, 16}, {"ueditieren3", 68, 6},  {"ueditieren3b", 69, 5},
-    {"ueditieren4", 40, 20}, {"ueditieren5", 55, 12}, {"uabfragen", 78, 1},
-    {"utextlesen", 72, 4},   {"ubrowse", 50, 15},     {"ubrowsedr", 68, 6},
-    {"ubrowsefo", 63, 8},    {"ohelp", 22, 29},       {"ohaupt", 22, 29},
-    {"odruck", 14, 33},      {"okonf", 14, 33},       {"oimp", 15, 32},
-    {"oinst", 22, 29},       {"oloesch", 40, 20},     {"odruckkonf", 44, 18},
-    {"oini", 50, 15},        {"odalo", 38, 21},       {"opass", 34, 23},
-    {"odatum", 30, 25},      {"odruex", 32, 24},      {"okopf", 28, 26},
-    {"oeingabe", 40, 20},
+    {WinmitName::usuchmenue, "usuchmenue", 36, 22},
+    {WinmitName::uedit, "uedit", 64, 8},
+    {WinmitName::ueditieren, "ueditieren", 39, 20},
+    {WinmitName::ueditieren2, "ueditieren2", 48, 16},
+    {WinmitName::ueditieren3, "ueditieren3", 68, 6},
+    {WinmitName::ueditieren3b, "ueditieren3b", 69, 5},
+    {WinmitName::ueditieren4, "ueditieren4", 40, 20},
+    {WinmitName::ueditieren5, "ueditieren5", 55, 12},
+    {WinmitName::uabfragen, "uabfragen", 78, 1},
+    {WinmitName::utextlesen, "utextlesen", 72, 4},
+    {WinmitName::ubrowse, "ubrowse", 50, 15},
+    {WinmitName::ubrowsedr, "ubrowsedr", 68, 6},
+    {WinmitName::ubrowsefo, "ubrowsefo", 63, 8},
+    {WinmitName::ohelp, "ohelp", 22, 29},
+    {WinmitName::ohaupt, "ohaupt", 22, 29},
+    {WinmitName::odruck, "odruck", 14, 33},
+    {WinmitName::okonf, "okonf", 14, 33},
+    {WinmitName::oimp, "oimp", 15, 32},
+    {WinmitName::oinst, "oinst", 22, 29},
+    {WinmitName::oloesch, "oloesch", 40, 20},
+    {WinmitName::odruckkonf, "odruckkonf", 44, 18},
+    {WinmitName::oini, "oini", 50, 15},
+    {WinmitName::odalo, "odalo", 38, 21},
+    {WinmitName::opass, "opass", 34, 23},
+    {WinmitName::odatum, "odatum", 30, 25},
+    {WinmitName::odruex, "odruex", 32, 24},
+    {WinmitName::okopf, "okopf", 28, 26},
+    {WinmitName::oeingabe, "oeingabe", 40, 20},
 };
 
 TEST(Winmit, TableTextsLengthsAndColumns) {
@@ -178,9 +199,14 @@ TEST(Winmit, TableTextsLengthsAndColumns) {
         SCOPED_TRACE(c.name);
         Prog t;
         t.p.rt.screen.put(10, 0, std::string(80, '.'), 0x17);
-        frame::winmit(t.p, c.name, 10);
+        frame::winmit(t.p, c.id, 10);
         std::string row;
         for (int col = 0; col < 80; ++col) row += char(t.screen().at(10, col).ch);
+        for (int r : {11, 12}) t.p.rt.screen.put(r, 0, std::string(80, '.'), 0x17);
+        frame::winmit(t.p, c.name, 11);
+        EXPECT_EQ(t.row(11), t.row(10)) << "the name as text";
+        frame::winmit(t.p, frame::winmitText(c.id), 12);
+        EXPECT_EQ(t.row(12), t.row(10)) << "the text passed on";
         size_t start = row.find_first_not_of('.');
         size_t end = row.find_last_not_of('.');
         ASSERT_NE(start, std::string::npos);
@@ -192,19 +218,19 @@ TEST(Winmit, TableTextsLengthsAndColumns) {
 
 TEST(Winmit, SelectedTextsExactly) {
     Prog t;
-    frame::winmit(t.p, "utextlesen", 10);
+    frame::winmit(t.p, WinmitName::utextlesen, 10);
     EXPECT_EQ(t.row(10, 4, 72),
               "│Bild o.=Vorherige Seite│Bild u.=Nächste Seite│<ESC>=Weiter im Programm│");
-    frame::winmit(t.p, "oeingabe", 11);
+    frame::winmit(t.p, WinmitName::oeingabe, 11);
     EXPECT_EQ(t.row(11, 20, 41), " > DATENSÄTZE BEARBEITEN / NEUEINFÜGEN < ");
-    frame::winmit(t.p, "oloesch", 12);
+    frame::winmit(t.p, WinmitName::oloesch, 12);
     EXPECT_EQ(t.row(12, 20, 41), " > D A T E N S Ä T Z E   L Ö S C H E N < ");
 }
 
 TEST(Winmit, MainMenuTitleInWidth46DrawsTheLine) {
     Prog t;
     t.p.rt.screen.put(6, 0, std::string(80, '.'), 0x17);
-    frame::winmit(t.p, "ohaupt", 6, 46);
+    frame::winmit(t.p, WinmitName::ohaupt, 6, 46);
     EXPECT_EQ(t.row(6, 0, 48), "..══════════ > H A U P T M E N Ü < ═══════════..");
     EXPECT_EQ(t.row(6, 48, 1), ".");
 }
@@ -212,11 +238,11 @@ TEST(Winmit, MainMenuTitleInWidth46DrawsTheLine) {
 TEST(Winmit, KeyBarRowDrawsTheLineThenTheBar) {
     Prog t;
     t.p.rt.screen.put(21, 0, std::string(80, '.'), 0x17);
-    frame::winmit(t.p, "usuchmenue", 21);
+    frame::winmit(t.p, WinmitName::usuchmenue, 21);
     EXPECT_EQ(t.row(21), "." + std::string() +
                              "═════════════════════│  <F10>=Aktion  │  <ESC>=Abbruch  │"
                              "═════════════════════.");
-    frame::winmit(t.p, "uabfragen", 21);
+    frame::winmit(t.p, WinmitName::uabfragen, 21);
     EXPECT_EQ(t.row(21, 0, 2), ".│");
     EXPECT_EQ(t.row(21, 78, 2), "│.");
 }
@@ -224,11 +250,11 @@ TEST(Winmit, KeyBarRowDrawsTheLineThenTheBar) {
 TEST(Winmit, NoLineWithoutWidthOrOnOtherRows) {
     Prog t;
     t.p.rt.screen.put(6, 0, std::string(80, '.'), 0x17);
-    frame::winmit(t.p, "ohaupt", 6);
+    frame::winmit(t.p, WinmitName::ohaupt, 6);
     EXPECT_EQ(t.row(6, 0, 29), std::string(29, '.'));
     EXPECT_EQ(t.row(6, 29, 23), " > H A U P T M E N Ü < ");
     t.p.rt.screen.put(2, 0, std::string(80, '.'), 0x17);
-    frame::winmit(t.p, "okopf", 2, 46);
+    frame::winmit(t.p, WinmitName::okopf, 2, 46);
     EXPECT_EQ(t.row(2, 0, 9), std::string(9, '.'));
 }
 
@@ -243,7 +269,7 @@ TEST(Winmit, NamesAreCaseSensitiveAndOtherTextsStay) {
 TEST(Winmit, WritesInTheCurrentColour) {
     Prog t;
     platform::setcolor(*t.rt, "GR+/RB");
-    frame::winmit(t.p, "ohelp", 6);
+    frame::winmit(t.p, WinmitName::ohelp, 6);
     EXPECT_EQ(t.color(6, 30), "GR+/RB");
 }
 

@@ -30,10 +30,10 @@ class PrinterTest : public support::InWorkDir {
     static std::string bytes(const char* name) { return support::slurp(name); }
     // Routes all output to the printer as the report printing does.
     static void toPrinter(Runtime& rt, const char* port) {
-        set_(rt, 24, port);
-        set_(rt, 17, "OFF");
-        set_(rt, 23, "ON");
-        set_(rt, 20, "PRINTER");
+        set_(rt, Set::PrinterPort, port);
+        set_(rt, Set::Console, "OFF");
+        set_(rt, Set::Printer, "ON");
+        set_(rt, Set::Device, "PRINTER");
     }
 };
 
@@ -44,9 +44,9 @@ TEST_F(PrinterTest, PortNameGivesLowerCaseFile) {
     } cases[] = {{"LPT1", "lpt1.prn"}, {"LPT3", "lpt3.prn"}, {"lpt9", "lpt9.prn"}};
     for (auto c : cases) {
         Runtime rt;
-        set_(rt, 24, c.port);
+        set_(rt, Set::PrinterPort, c.port);
         EXPECT_TRUE(fs::exists(c.file)) << c.port;
-        EXPECT_EQ(set_(rt, 24), Value(c.port));
+        EXPECT_EQ(set_(rt, Set::PrinterPort), Value(c.port));
     }
 }
 
@@ -117,9 +117,9 @@ TEST_F(PrinterTest, ConsoleOutputRoutedBySettings17And23) {
     for (auto c : cases) {
         fs::remove("lpt1.prn");
         Runtime rt;
-        set_(rt, 24, "LPT1");
-        set_(rt, 17, c.console);
-        set_(rt, 23, c.printer);
+        set_(rt, Set::PrinterPort, "LPT1");
+        set_(rt, Set::Console, c.console);
+        set_(rt, Set::Printer, c.printer);
         setpos(rt, 0, 0);
         qout6(rt, "a");
         qqout6(rt, "b");
@@ -131,10 +131,10 @@ TEST_F(PrinterTest, ConsoleOutputRoutedBySettings17And23) {
 
 TEST_F(PrinterTest, DeviceScreenSendsPositionedOutputToScreen) {
     Runtime rt;
-    set_(rt, 24, "LPT1");
-    set_(rt, 23, true);
-    EXPECT_EQ(set_(rt, 20, "PRINTER"), Value("SCREEN"));
-    EXPECT_EQ(set_(rt, 20, "SCREEN"), Value("PRINTER"));
+    set_(rt, Set::PrinterPort, "LPT1");
+    set_(rt, Set::Printer, true);
+    EXPECT_EQ(set_(rt, Set::Device, "PRINTER"), Value("SCREEN"));
+    EXPECT_EQ(set_(rt, Set::Device, "SCREEN"), Value("PRINTER"));
     devpos(rt, 3, 3);
     devout(rt, "s");
     EXPECT_EQ(tervan_test::rowText(rt.screen, 3, 3, 1), "s");
@@ -184,14 +184,14 @@ TEST_F(PrinterTest, RetryAfterWriteFailureWritesAgain) {
 TEST_F(PrinterTest, PortThatCannotBeOpenedRaisesIoError) {
     fs::create_directory("lpt4.prn");
     Runtime rt;
-    EXPECT_THROW(set_(rt, 24, "LPT4"), ErrorException);
+    EXPECT_THROW(set_(rt, Set::PrinterPort, "LPT4"), ErrorException);
     int oscode = -1, gencode = 0;
     std::string text;
     rt.err.errorblock([&](ErrorInfo& e) {
         gencode = e.gencode, oscode = e.oscode, text = e.descriptio;
         return Value(false);
     });
-    set_(rt, 24, "LPT4");
+    set_(rt, Set::PrinterPort, "LPT4");
     EXPECT_EQ(gencode, eg::Io);
     EXPECT_EQ(oscode, EISDIR);
     EXPECT_EQ(text, cp850(u8"Drucker kann nicht geöffnet werden: ist ein Verzeichnis"));
@@ -213,7 +213,7 @@ TEST_F(PrinterTest, PortLinkedToADeviceWorksAndAnUnreadFifoFailsAtOnce) {
         gencode = e.gencode;
         return Value(false);
     });
-    set_(rt, 24, "LPT2");
+    set_(rt, Set::PrinterPort, "LPT2");
     ::alarm(0);
     EXPECT_EQ(gencode, eg::Io);
 }
@@ -221,19 +221,24 @@ TEST_F(PrinterTest, PortLinkedToADeviceWorksAndAnUnreadFifoFailsAtOnce) {
 TEST_F(PrinterTest, NumberedSettings) {
     Runtime rt;
     struct {
-        int n;
+        Set n;
         Value set, read;
     } cases[] = {
-        {3, Value(0), Value(0)},          {4, Value("dd.mm.yyyy"), Value("dd.mm.yyyy")},
-        {5, Value(1951), Value(1951)},    {11, Value("ON"), Value(true)},
-        {17, Value("off"), Value(false)}, {23, Value(true), Value(true)},
-        {32, Value(false), Value(false)}, {33, Value("OFF"), Value(false)},
-        {34, Value("[]"), Value("[]")},   {72, Value(false), Value(false)},
-        {80, Value("OFF"), Value(false)},
+        {Set::Decimals, Value(0), Value(0)},
+        {Set::DateFormat, Value("dd.mm.yyyy"), Value("dd.mm.yyyy")},
+        {Set::Epoch, Value(1951), Value(1951)},
+        {Set::DeletedHidden, Value("ON"), Value(true)},
+        {Set::Console, Value("off"), Value(false)},
+        {Set::Printer, Value(true), Value(true)},
+        {Set::Scoreboard, Value(false), Value(false)},
+        {Set::Delimiters, Value("OFF"), Value(false)},
+        {Set::DelimiterChars, Value("[]"), Value("[]")},
+        {Set::Ansi, Value(false), Value(false)},
+        {Set::OpenErrorReport, Value("OFF"), Value(false)},
     };
     for (const auto& c : cases) {
         set_(rt, c.n, c.set);
-        EXPECT_EQ(set_(rt, c.n), c.read) << c.n;
+        EXPECT_EQ(set_(rt, c.n), c.read) << int(c.n);
     }
     EXPECT_EQ(rt.set.epoch, 1951);
     EXPECT_TRUE(rt.set.deletedHidden);
@@ -243,8 +248,8 @@ TEST_F(PrinterTest, NumberedSettings) {
 
 TEST_F(PrinterTest, BadSettingArgumentsRaiseAndChangeNothing) {
     Runtime rt;
-    EXPECT_THROW(set_(rt, 11, Value(3)), ErrorException);
-    EXPECT_THROW(set_(rt, 999), ErrorException);
+    EXPECT_THROW(set_(rt, Set::DeletedHidden, Value(3)), ErrorException);
+    EXPECT_THROW(set_(rt, Set{999}), ErrorException);  // a number no setting has
     EXPECT_FALSE(rt.set.deletedHidden);
 }
 
@@ -270,7 +275,7 @@ TEST_F(PrinterTest, OutputIsWrittenBeforeAnErrorIsReported) {
         atError = bytes("lpt1.prn");
         throw QuitException{1};  // the handler ends the program
     });
-    EXPECT_THROW(set_(rt, 11, Value(3)), QuitException);
+    EXPECT_THROW(set_(rt, Set::DeletedHidden, Value(3)), QuitException);
     EXPECT_EQ(atError, "gedruckt");
 }
 
@@ -303,7 +308,7 @@ TEST_F(PrinterTest, SkippedPortErrorSilencesThePortUntilItIsSetAgain) {
         EXPECT_EQ(errors, 1);
         EXPECT_TRUE(rt.printer.failed());
         fs::remove_all("lpt1.prn");
-        set_(rt, 24, "LPT1");
+        set_(rt, Set::PrinterPort, "LPT1");
         EXPECT_FALSE(rt.printer.failed());
         devout(rt, "neu");
         eject(rt);

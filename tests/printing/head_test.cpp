@@ -13,6 +13,7 @@ namespace {
 
 using platform::Value;
 using print_test::Head;
+using printing::ReportKind;
 
 const std::string kIni = "[I][L][Z]";  // set-up sequences: the printer is at row 0, column 9
 const std::string kEject = "\f\r";
@@ -30,7 +31,7 @@ class HeadTest : public print_test::PrintTest {
         makeFormat("GAFMT", lines);
         openForReport();
         answer();
-        printing::gdruck(*p, 1);
+        printing::gdruck(*p, ReportKind::A);
         std::string out = printed();
         std::filesystem::remove("lpt1.prn");
         platform::dbcloseall(*rt);
@@ -154,7 +155,7 @@ TEST_F(HeadTest, SetUpSequencesAtEveryCopy) {
     makeFormat("GAFMT", {text(0, 0, "K")});
     openForReport();
     answer("3");
-    printing::gdruck(*p, 1);
+    printing::gdruck(*p, ReportKind::A);
     EXPECT_EQ(printed(), "[I][L][Z]\rK\f\r[I][L][Z]\rK\f\r[I][L][Z]\rK\f\r");
 }
 
@@ -169,7 +170,7 @@ TEST_F(HeadTest, EscapeCodesOfARealPrinter) {
     makeFormat("GAFMT", {text(1, 3, "Gutachten", {"FETT"})});
     openForReport();
     answer();
-    printing::gdruck(*p, 1);
+    printing::gdruck(*p, ReportKind::A);
     EXPECT_EQ(printed(),
               "\x1b@\r\n   \x1b"
               "EGutachten\x1b"
@@ -223,7 +224,7 @@ TEST_F(HeadErrors, AddressNameNeitherFieldNorVariable) {
     platform::dbclosearea(*rt);
     openForReport();
     answer();
-    printing::gdruck(*p, 1);
+    printing::gdruck(*p, ReportKind::A);
     ASSERT_FALSE(raised.empty());
     EXPECT_EQ(raised[0].gencode, platform::eg::NoVar);
     EXPECT_EQ(raised[0].description.rfind("ADRESSATFORMAT NAME_1: ", 0), 0u)
@@ -233,7 +234,7 @@ TEST_F(HeadErrors, AddressNameNeitherFieldNorVariable) {
 TEST_F(HeadErrors, MissingFormatTableIsNamedAndTheHeadSkipped) {
     openForReport();
     answer();
-    printing::gdruck(*p, 1);  // GAFMT.OMB was never made
+    printing::gdruck(*p, ReportKind::A);  // GAFMT.OMB was never made
     EXPECT_EQ(printed(), kIni + kEject);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].gencode, platform::eg::Open);

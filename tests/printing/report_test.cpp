@@ -21,6 +21,7 @@ using platform::Value;
 using print_test::Head;
 using print_test::Proto;
 using print_test::Question;
+using printing::ReportKind;
 
 // The layout rules of a report body, spelled out as bytes.
 std::string rows(int n) {
@@ -53,7 +54,7 @@ class Report : public print_test::PrintTest {
         makeSimpleHeads();
     }
     // Prints kind `kind` of a one-record protocol over the question `q`.
-    std::string printOne(int kind, const Question& q, bool aja, bool anein) {
+    std::string printOne(ReportKind kind, const Question& q, bool aja, bool anein) {
         makeBase("START", {q});
         makeProtocol({{"START", 1, 1, aja, anein}});
         openForReport();
@@ -78,7 +79,7 @@ class Report : public print_test::PrintTest {
 
 struct BodyCase {
     const char* name;
-    int kind;
+    ReportKind kind;
     Question q;
     bool aja, anein;
     std::string body;
@@ -90,43 +91,43 @@ const Question kHelpOnly{"Q", "H", "JA-TEXT", "NEIN-TEXT", ""};
 
 TEST_F(Report, BodyOfEachKind) {
     const BodyCase cases[] = {
-        {"A all texts, yes", 1, kFull, true, false,
+        {"A all texts, yes", ReportKind::A, kFull, true, false,
          question("Q") + help("H") + remark("R") + yes() + answerText("JA-TEXT")},
-        {"A all texts, no", 1, kFull, false, true,
+        {"A all texts, no", ReportKind::A, kFull, false, true,
          question("Q") + help("H") + remark("R") + no() + answerText("NEIN-TEXT")},
-        {"A unanswered: no answer blocks", 1, kFull, false, false,
+        {"A unanswered: no answer blocks", ReportKind::A, kFull, false, false,
          question("Q") + help("H") + remark("R")},
-        {"A bare question, yes", 1, kBare, true, false, question("Q") + yes()},
-        {"A help without remark", 1, kHelpOnly, false, true,
+        {"A bare question, yes", ReportKind::A, kBare, true, false, question("Q") + yes()},
+        {"A help without remark", ReportKind::A, kHelpOnly, false, true,
          question("Q") + help("H") + no() + answerText("NEIN-TEXT")},
-        {"B: remark, never help", 2, kFull, true, false,
+        {"B: remark, never help", ReportKind::B, kFull, true, false,
          question("Q") + remark("R") + yes() + answerText("JA-TEXT")},
-        {"B help without remark", 2, kHelpOnly, true, false,
+        {"B help without remark", ReportKind::B, kHelpOnly, true, false,
          question("Q") + yes() + answerText("JA-TEXT")},
-        {"C help without remark: neither", 3, kHelpOnly, true, false,
+        {"C help without remark: neither", ReportKind::C, kHelpOnly, true, false,
          question("Q") + yes() + answerText("JA-TEXT")},
-        {"C help and remark: both, help first", 3, kFull, false, true,
+        {"C help and remark: both, help first", ReportKind::C, kFull, false, true,
          question("Q") + help("H") + remark("R") + no() + answerText("NEIN-TEXT")},
         {"empty question: help from the current row",
-         1,
+         ReportKind::A,
          {"", "H", "", "", ""},
          true,
          false,
          help("H") + yes()},
         {"yes answered, only a no text",
-         1,
+         ReportKind::A,
          {"Q", "", "", "N", ""},
          true,
          false,
          question("Q") + yes()},
         {"blank texts count as empty",
-         1,
+         ReportKind::A,
          {"Q", "  \r\n ", "", "", "   "},
          false,
          false,
          question("Q")},
         {"own line breaks kept, soft ones made hard",
-         1,
+         ReportKind::A,
          {"Q1\r\nQ2\x8D\nQ3", "", "", "", ""},
          false,
          false,
@@ -142,7 +143,7 @@ TEST_F(Report, BodyOfEachKind) {
 }
 
 TEST_F(Report, FirstLabelLiterally) {
-    EXPECT_EQ(printOne(1, kBare, true, false),
+    EXPECT_EQ(printOne(ReportKind::A, kBare, true, false),
               "[I][L][Z]\rKOPF[W+]\r\n\r\n\r\nFrage:[W-][K+]\r\nQ[K-]\r"
               "[W+]\r\n\r\nAntwort:[W-][B+]\r\nEs wurde mit <JA> geantwortet.[B-]\f\r");
 }
@@ -152,9 +153,9 @@ TEST_F(Report, ScrambledRecordsPrintedDescrambled) {
                frame::encrypt("Nein", 4), "Bemerkung"};
     q.crypted = true;
     q.psf = 5, q.psh = 5, q.psj = 2, q.psn = 4;
-    EXPECT_EQ(printOne(1, q, true, false), kHead + question("Frage") + help("Hilfe") +
-                                               remark("Bemerkung") + yes() + answerText("Ja") +
-                                               kEject);
+    EXPECT_EQ(printOne(ReportKind::A, q, true, false), kHead + question("Frage") + help("Hilfe") +
+                                                           remark("Bemerkung") + yes() +
+                                                           answerText("Ja") + kEject);
 }
 
 // A consultation in START that jumped into OTHER and came back.
@@ -183,7 +184,7 @@ class Trees : public Report {
 TEST_F(Trees, IntoAnotherBaseAndBack) {
     openForReport();
     answer();
-    printing::gdruck(*p, 2);
+    printing::gdruck(*p, ReportKind::B);
     EXPECT_EQ(printed(), kHead + body() + kEject);
     EXPECT_EQ(p->v.mt_nr.get(), Value(1));
     EXPECT_EQ(p->v.mt_help.get(), Value(false));
@@ -196,7 +197,7 @@ TEST_F(Trees, EveryCopyStartsInTheFirstRecordsBaseAndTheCurrentBaseComesBack) {
     p->v.mfdatei.set(Value("CURRENT"));
     openForReport("CURRENT");
     answer("3");
-    printing::gdruck(*p, 2);
+    printing::gdruck(*p, ReportKind::B);
     std::string copy = kHead + question("S1") + yes() + label(2, "Neuer Kontextbaum:") +
                        sentence("Es wurde der Kontextbaum \"OTHER\" konsultiert.") +
                        question("O2") + yes() + kEject;
@@ -212,7 +213,7 @@ TEST_F(Report, EmptyProtocolPrintsHeadAndFormFeedPerCopy) {
     makeProtocol({});
     openForReport();
     answer("2");
-    printing::gdruck(*p, 1);
+    printing::gdruck(*p, ReportKind::A);
     EXPECT_EQ(printed(), kHead + kEject + kHead + kEject);
 }
 
@@ -221,11 +222,11 @@ TEST_F(Report, StateAfterTheReport) {
     makeProtocol({{"START", 1, 1, true}});
     openForReport();
     answer();
-    printing::gdruck(*p, 1);
+    printing::gdruck(*p, ReportKind::A);
     EXPECT_TRUE(rt->set.console);
     EXPECT_FALSE(rt->set.printer);
     EXPECT_FALSE(rt->set.deviceToPrinter);
-    EXPECT_EQ(platform::set_(*rt, 24), Value("LPT1"));
+    EXPECT_EQ(platform::set_(*rt, platform::Set::PrinterPort), Value("LPT1"));
     EXPECT_EQ(rt->printer.row(), 0);
     EXPECT_EQ(rt->printer.col(), 0);
     EXPECT_EQ(row(23), std::string(80, ' '));
@@ -233,7 +234,7 @@ TEST_F(Report, StateAfterTheReport) {
 
 struct NotPrinted {
     const char* name;
-    int kind;
+    ReportKind kind;
     int port;
     const char* keys;
     const char* fmt;  // mp_fmt afterwards
@@ -241,11 +242,11 @@ struct NotPrinted {
 
 TEST_F(Report, NothingPrinted) {
     const NotPrinted cases[] = {
-        {"no record for the kind", 4, 1, "", ""},
-        {"port 0: no dialog", 1, 0, "", "GAFMT"},
-        {"answer N", 1, 1, "N", "GAFMT"},
-        {"another letter", 2, 1, "X", "GBFMT"},
-        {"Esc at the question", 3, 1, "\x1b", "GCFMT"},
+        {"no record for the kind", ReportKind{4}, 1, "", ""},  // no kind has 4
+        {"port 0: no dialog", ReportKind::A, 0, "", "GAFMT"},
+        {"answer N", ReportKind::A, 1, "N", "GAFMT"},
+        {"another letter", ReportKind::B, 1, "X", "GBFMT"},
+        {"Esc at the question", ReportKind::C, 1, "\x1b", "GCFMT"},
     };
     for (const NotPrinted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +272,7 @@ TEST_F(Report, CopiesZeroEntersAndLeavesThePrintingState) {
     makeProtocol({{"START", 1, 1, true}});
     openForReport();
     answer("0");
-    printing::gdruck(*p, 1);
+    printing::gdruck(*p, ReportKind::A);
     EXPECT_EQ(printed(), "");
     EXPECT_TRUE(rt->set.console);
     EXPECT_FALSE(rt->set.deviceToPrinter);
@@ -311,7 +312,7 @@ TEST_F(Report, BadControlExpressionIsShownOnTheScreenAndSkipped) {
         seen.push_back({e.descriptio, rt->set.console, rt->set.deviceToPrinter});
         return Value(false);
     });
-    EXPECT_EQ(printOne(1, kBare, true, false),
+    EXPECT_EQ(printOne(ReportKind::A, kBare, true, false),
               kHead + label(3, "Frage:") + memo("Q", "", "[K-]") + yes() + kEject);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].description.rfind("DRUART.OMB P_KU_AN: Syntaxfehler", 0), 0u)
@@ -323,7 +324,8 @@ TEST_F(Report, BadControlExpressionIsShownOnTheScreenAndSkipped) {
 TEST_F(Report, ControlExpressionThatIsNoText) {
     numericInitKeepingErrors();
     const std::vector<std::string>& seen = errors;
-    EXPECT_EQ(printOne(1, kBare, false, false), "[L][Z]\rKOPF" + question("Q") + kEject);
+    EXPECT_EQ(printOne(ReportKind::A, kBare, false, false),
+              "[L][Z]\rKOPF" + question("Q") + kEject);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].find("DRUART.OMB P_INIT"), std::string::npos);
 }
@@ -338,7 +340,7 @@ TEST_F(Report, ErrorThatEndsTheProgramStillEjectsThePrintedPart) {
     makeProtocol({{"START", 1, 1, true}});
     openForReport();
     answer();
-    EXPECT_THROW(printing::gdruck(*p, 1), platform::QuitException);
+    EXPECT_THROW(printing::gdruck(*p, ReportKind::A), platform::QuitException);
     EXPECT_EQ(printed(), kHead + question("Q") + help("H") + label(2, "Bemerkung:") + kEject);
     EXPECT_TRUE(rt->set.console);
     EXPECT_FALSE(rt->set.printer);
@@ -407,7 +409,7 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
             ++alerts;
             return Value(false);
         });
-        printing::gdruck(*p, 2);
+        printing::gdruck(*p, ReportKind::B);
         EXPECT_EQ(printed(), kHead + c.body + kEject + kHead + c.body + kEject);
         EXPECT_EQ(alerts, 0);
         ASSERT_EQ(said.size(), 1u) << "said once";
@@ -449,7 +451,7 @@ TEST_F(Report, TheHeadNamesTheConsultedBase) {
         makeProtocol({{"STROM", 1, 1, true}, {"STROM", 1, 2, false, true}});
         openForReport("TERV");
         answer();
-        printing::gdruck(*p, 2);
+        printing::gdruck(*p, ReportKind::B);
         EXPECT_EQ(printed(), "[I][L][Z]\rKontextbaum: STROM\r\n" + c.title + question("S1") +
                                  yes() + question("S2") + no() + kEject);
         EXPECT_EQ(p->v.mfdatei.get(), Value("TERV"));
@@ -487,7 +489,8 @@ TEST_F(Report, FailedPortEndsTheRunWithMessage5) {
             EXPECT_EQ(e.gencode, platform::eg::Io);
             return Value(false);
         });
-        EXPECT_THROW(printing::gdruck(*p, 1), platform::ScriptExhausted);  // waits for Esc
+        EXPECT_THROW(printing::gdruck(*p, ReportKind::A),
+                     platform::ScriptExhausted);  // waits for Esc
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(row(23).substr(0, 46), "   Drucker ist nicht bereit! Weiter mit <ESC>.");
         EXPECT_TRUE(rt->set.console);
@@ -509,14 +512,14 @@ TEST_F(Report, PrintedPartIsInTheFileWhenAnErrorIsReported) {
     makeProtocol({{"START", 1, 1, true}});
     openForReport();
     answer();
-    EXPECT_THROW(printing::gdruck(*p, 1), platform::QuitException);
+    EXPECT_THROW(printing::gdruck(*p, ReportKind::A), platform::QuitException);
     EXPECT_EQ(atError, kHead + question("Q") + help("H") + label(2, "Bemerkung:"));
 }
 
 TEST_F(Report, ContextOfAnErrorIsSaidOnce) {
     numericInitKeepingErrors();
     const std::vector<std::string>& seen = errors;
-    printOne(1, kBare, false, false);
+    printOne(ReportKind::A, kBare, false, false);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find("DRUART.OMB P_INIT"), 0u) << seen[0];
     EXPECT_EQ(seen[0].find("DRUART.OMB P_INIT", 1), std::string::npos) << seen[0];

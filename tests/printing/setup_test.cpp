@@ -10,6 +10,7 @@
 namespace {
 
 using platform::Value;
+using printing::ReportKind;
 
 class Setup : public print_test::PrintTest {
   protected:
@@ -23,10 +24,10 @@ class Setup : public print_test::PrintTest {
 TEST_F(Setup, DialogOnTheMessageRowAndPortThree) {
     term().pushText("j");
     term().pushKeys({platform::key::Esc});
-    EXPECT_TRUE(printing::dm(*p, 2));
+    EXPECT_TRUE(printing::dm(*p, ReportKind::B));
     EXPECT_EQ(row(23).find("Wieviel Druckexemplare ?"), 3u) << row(23);
     EXPECT_EQ(p->v.mexempl.get(), Value(1));  // Esc at the copies: one copy
-    EXPECT_EQ(platform::set_(*rt, 24), Value("LPT3"));
+    EXPECT_EQ(platform::set_(*rt, platform::Set::PrinterPort), Value("LPT3"));
     EXPECT_EQ(rt->printer.path(), "lpt3.prn");
     EXPECT_EQ(p->v.mp_fmt.get(), Value("GBFMT"));
     EXPECT_EQ(platform::select(*rt), 2);
@@ -72,7 +73,7 @@ TEST_F(Setup, StaleIndexIsRebuiltBeforeTheSearch) {
     ASSERT_GT(platform::indexcheck(*rt, 1), 0);
     select(2);
     term().pushText("J\r");
-    EXPECT_TRUE(printing::dm(*p, 9));
+    EXPECT_TRUE(printing::dm(*p, ReportKind{9}));  // the key P_NR given to record 1 above
     EXPECT_EQ(p->v.mp_fmt.get(), Value("GAFMT"));
     select(7);
     EXPECT_EQ(platform::indexcheck(*rt, 1), 0);
@@ -92,7 +93,7 @@ TEST_F(Setup, SeveralRecordsOfOneKindGiveTheFirstInIndexOrder) {
     }
     platform::dbcreateindex(*rt, "P_NR", "P_NR");
     select(2);
-    EXPECT_FALSE(printing::dm(*p, 2));
+    EXPECT_FALSE(printing::dm(*p, ReportKind::B));
     EXPECT_EQ(p->v.mp_fmt.get(), Value("GBFMT"));
     EXPECT_EQ(platform::select(*rt), 2);
     select(7);
