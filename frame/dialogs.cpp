@@ -7,6 +7,8 @@
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
+#include "frame/windows.h"
+#include "platform/achoice.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/keyboard.h"
@@ -180,6 +182,17 @@ void loeschen(Program& p) {
     meldung(p, msg::Show, "");
     if (askYesNo(p, platform::cp850(u8"LÖSCHEN  <J/N> ?"), 20)) platform::dbdelete(p.rt);
     meldung(p, msg::Show, "");
+}
+
+int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items) {
+    constexpr int top = 10;
+    int bottom = top + int(items.size()) - 1;
+    mainw(p);
+    winmit(p, title, 6, 46);
+    syscolor(p, colour::Menu);
+    int choice = platform::achoice(p.rt, top, 10, bottom, 36, items, true, muFuncCallback(p));
+    syscolor(p, colour::Normal);
+    return choice;
 }
 
 }  // namespace frame

@@ -2,14 +2,15 @@
 //
 // Owns: the program's read of a form (`readEntry`) with its rule for ending and for
 // refusals, the J/N question on row 23 (`askYesNo`), the entry of a name on row 0 with a
-// picker key (`readName`), a failure shown until Esc and then cleared (`failure`), and the
+// picker key (`readName`), a failure shown until Esc and then cleared (`failure`), the menu
+// screen (`menuChoice`), and the
 // four J/N dialogs `neu`, `mehrneu`, `ende` (the exit dialog; on yes it closes every table
 // and leaves the backup reminder) and `loeschen` (marks the current record deleted).
 // Writes the publics `mfrage` (the J/N answer) and `mdatei` (the name entry).
 // Does not own: reading keys and binding them (keys), the form input itself (platform get),
 // the messages' texts (messages), what the main loop does after `ende` (start).
-// Calls below: keys (beep, keyProc), messages (meldung), state (syscolor), windows; platform
-// get, keyboard, screen_ops, workarea.
+// Calls below: keys (beep, keyProc, mu_func), messages (meldung, winmit), state (syscolor),
+// windows (mainw); platform get, keyboard, screen_ops, workarea, achoice.
 //
 // How an entry ends: Enter after its last field, F10 (Ctrl+W) or Esc, or a key procedure
 // that clears the form. Up and Down move between the fields of a form and stay in it at its
@@ -22,6 +23,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/program.h"
 #include "platform/get.h"
@@ -75,6 +77,11 @@ std::string readName(Program& p, const NameField& f);
 
 // Status message 10 with `msg` (beep, wait for Esc), then message 0 clearing the row.
 void failure(Program& p, std::u8string_view msg);
+
+// A menu screen: the main screen with `title` on row 6, the items in colour 4 from row 10
+// down, one row each, in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
+// item, 0 when the menu was left (mtaste tells with which key).
+int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items);
 
 bool neu(Program& p);
 bool mehrneu(Program& p);

@@ -1,15 +1,16 @@
 // keys — key reading, the beep, data characters, the menu callback and key bindings.
 //
 // Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func` (the callback of
-// every menu and pick list, named "mu_func" for the choice list), the menu screen and the
-// binding of the program's procedures to keys. Writes the public `mtaste` (last key).
-// Does not own: the choice list itself (platform achoice), the dialogs (dialogs).
-// Calls below: platform keyboard, achoice; windows (mainw), messages (winmit).
+// every menu and pick list, named "mu_func" for the choice list) and the binding of the
+// program's procedures to keys. Writes the public `mtaste` (last key).
+// Does not own: the choice list itself (platform achoice), the dialogs and the menu screen
+// (dialogs).
+// Calls below: platform keyboard, achoice; state (preamble).
 #include "frame/keys.h"
 
-#include "frame/messages.h"
+#include <string>
+
 #include "frame/state.h"
-#include "frame/windows.h"
 #include "platform/keyboard.h"
 
 namespace frame {
@@ -87,17 +88,6 @@ void bindKeys(Program& p, std::span<const KeyBinding> keys) {
 
 void unbindKeys(Program& p, std::span<const KeyBinding> keys) {
     for (const KeyBinding& b : keys) platform::setkey(p.rt, b.key, {});
-}
-
-int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items) {
-    constexpr int top = 10;
-    int bottom = top + int(items.size()) - 1;
-    mainw(p);
-    winmit(p, title, 6, 46);
-    syscolor(p, colour::Menu);
-    int choice = platform::achoice(p.rt, top, 10, bottom, 36, items, true, muFuncCallback(p));
-    syscolor(p, colour::Normal);
-    return choice;
 }
 
 }  // namespace frame

@@ -1,16 +1,13 @@
 // keys — key reading, the beep, data characters, the menu callback and key bindings.
 //
-// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func`, the menu screen
-// (`menuChoice`) and the binding of program procedures to keys.
-// Does not own: the dialogs that read an answer (dialogs), the key codes and the typed-ahead
-// buffer (platform keyboard), the texts of the key bars (messages).
-// Calls below: platform keyboard; messages, windows, state.
+// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func` and the binding of
+// program procedures to keys.
+// Does not own: the dialogs that read an answer and the menu screen (dialogs), the key codes
+// and the typed-ahead buffer (platform keyboard), the texts of the key bars (messages).
+// Calls below: platform keyboard, achoice; state (preamble).
 #pragma once
 
 #include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "frame/program.h"
 #include "platform/achoice.h"
@@ -36,9 +33,5 @@ struct KeyBinding {
 };
 void bindKeys(Program& p, std::span<const KeyBinding> keys);
 void unbindKeys(Program& p, std::span<const KeyBinding> keys);
-// A menu screen: the main screen with `title` on row 6, the items in colour 4 from row 10
-// down, one row each, in columns 10-36 under mu_func; colour 1 afterwards. Returns the chosen
-// item, 0 when the menu was left (mtaste tells with which key).
-int menuChoice(Program& p, std::string_view title, const std::vector<std::string>& items);
 
 }  // namespace frame

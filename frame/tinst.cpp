@@ -17,7 +17,7 @@
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
 // Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble),
-// dialogs (readEntry), keys (the menu callback), passwords (passwordSet, passwordStore),
+// dialogs (readEntry, menuChoice), passwords (passwordSet, passwordStore),
 // tind, kopf1 (kopf1, clearScreen) and the `createBase` the caller hands in; platform
 // achoice, get, screen_ops, workarea, files, memfile, dates, funcs.
 #include "frame/tinst.h"
@@ -27,7 +27,6 @@
 #include <string>
 
 #include "frame/dialogs.h"
-#include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
 #include "frame/out.h"

@@ -8,7 +8,6 @@
 #include "frame/dialogs.h"
 #include "frame/druart.h"
 #include "frame/errors.h"
-#include "frame/keys.h"
 #include "frame/kopf1.h"
 #include "frame/messages.h"
 #include "frame/out.h"

@@ -8,7 +8,6 @@
 #include "frame/keys.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
-#include "knowledge/consult.h"
 #include "knowledge/kbtable.h"
 #include "knowledge/stack.h"
 #include "platform/cp850.h"
@@ -24,10 +23,17 @@ using namespace platform;
 
 namespace {
 
+// F7: the six keys are unbound before dbf_la2 asks for a base name, as by every key
+// procedure of the answer entry; the stack itself knows nothing of the answer entry's keys.
+void enterTreeKey(Program& p) {
+    unbindAnswerKeys(p);
+    dbf_la2(p);
+}
+
 // ORDER: the binding order of the answer entry.
 const frame::KeyBinding kAnswerKeys[] = {{key::F1, fhelp},      {key::AltF1, fhelpz},
                                          {key::AltF2, bemerkz}, {key::F2, bemerk},
-                                         {key::F3, vfrage},     {key::F7, dbf_la2}};
+                                         {key::F3, vfrage},     {key::F7, enterTreeKey}};
 
 // The frame around every key procedure's own part: keys unbound, the answer entry ended, the
 // whole screen saved and restored, and mhelp set for the re-show of the question.

@@ -4,15 +4,16 @@
 //
 // Owns: the common frame of the five key procedures (keys unbound, answer entry ended, whole
 // screen saved and restored exactly, mhelp set so that the question is asked again without a
-// new protocol record), and their own parts.
+// new protocol record), their own parts, and unbinding the six keys before F7's dbf_la2.
 // Does not own: the answer entry and the protocol (consult), the memo window and descrambling
-// (frame/memo, frame/scramble), F7 (stack).
+// (frame/memo, frame/scramble), entering a tree by name on F7 (stack: dbf_la2).
 // Work areas: 1 = the base, on the current question (FBEMERK written by bemerk/bemerkz, in
 // plain text); 2 = the protocol, on the current question's record (read by vfrage, left on the
 // same record); 3 = another base, opened and closed inside vfrage only.
 // Public variables: writes mhelp, memofile, mwin, mswin, mdatei (vfrage: the other base);
 // reads mt_nr, ret_val.
-// Calls: frame (meldung, winmit, memo, decrypt through kbtable's shownText), platform.
+// Calls: frame (meldung, winmit, memo, keys, decrypt through kbtable's shownText), stack
+// (dbf_la2, baseFileExists), platform. Called by consult, which it never calls.
 #pragma once
 
 #include "frame/program.h"

@@ -6,7 +6,6 @@
 #include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/state.h"
-#include "knowledge/consult_keys.h"
 #include "knowledge/dbf_list.h"
 #include "knowledge/heads.h"
 #include "platform/cp850.h"
@@ -94,7 +93,6 @@ bool baseHasQuestions(Program& p, const std::string& name) {
 
 void dbf_la2(Program& p) {
     Runtime& rt = p.rt;
-    unbindAnswerKeys(p);
     int mrow = row(rt), mcol = col(rt);
     readkill(rt, true);
     frame::syscolor(p, frame::colour::Prompt);

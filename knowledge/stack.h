@@ -3,12 +3,13 @@
 //
 // Owns: the depth mt_nr, the current entered base mtdatei, the stack entries mt_dbf/mt_rec
 // (held by Program as privates of start), and the rule which base names may be entered.
-// Does not own: when to enter or return (consult), the picker of base names (dbf_list), the
-// chain drawn on row 3 (heads: kopf2).
+// Does not own: when to enter or return (consult), the keys of the answer entry (consult_keys:
+// it binds F7 and unbinds the six keys before dbf_la2 runs), the picker of base names
+// (dbf_list), the chain drawn on row 3 (heads: kopf2).
 // Work areas: 1 = the base of the current depth (closed and re-opened on each change).
 // Public variables: reads mfdatei, mt_max; writes mt_nr, mtdatei, mt_help, mhelp, mdatei.
-// Calls: frame (meldung, syscolor), heads (kopf2), consult_keys (unbinding the answer keys),
-// dbf_list, platform (workarea, get, keyboard, files, screen_ops).
+// Calls: frame (meldung, syscolor), heads (kopf2), dbf_list, platform (workarea, get,
+// keyboard, files, screen_ops). Called by consult and consult_keys; calls neither.
 //
 // States: depth 1 (the start base mfdatei in area 1) -> depth d + 1 by dbf_la2/dbf_la3 (entry
 // d of mt_dbf and mt_rec := the base and record left) -> depth d - 1 by dbf_we2 (the base of
@@ -26,7 +27,8 @@ namespace knowledge {
 
 using frame::Program;
 
-// `dbf_la2`: key procedure of F7 in the answer entry: asks for a base name (F7 picks one
+// `dbf_la2`: key procedure of F7 in the answer entry, run once its binding (consult_keys)
+// has unbound the answer keys: asks for a base name (F7 picks one
 // from the tables of the directory) and enters it as a new level (mt_help set), or, on Esc,
 // an empty name or a full stack, enters nothing (mhelp set: the same question again). A
 // missing base ("… ist nicht vorhanden!") or an empty one ("Datei ist leer!") is refused and

@@ -3,7 +3,7 @@
 
 #include "frame/areas.h"
 #include "frame/basename.h"
-#include "frame/keys.h"
+#include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/windows.h"

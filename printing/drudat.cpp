@@ -2,8 +2,8 @@
 #include "printing/drudat.h"
 
 #include "frame/areas.h"
+#include "frame/dialogs.h"
 #include "frame/druart.h"
-#include "frame/keys.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/windows.h"

@@ -8,7 +8,7 @@
 // run; work area 8, TREIBER.OMB (no alias), open only while it is browsed. Entered with area
 // 1 selected; area 1 is selected again after every item.
 // Public variables: writes `munter`.
-// Calls below: drdat, drbrowse; frame windows (mainw), messages (winmit), keys (mu_func),
+// Calls below: drdat, drbrowse; frame windows (mainw), messages (winmit), dialogs (menuChoice),
 // state (syscolor); platform achoice, workarea.
 #pragma once
 

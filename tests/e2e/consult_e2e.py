@@ -43,9 +43,7 @@ def consult(pane):
     pane.answer_to_end((("J", "Druckt der Drucker seine"), ("J", "Kommt bei einem"),
                         ("J", "Werden Umlaute"), ("J", "Ist am Drucker der Zeichensatz")))
     pane.wait_for("H A U P T M E N")
-    pane.keys("Escape")
-    pane.wait_for("E N D E")
-    pane.type("J")
+    pane.leave()
 
 
 EXPECTED = [  # (LT_DBF, LT_NR, LRECNO, AJA, ANEIN)

@@ -7,28 +7,12 @@ frame; on a terminal without colours (TERM=vt100) in the colour scheme ("/C") th
 typed at "PASSWORT :" is never shown.
 Exits 77 (skipped) only when tmux is not installed."""
 import os
-import shutil
 import signal
 import sys
-import tempfile
 import time
 
+from e2e_common import check_all, mem_logical
 from tmuxdrive import Pane, colours, sgr
-
-
-def mem_logical(path, name):
-    """The value of a logical variable in a memory file (None when absent)."""
-    data = open(path, "rb").read()
-    pos = 0
-    while pos + 32 <= len(data) and data[pos] != 0x1A:
-        vname = data[pos:pos + 11].split(b"\0")[0].decode()
-        vtype = chr(data[pos + 11] & 0x7F)
-        length = data[pos + 16] + (data[pos + 17] << 8 if vtype == "C" else 0)
-        size = {"C": length, "N": 8, "D": 8, "L": 1}[vtype]
-        if vname == name and vtype == "L":
-            return data[pos + 32] == 1
-        pos += 32 + size
-    return None
 
 
 EXPECTED_ROWS = {
@@ -66,20 +50,12 @@ def check_main_screen(pane, failures):
             failures.append("%s at %d,%d is %s, expected %s" % (what, r, c, grid[r][c], pair))
 
 
-def leave(pane):
-    """Esc and "J" at the exit dialog; the program must end with exit code 0."""
-    pane.keys("Escape")
-    pane.wait_for("E N D E <J/N> ?")
-    pane.type("J")
-    pane.wait_for("TERVAN-EXIT=0")
-
-
 def run_and_exit(program, workdir, failures):
     pane = Pane(program, workdir, "exit", term=None)
     try:
         pane.wait_for("> H A U P T M E N Ü <")
         check_main_screen(pane, failures)
-        leave(pane)
+        pane.leave()
         if "Datensicherung aus ?" not in pane.screen():
             failures.append("the backup reminder does not stay after the end: %r" % pane.screen())
         if mem_logical(os.path.join(workdir, "udat.mem"), "MFOK") is not True:
@@ -106,7 +82,7 @@ def run_killed_then_restart(program, workdir, failures):
         for text in ("Dateien-Reorganisation", "Bitte warten ..."):
             if text not in out:
                 failures.append("the start after a kill did not show %r" % text)
-        leave(pane)
+        pane.leave()
     finally:
         pane.close()
 
@@ -140,26 +116,13 @@ def password_hidden_without_colours(program, workdir, failures):
         pane.keys("Enter")
         pane.wait_for("> GUTACHTEN <")
         pane.keys("Escape")
-        leave(pane)
+        pane.leave()
     finally:
         pane.close()
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is not installed")
-        return 77
-    program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
-    failures = []
-    with tempfile.TemporaryDirectory() as tmp:
-        workdir = os.path.join(tmp, "run")
-        shutil.copytree(data, workdir, ignore=shutil.ignore_patterns(".*"))
-        run_and_exit(program, workdir, failures)
-        run_killed_then_restart(program, workdir, failures)
-        password_hidden_without_colours(program, workdir, failures)
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return check_all([], [run_and_exit, run_killed_then_restart, password_hidden_without_colours])
 
 
 if __name__ == "__main__":

@@ -53,9 +53,7 @@ def print_report(pane):
     pane.wait_for("A-Gutachten m. Hilfetext")
     pane.keys("Escape")
     pane.wait_for("H A U P T M E N")
-    pane.keys("Escape")
-    pane.wait_for("E N D E")
-    pane.type("J")
+    pane.leave()
 
 
 # --- the expected body -------------------------------------------------------------------

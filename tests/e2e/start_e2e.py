@@ -13,16 +13,12 @@ delivered data:
   holds mfok false).
 Exits 77 (skipped) only when tmux is missing, after the checks that need no tmux."""
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import mem_logical  # noqa: E402
-from terminal_e2e import run_plain, snapshot  # noqa: E402
-from tmuxdrive import Pane  # noqa: E402
+from e2e_common import check_all, mem_logical, run_plain, snapshot
+from tmuxdrive import Pane
 
 # (arguments, exit code, where the usage goes, a word the other stream must hold or None)
 ARGUMENT_CASES = [
@@ -71,6 +67,16 @@ def no_terminal(program, workdir, failures):
         failures.append("redirected under tmux: files changed")
 
 
+# Locales that are not UTF-8: LANG=C, LANG=POSIX, and none set at all.
+PLAIN_LOCALES = ("env -u LC_ALL LANG=C", "env -u LC_ALL LANG=POSIX",
+                 "env -u LC_ALL -u LANG -u LC_CTYPE")
+
+
+def plain_locales(program, workdir, failures):
+    for n, prefix in enumerate(PLAIN_LOCALES):
+        plain_locale(program, workdir, n, prefix, failures)
+
+
 def plain_locale(program, workdir, n, env_prefix, failures):
     pane = Pane("%s %s" % (env_prefix, program), workdir, "locale%d" % n)
     try:
@@ -80,10 +86,7 @@ def plain_locale(program, workdir, n, env_prefix, failures):
             if text not in screen:
                 failures.append("%s: the screen lacks %r" % (env_prefix, text))
         pane.type("ä")
-        pane.keys("Escape")
-        pane.wait_for("E N D E <J/N> ?")
-        pane.type("J")
-        pane.wait_for("TERVAN-EXIT=0")
+        pane.leave()
     finally:
         pane.close()
 
@@ -92,6 +95,11 @@ def tty_mode(pane):
     tty = pane.tmux("display-message", "-p", "#{pane_tty}").strip()
     return subprocess.run(["stty", "-F", tty, "-a"], capture_output=True,
                           text=True).stdout.replace("\n", " ").split()
+
+
+def ended_by_signals(program, workdir, failures):
+    for sig in (signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM, signal.SIGINT):
+        ended_by_signal(program, workdir, sig, failures)
 
 
 def ended_by_signal(program, workdir, sig, failures):
@@ -115,25 +123,7 @@ def ended_by_signal(program, workdir, sig, failures):
 
 
 def main():
-    program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
-    failures = []
-    tmux_there = shutil.which("tmux") is not None
-    with tempfile.TemporaryDirectory() as tmp:
-        workdir = os.path.join(tmp, "run")
-        shutil.copytree(data, workdir, ignore=shutil.ignore_patterns(".*"))
-        arguments(program, workdir, failures)
-        if tmux_there:
-            no_terminal(program, workdir, failures)
-            for n, prefix in enumerate(("env -u LC_ALL LANG=C", "env -u LC_ALL LANG=POSIX",
-                                        "env -u LC_ALL -u LANG -u LC_CTYPE")):
-                plain_locale(program, workdir, n, prefix, failures)
-            for sig in (signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM, signal.SIGINT):
-                ended_by_signal(program, workdir, sig, failures)
-    for f in failures:
-        print("FAIL:", f)
-    if failures:
-        return 1
-    return 0 if tmux_there else 77
+    return check_all([arguments], [no_terminal, plain_locales, ended_by_signals])
 
 
 if __name__ == "__main__":

@@ -9,42 +9,13 @@ a copy of the delivered data:
 - under tmux, a terminal that goes away while the program ignores the hang-up signal ends
   the program too.
 Exits 77 (skipped) only when tmux is missing, after the checks that need no tmux."""
-import hashlib
 import os
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmuxdrive import Pane  # noqa: E402
-
-# Every run that should end by itself gets this long; a spinning program is killed after it.
-LIMIT = 60
-
-
-def snapshot(workdir):
-    """Name, size, modification time and content hash of every file in the directory."""
-    files = {}
-    for name in sorted(os.listdir(workdir)):
-        path = os.path.join(workdir, name)
-        st = os.stat(path)
-        with open(path, "rb") as f:
-            files[name] = (st.st_size, st.st_mtime_ns, hashlib.sha256(f.read()).hexdigest())
-    return files
-
-
-def run_plain(program, workdir, env_extra, args=()):
-    """Runs the program with standard input at end of file and standard output a pipe;
-    None when it did not end in time."""
-    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", **env_extra)
-    try:
-        return subprocess.run([program] + list(args), cwd=workdir, env=env,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=LIMIT)
-    except subprocess.TimeoutExpired:
-        return None
+from e2e_common import LIMIT, check_all, run_plain, snapshot
+from tmuxdrive import Pane
 
 
 def refused(program, workdir, env_extra, words, failures):
@@ -62,6 +33,10 @@ def refused(program, workdir, env_extra, words, failures):
             failures.append("%s: message lacks %r: %r" % (what, w, err))
     if snapshot(workdir) != before:
         failures.append("%s: files changed" % what)
+
+
+def dumb_terminal(program, workdir, failures):
+    refused(program, workdir, {"TERM": "dumb"}, ["TERM=dumb", "Cursor"], failures)
 
 
 def end_of_input(program, workdir, failures):
@@ -85,24 +60,13 @@ def too_small(program, workdir, failures):
 
 
 def hangup_ignored(program, workdir, failures):
-    sock = "tervan-hup-%d" % os.getpid()
-    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    script = ("cd %s && trap '' HUP && echo $$ > pid && exec env TERM=xterm %s"
-              % (workdir, program))
-
-    def tmux(*args):
-        return subprocess.run(["tmux", "-L", sock] + list(args), env=env, capture_output=True,
-                              text=True, check=False).stdout
-
-    tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "sh -c \"%s\"" % script)
+    # The shell in between ignores the hang-up signal and hands that on to the program.
+    pane = Pane("sh -c 'trap \"\" HUP; exec \"$0\"' %s" % program, workdir, "hup")
     try:
-        pid_file = os.path.join(workdir, "pid")
-        end = time.time() + LIMIT
-        while time.time() < end and "H A U P T M E N" not in tmux("capture-pane", "-p"):
-            time.sleep(0.05)
-        pid = int(open(pid_file).read().strip())
+        pane.wait_for("H A U P T M E N")
+        pid = pane.program_pid()
     finally:
-        tmux("kill-server")
+        pane.close()
     end = time.time() + LIMIT
     while time.time() < end:
         try:
@@ -115,22 +79,7 @@ def hangup_ignored(program, workdir, failures):
 
 
 def main():
-    program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
-    failures = []
-    with tempfile.TemporaryDirectory() as tmp:
-        workdir = os.path.join(tmp, "run")
-        shutil.copytree(data, workdir, ignore=shutil.ignore_patterns(".*"))
-        refused(program, workdir, {"TERM": "dumb"}, ["TERM=dumb", "Cursor"], failures)
-        end_of_input(program, workdir, failures)
-        tmux_there = shutil.which("tmux") is not None
-        if tmux_there:
-            too_small(program, workdir, failures)
-            hangup_ignored(program, workdir, failures)
-    for f in failures:
-        print("FAIL:", f)
-    if failures:
-        return 1
-    return 0 if tmux_there else 77
+    return check_all([dumb_terminal, end_of_input], [too_small, hangup_ignored])
 
 
 if __name__ == "__main__":

@@ -2,16 +2,18 @@
 
 Owns: starting a program in a tmux pane (optionally logging everything it writes), reading
 the pane back as text or as colours, waiting for a text on the screen, sending keys, the
-waits and answers of the consultation's question loop, and the main of a script that runs
-`tervan` in a copy of the delivered data set. Does not own what a script checks afterwards
-(the protocol, lpt1.prn, udat.mem). Calls tmux only."""
+waits and answers of the consultation's question loop, leaving `tervan` by its exit dialog,
+and the main of a script that drives `tervan` once in a copy of the delivered data set.
+Does not own what a script checks afterwards (the protocol, lpt1.prn, udat.mem) nor the copy
+of the data set (e2e_common). Calls tmux and e2e_common only."""
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+from e2e_common import data_copy
 
 END = "Das Ende des Kontextbaumes ist erreicht worden."
 PROMPT = "Antwort <J/N> ?"
@@ -112,6 +114,13 @@ class Pane:
         self.wait_for(END, 23)
         self.keys("Escape")
 
+    def leave(self):
+        """Esc and "J" at the exit dialog; the program must end with exit code 0."""
+        self.keys("Escape")
+        self.wait_for("E N D E <J/N> ?")
+        self.type("J")
+        self.wait_for("TERVAN-EXIT=0")
+
     def close(self):
         subprocess.run(["tmux", "-L", self.sock, "kill-server"], capture_output=True)
 
@@ -123,8 +132,7 @@ def run(name, drive, check):
     if shutil.which("tmux") is None:
         return 77
     program, data = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with tempfile.TemporaryDirectory() as workdir:
-        shutil.copytree(data, workdir, dirs_exist_ok=True)
+    with data_copy(data) as workdir:
         pane = Pane(program, workdir, name)
         try:
             drive(pane)

@@ -23,13 +23,11 @@ namespace datadir {
 
 namespace fs = std::filesystem;
 
-using support::slurp;
-
 // The variables of a memory file (the test fails on a damaged one).
 inline std::vector<platform::MemVar> readMem(const std::string& file) {
     std::vector<platform::MemVar> vars;
     std::string why;
-    EXPECT_TRUE(platform::decodeMemFile(slurp(file), vars, why)) << file << ": " << why;
+    EXPECT_TRUE(platform::decodeMemFile(support::slurp(file), vars, why)) << file << ": " << why;
     return vars;
 }
 

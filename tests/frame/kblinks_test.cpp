@@ -22,11 +22,11 @@ TEST(Renumbering, NewNumbersOfOldRecords) {
     for (const Case& c : cases) EXPECT_EQ(to(c.old), c.now) << c.old;
 }
 
-class KbLinks : public tabletest::InTempDir {
+class KbLinks : public support::InWorkDir {
   protected:
-    tabletest::TableRuntime rt;
+    support::QuietRuntime rt;
     void SetUp() override {
-        InTempDir::SetUp();
+        InWorkDir::SetUp();
         tabletest::programSettings(rt);
         dbcreate(rt, "KB", knowledge::kbFields());
         dbusearea(rt, false, "KB");

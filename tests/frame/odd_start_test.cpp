@@ -46,7 +46,7 @@ std::string firstWait() {
 TEST_F(OddStart, AFifoInPlaceOfAMemoryFileIsNamedAtOnce) {
     for (const char* name : {"udat.mem", "terv.mem", "upass.mem"}) {
         SCOPED_TRACE(name);
-        freshData();
+        fresh();
         fs::remove(name);
         ASSERT_EQ(::mkfifo(name, 0666), 0);
         std::string screen = firstWait();

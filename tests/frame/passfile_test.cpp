@@ -50,7 +50,7 @@ TEST_F(PasswordFile, AFileThatCannotBeUsedKeepsEveryGateClosed) {
     } cases[] = {
         {"one byte changed",
          [] {
-             std::string b = datadir::slurp("upass.mem");
+             std::string b = support::slurp("upass.mem");
              b[11] = 'X';  // the type byte of the first variable
              writeFile("upass.mem", b);
          },
@@ -69,11 +69,11 @@ TEST_F(PasswordFile, AFileThatCannotBeUsedKeepsEveryGateClosed) {
     };
     for (const Case& c : cases) {
         for (int item : kGuardedItems) {
-            freshData();
+            fresh();
             c.spoil();
-            std::string before = datadir::slurp("upass.mem");
+            std::string before = support::slurp("upass.mem");
             EXPECT_TRUE(gateClosedSaying(c.alert, item, c.why)) << c.name << ", item " << item;
-            EXPECT_EQ(datadir::slurp("upass.mem"), before) << c.name;
+            EXPECT_EQ(support::slurp("upass.mem"), before) << c.name;
         }
     }
 }

@@ -100,7 +100,7 @@ TEST_F(Tind, FreeSpaceDecidesTheRewrite) {
         bool rewritten;
     } cases[] = {{"more", 1, true}, {"exactly twice", 0, false}, {"less", -1, false}};
     for (const auto& c : cases) {
-        freshData();
+        fresh();
         setUpDeleted();  // packed beforehand: the memo file keeps texts only a rewrite drops
         {
             Process packer;
@@ -127,7 +127,7 @@ TEST_F(Tind, FreeSpaceDecidesTheRewrite) {
 // A process cut off between any two file steps: the next start recovers the base whole.
 TEST_F(Tind, CutOffAtEachStepTheNextStartKeepsEveryRecordAndText) {
     for (const char* step : {"druart", "base", "copy", "marker", "dbt", "dbf", "unmark"}) {
-        freshData();
+        fresh();
         setUpDeleted();
         auto expected = baseTexts("terv");
         {
@@ -163,7 +163,7 @@ TEST_F(Tind, DiskFailingAtEachWriteLosesNothing) {
     }
     ASSERT_GT(total, 5);
     for (long n = 0; n < total; ++n) {
-        freshData();
+        fresh();
         setUpDeleted();
         auto expected = baseTexts("terv");
         {
@@ -190,7 +190,7 @@ TEST_F(Tind, DiskFailingAtEachWriteLosesNothing) {
 TEST_F(Tind, FailedRenameOffersRetryOnlyAndTheNextStartCompletes) {
     for (bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "retry" : "skip asked");
-        freshData();
+        fresh();
         setUpDeleted();
         auto expected = baseTexts("terv");
         {
@@ -260,7 +260,7 @@ TEST_F(Tind, RecoveryWithoutMarkerDiscardsTheWorkFiles) {
 
 TEST_F(Tind, DeletedRecordsAreLeftBehindWhateverTheDeletedSetting) {
     for (bool hidden : {true, false}) {
-        freshData();
+        fresh();
         setUpDeleted();
         auto expected = baseTexts("terv");
         Process pr;
@@ -415,7 +415,7 @@ int linksToDeleted(const std::string& base) {
 // question becomes 0, which row 23 tells naming the base.
 TEST_F(Tind, LinksKeepTheirQuestionsThroughThePack) {
     for (bool roomy : {true, false}) {  // the rewrite, or the pack alone on a full disk
-        freshData();
+        fresh();
         setUpDeleted();
         auto expected = linkedTexts("terv");
         int lost = linksToDeleted("terv");

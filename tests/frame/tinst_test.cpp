@@ -107,7 +107,7 @@ TEST_F(Inst, InitialisationConfirmation) {
         {"WEITER", key::Esc, false},  {"NEIN", key::F10, false},
     };
     for (const auto& c : cases) {
-        freshData();
+        fresh();
         Process pr;
         openInst(pr);
         pr.choose(1);
@@ -345,7 +345,7 @@ TEST_F(Inst, PasswordChanges) {
          ""},
     };
     for (const auto& c : cases) {
-        freshData();
+        fresh();
         setPasswords("alt1", "alt2");
         std::string old1 = memText("upass.mem", "M2PASS1"), old2 = memText("upass.mem", "M2PASS2");
         Process pr;
@@ -471,7 +471,7 @@ TEST_F(Inst, PersonalLinesAreSaved) {
          "Zbteilung Druckerdienst"},
     };
     for (const auto& c : cases) {
-        freshData();
+        fresh();
         Process pr;
         openInst(pr);
         pr.choose(5);
@@ -525,7 +525,7 @@ TEST_F(Inst, MovementKeysStayInTheForm) {
          "Kopfzeile 6 :"},
     };
     for (const auto& c : cases) {
-        freshData();
+        fresh();
         Process pr;
         openInst(pr);
         pr.choose(c.item);
@@ -539,7 +539,7 @@ TEST_F(Inst, MovementKeysStayInTheForm) {
 
 // After a movement key at an end the form goes on: what is typed then is saved on F10.
 TEST_F(Inst, FormsGoOnAfterAMovementKeyAtTheirEnds) {
-    freshData();
+    fresh();
     Process pr;
     openInst(pr);
     pr.choose(5);

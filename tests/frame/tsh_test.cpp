@@ -196,7 +196,7 @@ TEST_F(Start, AMissingProtocolIsOpenedOnRetryAndIgnoringReturnsToTheMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshData();
+        fresh();
         fs::rename("tproto.omb", "tproto.away");
         auto rt = support::makeRuntime();
         frame::Program p(*rt);
@@ -318,7 +318,7 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         {"work file", Value("TEMP"), false, true},
     };
     for (const Case& c : cases) {
-        freshData();
+        fresh();
         if (c.mfdatei) {
             datadir::setMem("udat.mem", "MFDATEI", *c.mfdatei);
             datadir::setMem("udat.mem", "MFOK", Value(c.mfok));
@@ -361,7 +361,7 @@ TEST_F(Start, ARefusedBaseNameIsReportedAndKeptUntilABaseIsLoaded) {
         {tooLong, "Name zu lang"},
     };
     for (const Case& c : cases) {
-        freshData();
+        fresh();
         datadir::setMem("udat.mem", "MFDATEI", Value(c.name));
         auto before = directory();
         for (int run = 0; run < 2; ++run) {  // the message comes at every start
@@ -397,7 +397,7 @@ TEST_F(Start, SettingsFileDefaultsHaveTheRightType) {
         bool missing;
     } cases[] = {{"missing", true}, {"head lines saved as false", false}};
     for (const Case& c : cases) {
-        freshData();
+        fresh();
         Process pr;
         if (c.missing) {
             fs::remove("udat.mem");
@@ -440,29 +440,29 @@ bool savesHeadLinesPastAnUnreadSettingsFile() {
 // not by "Persönliche Daten" (which says so through the error handler), not by the way out;
 // the next start reports it again.
 TEST_F(Start, ASettingsFileThatCouldNotBeReadIsNotOverwritten) {
-    std::string b = datadir::slurp("udat.mem");
+    std::string b = support::slurp("udat.mem");
     b[b.size() - 1] = 'X';  // the end mark
     std::ofstream("udat.mem", std::ios::binary | std::ios::trunc) << b;
     EXPECT_TRUE(savesHeadLinesPastAnUnreadSettingsFile());
-    EXPECT_EQ(datadir::slurp("udat.mem"), b);
+    EXPECT_EQ(support::slurp("udat.mem"), b);
     Process next;  // reports it again: "Ignorieren" answers the error of restoring it
     ASSERT_EQ(next.start({'I'}).end, End::ScriptEmpty);
     EXPECT_EQ(next.term().pending(), 0u);
     EXPECT_TRUE(memFileUnread(*next.rt, "udat"));
     EXPECT_EQ(next.row(10, 10, 8), "Abfragen");
-    EXPECT_EQ(datadir::slurp("udat.mem"), b);
+    EXPECT_EQ(support::slurp("udat.mem"), b);
 }
 
 // The same as an ordinary user with udat.mem of mode 000.
 TEST_F(Start, ASettingsFileTheUserCannotReadIsNotOverwritten) {
     ASSERT_TRUE(support::giveToOrdinaryUser(dir_));
     ::chmod("udat.mem", 0);
-    std::string b = datadir::slurp("udat.mem");
+    std::string b = support::slurp("udat.mem");
     std::string failed = support::asOrdinaryUser([] {
         return std::string(savesHeadLinesPastAnUnreadSettingsFile() ? "" : "udat.mem was written");
     });
     EXPECT_EQ(failed, "");
-    EXPECT_EQ(datadir::slurp("udat.mem"), b);
+    EXPECT_EQ(support::slurp("udat.mem"), b);
 }
 
 // Started without a base, "Laden" in the file menu creates one with the knowledge-base
@@ -488,7 +488,7 @@ TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
         int downs;  // from "Laden" to the item
     } cases[] = {{"Bearbeiten", 2}, {"Kopieren", 4}, {"Anhaengen", 6}};
     for (const Case& c : cases) {
-        freshData();
+        fresh();
         datadir::setMem("udat.mem", "MFDATEI", Value(""));
         Process pr;
         std::vector<int> keys = {key::Down, key::Down, key::Enter};

@@ -80,7 +80,7 @@ TEST_F(KbTable, CreateBaseWithoutTheTemplateWritesTheNewBaseHead) {
     EXPECT_FALSE(std::filesystem::exists("terv.mem"));
     std::vector<MemVar> vars;
     std::string why;
-    ASSERT_TRUE(decodeMemFile(tabletest::slurp("neu.mem"), vars, why)) << why;
+    ASSERT_TRUE(decodeMemFile(support::slurp("neu.mem"), vars, why)) << why;
     ASSERT_EQ(vars.size(), 3u);
     EXPECT_EQ(vars[0].name, "D1KOPF");
     EXPECT_EQ(vars[0].value, Value(knowledge::kNewBaseHead));

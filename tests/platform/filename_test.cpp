@@ -70,7 +70,7 @@ TEST(FileName, ProgramNameOfADiskName) {
 
 // A directory part is someone's and taken as written when it exists; the pathlower rule and
 // then a look-up without regard to case find it otherwise. The file part follows the rules.
-class DirectoryPart : public tabletest::InTempDir {};
+class DirectoryPart : public support::InWorkDir {};
 
 TEST_F(DirectoryPart, TakenAsWrittenElseFoundInAnyCase) {
     Settings on;

@@ -102,13 +102,13 @@ TEST_F(Index, FailedSaveLeavesNoTemporaryFile) {
     dbf::Table t(fs, "t.dbf");
     index::Index ix("t.idx", t, 0);
     ix.save(fs, t);
-    std::string before = tabletest::slurp("t.idx");
+    std::string before = support::slurp("t.idx");
     for (long ok = 0; ok < 4; ++ok) {
         fs.failAfter(fs.mutations() + ok);
         EXPECT_THROW(ix.save(fs, t), Fault) << ok;
         fs.failAfter(-1);
         EXPECT_FALSE(std::filesystem::exists("t.idx.tvtmp")) << ok;
-        EXPECT_EQ(tabletest::slurp("t.idx"), before) << ok;
+        EXPECT_EQ(support::slurp("t.idx"), before) << ok;
     }
 }
 

@@ -18,8 +18,8 @@
 #include "tests/support/as_user.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -123,7 +123,7 @@ TEST_F(OddFiles, AFileTheUserMayNotWriteIsNotReplaced) {
     std::string result = support::asOrdinaryUser([] {
         std::string out;
         for (mode_t mode : {mode_t(0444), mode_t(0000), mode_t(0644)}) {
-            tabletest::TableRuntime r;
+            support::QuietRuntime r;
             tabletest::programSettings(r);
             spit("ziel.txt", "alt");
             spit("work.dbf", "neu");
@@ -157,7 +157,7 @@ TEST_F(OddFiles, AFileTheUserMayNotReadIsReportedWithTheReason) {
     ::chmod("kb.dbf", 0);
     ::chmod("udat.mem", 0);
     std::string result = support::asOrdinaryUser([] {
-        tabletest::TableRuntime r;
+        support::QuietRuntime r;
         tabletest::programSettings(r);
         std::vector<ErrorInfo> seen;
         r.err.errorblock([&](ErrorInfo& e) {

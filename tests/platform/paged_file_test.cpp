@@ -7,8 +7,8 @@
 #include "tests/support/tabletest.h"
 
 using namespace platform;
-using tabletest::slurp;
-using tabletest::spit;
+using support::slurp;
+using support::spit;
 
 namespace {
 
@@ -108,7 +108,7 @@ const Case kCases[] = {
      {{kHeld, "q"}}},
 };
 
-class PagedFileCase : public tabletest::InTempDir, public ::testing::WithParamInterface<Case> {};
+class PagedFileCase : public support::InWorkDir, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PagedFileCase, LeavesTheFileAndTheWindowAsTheRuleSays) {
     spit("f.bin", pattern(kFile));
@@ -122,7 +122,7 @@ TEST_P(PagedFileCase, LeavesTheFileAndTheWindowAsTheRuleSays) {
 INSTANTIATE_TEST_SUITE_P(Cases, PagedFileCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class PagedFileEnd : public tabletest::InTempDir {};
+class PagedFileEnd : public support::InWorkDir {};
 
 TEST_F(PagedFileEnd, ReadPastTheEndIsCorruption) {
     spit("f.bin", "short");

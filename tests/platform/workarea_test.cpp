@@ -116,7 +116,7 @@ TEST_F(WorkArea, RewrittenTablesCarryTheCodePageMark) {
     std::string bytes = slurp("kb.dbf");
     ASSERT_EQ(bytes[29], 0x02) << "a created table carries the mark";
     bytes[29] = 0;
-    tabletest::spit("kb.dbf", bytes);
+    support::spit("kb.dbf", bytes);
     dbusearea(rt, false, "KB");
     EXPECT_EQ(fieldget(rt, "NAME"), Value("name1     "));
     dbgoto(rt, 2);

@@ -112,13 +112,13 @@ Shot waitingAfter(const EntryCase& c, std::initializer_list<int> then) {
 
 TEST_F(Entries, NoCursorKeyEndsAnEntry) {
     for (const EntryCase& c : kEntries) {
-        freshData();
+        fresh();
         Shot waiting = waitingAfter(c, {});
         ASSERT_EQ(waiting.row, c.row) << c.name << ": the entry is not reached";
         ASSERT_EQ(waiting.col, c.col) << c.name << ": the entry is not reached";
         for (int k : {key::Up, key::Down, key::PgUp, key::PgDn}) {
             if (k == key::Down && c.moreFields) continue;
-            freshData();
+            fresh();
             EXPECT_TRUE(waitingAfter(c, {k}) == waiting) << c.name << ", key " << k;
         }
     }
@@ -195,7 +195,7 @@ TEST_F(Entries, FullFieldsWaitForEnter) {
     for (const FullCase& c : kFull) {
         for (int extra : {0, 1}) {
             SCOPED_TRACE(std::string(c.name) + (extra ? ", one byte more" : ", full"));
-            freshData();
+            fresh();
             auto pr = typedInto(c, filler(c.width + extra));
             EXPECT_EQ(platform::row(*pr->rt), c.row);
             EXPECT_EQ(platform::col(*pr->rt), c.col + c.width - 1) << "still in the field";
@@ -203,7 +203,7 @@ TEST_F(Entries, FullFieldsWaitForEnter) {
             if (c.row == 0) {
                 EXPECT_EQ(pr->row(0, c.col, c.width), filler(c.width));
             }
-            freshData();
+            fresh();
             auto entered = typedInto(c, filler(c.width + extra), {key::Enter});
             EXPECT_NE(entered->row(c.afterRow).find(c.afterEnter), std::string::npos)
                 << entered->row(c.afterRow);
@@ -233,7 +233,7 @@ const RefusedCase kRefused[] = {
 TEST_F(Entries, RefusedValuesAreSaid) {
     for (const RefusedCase& c : kRefused) {
         SCOPED_TRACE(c.name);
-        freshData();
+        fresh();
         Process pr;
         pr.term().pushKeys(c.keys);
         ASSERT_EQ(pr.start().end, End::ScriptEmpty);
@@ -242,7 +242,7 @@ TEST_F(Entries, RefusedValuesAreSaid) {
         EXPECT_EQ(platform::row(*pr.rt), c.row);
         EXPECT_EQ(platform::col(*pr.rt), c.col);
     }
-    freshData();
+    fresh();
     Process pr;
     pr.term().pushKeys(plus(typedText(menu({5, 3}), "3102"), {key::Enter, key::Esc}));
     ASSERT_EQ(pr.start().end, End::ScriptEmpty);

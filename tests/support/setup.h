@@ -56,7 +56,6 @@ class InDataCopy : public InWorkDir {
         InWorkDir::fresh();
         copyDeliveredData(dir_);
     }
-    void freshData() { fresh(); }  // the name the scenario tests use
 };
 
 // The fields of the delivered table `name` as its readable source in data/ defines them

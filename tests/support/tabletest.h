@@ -14,13 +14,6 @@
 
 namespace tabletest {
 
-// The names the table tests knew the shared helpers by, kept for tests written against them
-// (InTempDir a class of its own, so that `InTempDir::SetUp()` still names it).
-struct InTempDir : support::InWorkDir {};
-using support::slurp;
-using support::spit;
-using TableRuntime = support::QuietRuntime;
-
 // A runtime with the program's table settings.
 inline void programSettings(platform::Runtime& rt) {
     rt.set.deletedHidden = true;
@@ -30,12 +23,12 @@ inline void programSettings(platform::Runtime& rt) {
 
 // A fresh directory and a runtime with the program's settings whose errors are recorded in
 // `errors` and answered with "skip" (the operation's default result).
-class RecordingErrors : public InTempDir {
+class RecordingErrors : public support::InWorkDir {
   protected:
-    TableRuntime rt;
+    support::QuietRuntime rt;
     std::vector<platform::ErrorInfo> errors;
     void SetUp() override {
-        InTempDir::SetUp();
+        InWorkDir::SetUp();
         programSettings(rt);
         rt.err.errorblock([this](platform::ErrorInfo& e) {
             errors.push_back(e);
