@@ -72,7 +72,7 @@ TEST_F(OddStart, AnUnreadableBaseTableIsReportedAtTheStart) {
 TEST_F(OddStart, ABaseTableThatIsNoFileIsNamedAndLeftAlone) {
     for (bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "FIFO" : "directory");
-        freshData();
+        fresh();
         fs::remove("terv.dbf");
         ASSERT_EQ(fifo ? ::mkfifo("terv.dbf", 0666) : ::mkdir("terv.dbf", 0777), 0);
         std::string screen = firstWait();

@@ -229,7 +229,7 @@ TEST_F(Tind, FailedRenameOffersRetryOnlyAndTheNextStartCompletes) {
 TEST_F(Tind, RecoveryCompletesAMarkedCopyWithItsMemoryFile) {
     for (bool marked : {true, false}) {
         SCOPED_TRACE(marked ? "marked" : "not marked");
-        freshData();
+        fresh();
         std::map<std::string, std::string> terv, strom;
         for (const char* ext : {".dbf", ".dbt", ".mem"}) {
             terv[ext] = support::slurp(std::string("terv") + ext);
