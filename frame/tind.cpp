@@ -119,15 +119,48 @@ void reorganisePrinterSetup(Program& p) {
     rebuildPrinterIndex(p);
 }
 
+// What a rewrite that left records out did to the base's numbers: the links to deleted
+// questions that became 0, and the new numbers (empty when no record was left out).
+struct Renumbered {
+    int lost = 0;
+    platform::dbf::Renumbering numbers;
+};
+
 // Renumbering the records of the base moves its questions: every link to a record kept gets
 // the record's new number, and the links to records that are gone are counted.
-platform::Relink relinking(int& lost) {
+platform::Relink relinking(Renumbered& done) {
     auto links = std::make_shared<std::optional<KbLinks>>();
-    return [links, &lost](const std::vector<platform::dbf::Field>& fields, char* record,
+    return [links, &done](const std::vector<platform::dbf::Field>& fields, char* record,
                           const platform::dbf::Renumbering& map) {
-        if (!*links) links->emplace(fields);
-        lost += (*links)->relink(record, [&](uint32_t r) { return map.newNumber(r); });
+        if (!*links) {
+            links->emplace(fields);
+            done.numbers = map;
+        }
+        done.lost += (*links)->relink(record, [&](uint32_t r) { return map.newNumber(r); });
     };
+}
+
+// The protocol names the questions of the last consultation by their record numbers; those
+// shown from the rewritten base get the numbers the rewrite gave them (0 for a question left
+// out), so the report and the look-back still find the questions that were asked.
+void renumberProtocol(Program& p, const std::string& base,
+                      const platform::dbf::Renumbering& numbers) {
+    auto& rt = p.rt;
+    if (numbers.empty() || !platform::file(rt, "TPROTO.OMB")) return;
+    int keep = platform::select(rt);
+    platform::dbselectarea(rt, area::Protocol);
+    bool open = platform::used(rt);
+    if (!open) platform::dbusearea(rt, false, "TPROTO.OMB", "tproto");
+    std::string name = platform::upper(base);
+    for (long r = 1; platform::used(rt) && r <= platform::reccount(rt); ++r) {
+        platform::dbgoto(rt, r);
+        if (platform::upper(platform::alltrim(platform::fieldget(rt, "LT_DBF").strOr())) != name)
+            continue;
+        auto old = uint32_t(platform::fieldget(rt, "LRECNO").numberOr());
+        platform::fieldput(rt, "LRECNO", Value(double(numbers.newNumber(old))));
+    }
+    if (!open) platform::dbclosearea(rt);
+    platform::dbselectarea(rt, keep);
 }
 
 // Row 23 names the base whose links to deleted questions became 0; the message stays until
@@ -162,17 +195,25 @@ bool replaceThroughWork(Program& p, const std::string& base, const WorkWriter& w
 // The rewrite of the open base through the work files, in one pass over the base (a second
 // one over the new table only when records were left out); returns with the base open in
 // area 1.
-void rewriteBase(Program& p, const std::string& base, const TindStep& step, int& lost) {
+void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renumbered& done) {
     auto& rt = p.rt;
-    replaceThroughWork(
+    bool replaced = replaceThroughWork(
         p, base,
         [&](const std::string& table, const std::string&) {
-            bool written = platform::dbrewrite(rt, table, relinking(lost));
+            bool written = platform::dbrewrite(rt, table, relinking(done));
             platform::dbclosearea(rt);
             return written;
         },
         step);
+    if (replaced) renumberProtocol(p, base, done.numbers);
     platform::dbusearea(rt, false, base);
+}
+
+// Packs the open base in place, its links and the protocol renumbered as by the rewrite.
+void packBase(Program& p, const std::string& base, Renumbered& done) {
+    long skipped = p.rt.err.skipped();
+    platform::dbpack(p.rt, relinking(done));
+    if (p.rt.err.skipped() == skipped) renumberProtocol(p, base, done.numbers);
 }
 
 }  // namespace
@@ -213,16 +254,16 @@ void tind(Program& p, const TindStep& step) {
     platform::dbusearea(rt, false, base);
     // The rewrite leaves the deleted records behind; only when the disk is too small for it
     // are they packed away first, which may free the room it needs.
-    int lost = 0;
-    if (!roomForRewrite(p, base)) platform::dbpack(rt, relinking(lost));
+    Renumbered packed, rewritten;
+    if (!roomForRewrite(p, base)) packBase(p, base, packed);
     if (roomForRewrite(p, base)) {
-        rewriteBase(p, base, step, lost);
+        rewriteBase(p, base, step, rewritten);
     } else {
         meldung(p, msg::ShowAndWait,
                 platform::cp850(u8"Zu wenig Speicherplatz für die Reorganisation!"));
         meldung(p, msg::Show, "");
     }
-    tellLostLinks(p, base, lost);
+    tellLostLinks(p, base, packed.lost + rewritten.lost);
 }
 
 }  // namespace frame

@@ -11,6 +11,7 @@
 
 #include "frame/state.h"
 #include "platform/files.h"
+#include "platform/funcs.h"
 #include "platform/keyboard.h"
 #include "platform/workarea.h"
 #include "tests/frame/datadir.h"
@@ -271,6 +272,53 @@ TEST_F(Tind, DeletedRecordsAreLeftBehindWhateverTheDeletedSetting) {
         EXPECT_EQ(pr.rt->set.deletedHidden, hidden) << "the setting is kept";
         dbcloseall(*pr.rt);
         EXPECT_EQ(baseTexts("terv"), expected) << hidden;
+    }
+}
+
+// The protocol's questions (base, record number) as another process reads them.
+std::vector<std::pair<std::string, long>> protocolQuestions() {
+    Process pr;
+    dbusearea(*pr.rt, false, "tproto.omb");
+    std::vector<std::pair<std::string, long>> out;
+    for (long r = 1; r <= reccount(*pr.rt); ++r) {
+        dbgoto(*pr.rt, r);
+        out.emplace_back(alltrim(fieldget(*pr.rt, "LT_DBF").str()),
+                         long(fieldget(*pr.rt, "LRECNO").number()));
+    }
+    return out;
+}
+
+// The protocol of the last consultation keeps naming the questions that were asked when the
+// base loses its deleted records, by the rewrite or by the pack that makes room for it: the
+// numbers of the base's questions follow their records (0 for a question deleted), those of
+// other bases stay.
+TEST_F(Tind, TheProtocolFollowsTheQuestionsItNames) {
+    for (bool packedFirst : {false, true}) {
+        SCOPED_TRACE(packedFirst ? "packed first" : "rewritten");
+        fresh();
+        setUpDeleted();  // TERV loses records 3 and 9
+        {
+            Process writer;
+            auto& rt = *writer.rt;
+            dbusearea(rt, false, "tproto.omb");
+            dbzap(rt);
+            for (auto [base, rec] : {std::pair{"TERV", 2}, {"terv", 3}, {"TERV", 10},
+                                     {"STROM", 10}, {"TERV", 15}}) {
+                dbappend(rt);
+                fieldput(rt, "LT_DBF", Value(base));
+                fieldput(rt, "LRECNO", Value(double(rec)));
+            }
+        }
+        Process pr;
+        prepare(pr);
+        if (packedFirst)
+            pr.rt->files.setFreeSpace(2.0 * double(fs::file_size("terv.dbf") +
+                                                   fs::file_size("terv.dbt")) - 1);
+        frame::tind(pr.p);
+        dbcloseall(*pr.rt);
+        using Q = std::pair<std::string, long>;
+        EXPECT_EQ(protocolQuestions(), (std::vector<Q>{{"TERV", 2}, {"terv", 0}, {"TERV", 8},
+                                                       {"STROM", 10}, {"TERV", 13}}));
     }
 }
 
