@@ -172,7 +172,6 @@ std::string winmitText(std::string_view s) {
 }  // namespace
 
 void meldung(Program& p, int nr, std::string_view text) {
-    preamble(p);
     Composed m = compose(nr, text);
     clearMessageRow(p);
     if (waits(nr))
@@ -184,7 +183,6 @@ void meldung(Program& p, int nr, std::string_view text) {
 }
 
 void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor) {
-    preamble(p);
     syscolor(p, colour::Normal);
     clearMessageRow(p);
     if (!waits(nr)) {
@@ -196,7 +194,6 @@ void meldung2(Program& p, int nr, std::string_view text, std::string_view currCo
 }
 
 void winmit(Program& p, std::string_view text, int row, int width) {
-    preamble(p);
     std::string s = winmitText(text);
     bool widthPassed = width >= 0;
     if (!widthPassed) width = 80;

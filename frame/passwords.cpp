@@ -98,7 +98,6 @@ std::string passwordStore(std::string_view entry) {
 }
 
 bool pass(Program& p, int stufe) {
-    preamble(p);
     syscolor(p, colour::Password);
     Value entry(platform::space(kLength));
     say(p, 23, 3, "PASSWORT :");

@@ -16,7 +16,7 @@
 // The typed text is held in locals of the form, never in a public variable (no memory-file
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
-// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble),
+// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor),
 // dialogs (readEntry), keys (the menu callback), passwords (passwordSet, passwordStore),
 // tind, kopf1 (kopf1, clearScreen) and the `createBase` the caller hands in; platform
 // achoice, get, screen_ops, workarea, files, memfile, dates, funcs.
@@ -32,7 +32,6 @@
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/passwords.h"
-#include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
@@ -240,7 +239,6 @@ int choose(Program& p) {
 }  // namespace
 
 void tinst(Program& p, const CreateBase& createBase) {
-    preamble(p);
     for (;;) {
         switch (choose(p)) {
             case 1:
@@ -265,7 +263,6 @@ void tinst(Program& p, const CreateBase& createBase) {
 }
 
 platform::Date pruefday(Program& p, platform::Date pDay) {
-    preamble(p);
     int d = platform::day(pDay), m = platform::month(pDay), j = platform::year(pDay);
     if (j < 2000) j += 100;
     std::string text = platform::ltrim(platform::str(d, 2)) + "." +
