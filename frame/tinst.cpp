@@ -179,10 +179,12 @@ void passwordField(Program& p, platform::GetList& form, int row, const Var& stor
     form.aadd(platform::qrget(p.rt, row, 40, std::move(acc), name).standIn());
 }
 
-// Stores the typed entry, if any, as the password's stored form, then blanks it.
-void storeEntry(const Var& stored, std::optional<std::string>& typed) {
+// Stores the typed entry, if any, as the password's stored form, then blanks it. When no
+// hash can be made the error handler reports it; skipping it keeps the password as it was.
+void storeEntry(Program& p, const Var& stored, std::optional<std::string>& typed) {
     if (!typed) return;
-    stored.set(Value(passwordStore(*typed)));
+    stored.set(
+        platform::guard(p.rt.err, stored.get(), [&typed] { return Value(passwordStore(*typed)); }));
     std::fill(typed->begin(), typed->end(), ' ');
 }
 
@@ -196,8 +198,8 @@ void changePasswords(Program& p) {
     passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
     winmit(p, "ueditieren", 21);
     readEntry(p, form, {.waitsWhenFull = true});
-    storeEntry(p.v.m2pass1, typed1);
-    storeEntry(p.v.m2pass2, typed2);
+    storeEntry(p, p.v.m2pass1, typed1);
+    storeEntry(p, p.v.m2pass2, typed2);
     savePasswords(p);
 }
 
