@@ -3,6 +3,8 @@
 // Owns: the colour table of both schemes, the choice of scheme from the command line, the
 // settings in force after `init`, and the binding of F10 to `fertig`.
 // Does not own: the variables' storage (runtime) or their list (program.h).
+// Calls below: keys (the F10 binding); platform setting (SET and the settings fields),
+// screen_ops (setcolor, setcursor, iscolor), keyboard (setkey), dates, funcs.
 #pragma once
 
 #include <string>
