@@ -82,7 +82,6 @@ bool answeredYes(Program& p) { return textOf(p.v.mfrage).starts_with("J"); }
 
 // `neu` and `mehrneu`: clear the row, ask, clear the row, return the answer.
 bool simpleDialog(Program& p, std::string_view question, int col) {
-    preamble(p);
     meldung(p, msg::Show, "");
     bool yes = askYesNo(p, question, col);
     meldung(p, msg::Show, "");
@@ -164,7 +163,6 @@ bool mehrneu(Program& p) {
 }
 
 bool ende(Program& p) {
-    preamble(p);
     bool yes = askYesNo(p, "E N D E <J/N> ?", 20);
     // The typed answer fills the field and ends the read before the screen reached the
     // terminal again; show it now, so that a terminal which keeps the program's last screen
@@ -178,7 +176,6 @@ bool ende(Program& p) {
 }
 
 void loeschen(Program& p) {
-    preamble(p);
     meldung(p, msg::Show, "");
     if (askYesNo(p, platform::cp850(u8"LÖSCHEN  <J/N> ?"), 20)) platform::dbdelete(p.rt);
     meldung(p, msg::Show, "");

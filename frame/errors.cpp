@@ -15,7 +15,6 @@
 
 #include <vector>
 
-#include "frame/state.h"
 #include "platform/alert.h"
 #include "platform/funcs.h"
 #include "platform/memo_text.h"
@@ -85,7 +84,6 @@ void printWrapped(Program& p, const std::string& msg) {
 }  // namespace
 
 Value zverror(Program& p, platform::ErrorInfo& e) {
-    preamble(p);
     std::string choice;
     std::string msg;
     {

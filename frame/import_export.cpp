@@ -229,7 +229,6 @@ bool exportFile(Program& p, const std::string& memopriv) {
 }  // namespace
 
 void datei_l(Program& p) {
-    preamble(p);
     int mrow = platform::row(p.rt), mcol = platform::col(p.rt);
     showLabel(p, true);
     while (askName(p, "DATEI_L")) {
@@ -242,7 +241,6 @@ void datei_l(Program& p) {
 }
 
 void datei_s(Program& p, std::string memopriv) {
-    preamble(p);
     int mrow = platform::row(p.rt), mcol = platform::col(p.rt);
     showLabel(p, false);
     while (askName(p, "DATEI_S")) {
@@ -282,7 +280,6 @@ static std::vector<std::string> textFiles(Program& p) {
 }
 
 void dat_list(Program& p) {
-    preamble(p);
     Runtime& rt = p.rt;
     bindPicker(p, false);
     int mrow2 = platform::row(rt), mcol2 = platform::col(rt);

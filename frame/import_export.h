@@ -6,6 +6,9 @@
 // listing and pick-list window, which the knowledge-base picker uses too.
 // Does not own: the memo window and its requests (memo.cpp, memo_func.cpp), file-name rules
 // and whole-file reads and writes (platform filename, files).
+// Calls below: messages (meldung), windows (w_schat, pad), dialogs (readEntry), keys (mu_func
+// for the pick list), state (syscolor), ownfiles (programFile); platform get, achoice,
+// files, keyboard.
 //
 // Modes (`mart`): 1 replace / overwrite, 2 append after the end of the target, 3 insert before
 // its beginning. Both procedures loop on the prompt until a transfer succeeds or the user

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "platform/funcs.h"
 #include "platform/workarea.h"
@@ -17,9 +18,11 @@ const std::vector<const char*>& recordLinkFields() {
     return fields;
 }
 
-long Renumbering::operator()(double old) const {
-    if (old < 1 || old > double(to_.size()) || old != std::floor(old)) return 0;
-    return to_[size_t(old) - 1];
+NewNumber appendedBehind(long held, long records, platform::dbf::Renumbering left) {
+    return [held, records, left = std::move(left)](uint32_t old) -> uint32_t {
+        uint32_t kept = old <= uint32_t(records) ? left.newNumber(old) : 0;
+        return kept == 0 ? 0 : uint32_t(held) + kept;
+    };
 }
 
 namespace {
@@ -32,18 +35,25 @@ bool tracesElsewhere(platform::Runtime& rt) {
 
 bool isTrace(std::string_view field) { return field.starts_with("AUSS"); }
 
+// The record number a link holds; 0 when it holds none (0, negative, not whole, or beyond
+// any record number).
+uint32_t recordNumber(double link) {
+    return link >= 1 && link <= UINT32_MAX && link == std::floor(link) ? uint32_t(link) : 0;
+}
+
 }  // namespace
 
-int mapRecordLinks(platform::Runtime& rt, const Renumbering& to) {
+int mapRecordLinks(platform::Runtime& rt, const NewNumber& newNumber) {
     int lost = 0;
     bool elsewhere = tracesElsewhere(rt);
     for (const char* f : recordLinkFields()) {
         if (platform::fieldpos(rt, f) == 0 || (elsewhere && isTrace(f))) continue;
         double link = platform::fieldget(rt, f).numberOr();
         if (link == 0) continue;
-        long now = to(link);
+        uint32_t old = recordNumber(link);
+        double now = old == 0 ? 0 : newNumber(old);
         if (now == 0) ++lost;
-        if (now != link) platform::fieldput(rt, f, Value(double(now)));
+        if (now != link) platform::fieldput(rt, f, Value(now));
     }
     return lost;
 }
@@ -70,8 +80,7 @@ bool blank(const char* p, int n) {
 // negative, beyond any record number, or not a number at all).
 uint32_t linkIn(const dbf::Field& f, const char* record) {
     try {
-        double v = dbf::decode(f, record + f.offset).numberOr();
-        return v >= 1 && v <= UINT32_MAX && v == std::floor(v) ? uint32_t(v) : 0;
+        return recordNumber(dbf::decode(f, record + f.offset).numberOr());
     } catch (const platform::Fault&) {
         return 0;
     }
@@ -89,7 +98,7 @@ KbLinks::KbLinks(const std::vector<dbf::Field>& fields) {
     }
 }
 
-int KbLinks::relink(char* record, const std::function<uint32_t(uint32_t)>& newNumber) const {
+int KbLinks::relink(char* record, const NewNumber& newNumber) const {
     int lost = 0;
     for (const Link& l : links_) {
         const dbf::Field& f = l.field;

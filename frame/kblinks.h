@@ -3,8 +3,9 @@
 // Owns: which fields of a knowledge base hold the number of another record of the same base
 // (the branches NVJA, NVNEIN, the back links AUSVJA, AUSVNEIN, the record jumps NSJA, NSNEIN,
 // and the consultation's jump traces AUSSJA, AUSSNEIN while AUSSKB names no other base), and
-// rewriting them through a renumbering: an append behind the records a base held before
-// (through a work area, `mapRecordLinks`), a pack that drops the records marked deleted (on
+// rewriting them through a renumbering (platform dbf's, of a rewrite that leaves records
+// out): an append behind the records a base held before (through a work area,
+// `appendedBehind` and `mapRecordLinks`), a pack that drops the records marked deleted (on
 // the record's bytes while the reorganisation writes them, `KbLinks`). A link to a record
 // that is gone becomes 0. Marks (MARK, MA_JA, MA_NEIN) and jumps into other bases (KB_JA,
 // KB_NEIN) name no record number and are never touched.
@@ -27,25 +28,19 @@ namespace frame {
 // AUSSJA and AUSSNEIN count only while AUSSKB of the record is blank (see mapRecordLinks).
 const std::vector<const char*>& recordLinkFields();
 
-// Where each record of a table goes: old record n (1, 2, ... in the order added) gets a new
-// number, or 0 when it is dropped. A number that names no old record maps to 0.
-class Renumbering {
-  public:
-    // The next old record goes to `newNumber` (0: dropped).
-    void add(long newNumber) { to_.push_back(newNumber); }
-    long size() const { return long(to_.size()); }
-    // The new number of old record `old`; 0 for a dropped record, for 0 and for any value
-    // that is no record number (below 1, beyond size(), not whole).
-    long operator()(double old) const;
+// The new number of an old record number; 0 when that record is gone.
+using NewNumber = std::function<uint32_t(uint32_t)>;
 
-  private:
-    std::vector<long> to_;
-};
+// Where the records of a table of `records` records go when appended behind `held` others,
+// without those that `left` leaves out: old record n gets held + its number among the kept
+// ones; 0 for a record left out, for 0 and for a number beyond the table.
+NewNumber appendedBehind(long held, long records, platform::dbf::Renumbering left);
 
-// Rewrites the links of the current record of the current area through `to`: each non-zero
-// link becomes the new number of the record it named. Fields the table lacks are skipped.
-// Returns how many non-zero links became 0 (they named a dropped record, or no record).
-int mapRecordLinks(platform::Runtime& rt, const Renumbering& to);
+// Rewrites the links of the current record of the current area: each non-zero link becomes
+// the new number of the record it named, and 0 when it names no record (below 1, not whole).
+// Fields the table lacks are skipped. Returns how many non-zero links became 0 (they named
+// a dropped record, or no record).
+int mapRecordLinks(platform::Runtime& rt, const NewNumber& newNumber);
 
 // The link fields of one table layout, found once, for many records of it.
 class KbLinks {
@@ -56,7 +51,7 @@ class KbLinks {
     // `newNumber` returns for it; 0 from `newNumber` means the record is gone, and the link
     // becomes 0. Bytes that hold no whole record number are left as they are (reading the
     // question reports them). Returns how many links became 0.
-    int relink(char* record, const std::function<uint32_t(uint32_t)>& newNumber) const;
+    int relink(char* record, const NewNumber& newNumber) const;
 
   private:
     struct Link {

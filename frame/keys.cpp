@@ -19,21 +19,18 @@ using platform::key::Enter;
 using platform::key::Esc;
 
 bool key_ready(Program& p) {
-    preamble(p);
     int k = platform::inkey(p.rt, 0);
     p.v.mtaste.set(Value(k));
     return k != 0;
 }
 
 int read_key(Program& p) {
-    preamble(p);
     while (!key_ready(p)) {
     }
     return static_cast<int>(p.v.mtaste.get().number());
 }
 
 void beep(Program& p) {
-    preamble(p);
     platform::tone(p.rt, 100, 2);
 }
 
@@ -42,7 +39,6 @@ bool isdata(int k) { return 32 <= k && k < 249 && k != 219 && k != ';'; }
 bool istdata(int k) { return isdata(k); }
 
 int mu_func(Program& p, int amod, int /*sel*/, int /*rel*/) {
-    preamble(p);
     namespace ac = platform::ac;
     if (amod == ac::NoItem) {
         p.v.mtaste.set(Value(platform::inkey(p.rt, 0)));

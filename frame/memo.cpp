@@ -142,7 +142,6 @@ void runEditor(Program& p, const MemoWindow& w) {
 
 void memo(Program& p, int t, int l, int b, int r, bool update, bool browse, bool use_func,
           const MemoStore& store) {
-    preamble(p);
     const MemoWindow w{t, l, b, r, update};
     platform::set_(p.rt, platform::Set::Scoreboard, Value(false));
     openState(p, w);

@@ -53,7 +53,6 @@ constexpr HelpLine kHelp[] = {
 }  // namespace
 
 void memohelp(Program& p) {
-    preamble(p);
     Runtime& rt = p.rt;
     int mrow = platform::row(rt), mcol = platform::col(rt);
     platform::setcursor(rt, 0);

@@ -182,7 +182,6 @@ std::string textOfName(std::string_view s) {
 std::string winmitText(WinmitName name) { return platform::cp850(kWinmitTexts[size_t(name)].text); }
 
 void meldung(Program& p, int nr, std::string_view text) {
-    preamble(p);
     Composed m = compose(nr, text);
     clearMessageRow(p);
     if (waits(nr))
@@ -194,7 +193,6 @@ void meldung(Program& p, int nr, std::string_view text) {
 }
 
 void meldung2(Program& p, int nr, std::string_view text, std::string_view currColor) {
-    preamble(p);
     syscolor(p, colour::Normal);
     clearMessageRow(p);
     if (!waits(nr)) {
@@ -206,7 +204,6 @@ void meldung2(Program& p, int nr, std::string_view text, std::string_view currCo
 }
 
 void winmit(Program& p, std::string_view text, int row, int width) {
-    preamble(p);
     std::string s = textOfName(text);
     bool widthPassed = width >= 0;
     if (!widthPassed) width = 80;

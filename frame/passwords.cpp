@@ -12,19 +12,21 @@
 // save of "mf*" to udat.mem would otherwise write the last typed password in the clear.
 // Does not own: changing or saving the passwords (installation menu), the main menu's
 // decision whether to ask (start, through passwordSet).
-// Calls below: libcrypt (crypt_gensalt_rn, crypt_r), platform get (form input), funcs;
+// Calls below: libcrypt (crypt_gensalt_rn, crypt_r), platform get (form input), funcs, files
+// (fault);
 // dialogs (readEntry), messages (meldung 0 and 8), state (syscolor).
 #include "frame/passwords.h"
 
 #include <crypt.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
-#include "platform/error.h"
+#include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/get.h"
 #include "platform/screen_ops.h"
@@ -50,9 +52,8 @@ std::string hashWith(std::string_view entry, const std::string& setting) {
 std::string newSalt() {
     char out[CRYPT_GENSALT_OUTPUT_SIZE];
     if (crypt_gensalt_rn("$y$", 0, nullptr, 0, out, sizeof out) == nullptr)
-        throw platform::ErrorException(
-            platform::makeError(platform::eg::Write, 0,
-                                "Keine Zufallsquelle, um ein Passwort zu speichern", "upass.mem"));
+        platform::fault(platform::eg::Write, "Keine Zufallsquelle, um ein Passwort zu speichern",
+                        "upass.mem", -1, errno);
     return out;
 }
 
@@ -92,13 +93,12 @@ std::string passwordStore(std::string_view entry) {
     if (platform::trim(entry).empty()) return platform::space(kLength);
     std::string h = hashWith(entry, newSalt());
     if (h.empty())
-        throw platform::ErrorException(platform::makeError(
-            platform::eg::Write, 0, "Bilden des Passwort-Hashes fehlgeschlagen", "upass.mem"));
+        platform::fault(platform::eg::Write, "Bilden des Passwort-Hashes fehlgeschlagen",
+                        "upass.mem");
     return h;
 }
 
 bool pass(Program& p, int stufe) {
-    preamble(p);
     syscolor(p, colour::Password);
     Value entry(platform::space(kLength));
     say(p, 23, 3, "PASSWORT :");

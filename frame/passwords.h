@@ -22,7 +22,8 @@ bool passwordSet(const platform::Value& stored);
 // Whether the ten-character entry matches the stored value.
 bool passwordMatches(const platform::Value& stored, std::string_view entry);
 // The stored form of a new password entry (ten characters): ten blanks stay ten blanks
-// ("not set"), anything else becomes a salted hash.
+// ("not set"), anything else becomes a salted hash. Throws Fault (platform files) naming
+// upass.mem and the reason when no hash can be made; the caller raises it (guard).
 std::string passwordStore(std::string_view entry);
 
 }  // namespace frame

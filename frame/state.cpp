@@ -75,7 +75,9 @@ const char* colorTable(int n, bool colourScheme) {
     return colourScheme ? kColours[n - 1].colour : kColours[n - 1].mono;
 }
 
-void preamble(Program& p) {
+// The module set-up common to every module. These four settings are written here only and
+// nothing changes them later, so running it once at start-up keeps them for the whole run.
+static void preamble(Program& p) {
     platform::Settings& s = p.rt.set;
     platform::set_(p.rt, Set::OpenErrorReport, Value("OFF"));
     s.lowerfiles = true;
@@ -95,7 +97,6 @@ void tsh_preamble(Program& p) {
 }
 
 void init(Program& p, std::string param1, std::string param2) {
-    preamble(p);
     declarePublics(p, PublicSet::Init);
     bool colour = colourSchemeChosen(p, param1, std::move(param2));
     for (int n = 1; n <= 11; ++n) p.v.color[n].set(Value(colorTable(n, colour)));

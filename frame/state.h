@@ -3,6 +3,8 @@
 // Owns: the colour table of both schemes, the choice of scheme from the command line, the
 // settings in force after `init`, and the binding of F10 to `fertig`.
 // Does not own: the variables' storage (runtime) or their list (program.h).
+// Calls below: keys (the F10 binding); platform setting (SET and the settings fields),
+// screen_ops (setcolor, setcursor, iscolor), keyboard (setkey), dates, funcs.
 #pragma once
 
 #include <string>
@@ -11,11 +13,11 @@
 
 namespace frame {
 
-// The module set-up every procedure runs first (the same for every module): open errors off,
-// lower-case file names, "ntx"/"ndx" mapped to "idx".
-void preamble(Program& p);
-// The main module's set-up (run once by start): the above plus epoch, memory-file layout,
-// date format, century off, deleted records shown until init hides them.
+// The main module's set-up, run once by start before anything else: open errors off,
+// lower-case file names, "ntx"/"ndx" mapped to "idx" (the module set-up common to every
+// module; nothing else writes these settings, so they hold for the whole run and no
+// procedure re-applies them), then epoch, memory-file layout, date format, century off,
+// deleted records shown until init hides them.
 void tsh_preamble(Program& p);
 
 // `init`: declares the publics of init, chooses the colour scheme from param1/param2,

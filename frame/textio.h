@@ -3,6 +3,7 @@
 //
 // Owns: `dgroesse`.
 // Does not own: the directory listing (platform files: ADIR).
+// Calls below: platform files (ADIR).
 #pragma once
 
 #include <string>

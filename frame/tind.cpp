@@ -10,7 +10,6 @@
 #include "frame/druart.h"
 #include "frame/kblinks.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/textio.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
@@ -244,7 +243,6 @@ bool recoverRewrite(Program& p) {
 
 void tind(Program& p, const TindStep& step) {
     auto& rt = p.rt;
-    preamble(p);
     at(step, "druart");
     reorganisePrinterSetup(p);
     platform::dbselectarea(rt, area::Base);

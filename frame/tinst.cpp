@@ -16,7 +16,7 @@
 // The typed text is held in locals of the form, never in a public variable (no memory-file
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
-// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor, preamble),
+// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor),
 // dialogs (readEntry, menuChoice), passwords (passwordSet, passwordStore),
 // tind, kopf1 (kopf1, clearScreen) and the `createBase` the caller hands in; platform
 // achoice, get, screen_ops, workarea, files, memfile, dates, funcs.
@@ -31,7 +31,6 @@
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/passwords.h"
-#include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
@@ -179,10 +178,12 @@ void passwordField(Program& p, platform::GetList& form, int row, const Var& stor
     form.aadd(platform::qrget(p.rt, row, 40, std::move(acc), name).standIn());
 }
 
-// Stores the typed entry, if any, as the password's stored form, then blanks it.
-void storeEntry(const Var& stored, std::optional<std::string>& typed) {
+// Stores the typed entry, if any, as the password's stored form, then blanks it. When no
+// hash can be made the error handler reports it; skipping it keeps the password as it was.
+void storeEntry(Program& p, const Var& stored, std::optional<std::string>& typed) {
     if (!typed) return;
-    stored.set(Value(passwordStore(*typed)));
+    stored.set(
+        platform::guard(p.rt.err, stored.get(), [&typed] { return Value(passwordStore(*typed)); }));
     std::fill(typed->begin(), typed->end(), ' ');
 }
 
@@ -196,8 +197,8 @@ void changePasswords(Program& p) {
     passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
     winmit(p, WinmitName::ueditieren, 21);
     readEntry(p, form, {.waitsWhenFull = true});
-    storeEntry(p.v.m2pass1, typed1);
-    storeEntry(p.v.m2pass2, typed2);
+    storeEntry(p, p.v.m2pass1, typed1);
+    storeEntry(p, p.v.m2pass2, typed2);
     savePasswords(p);
 }
 
@@ -239,7 +240,6 @@ int choose(Program& p) {
 }  // namespace
 
 void tinst(Program& p, const CreateBase& createBase) {
-    preamble(p);
     for (;;) {
         switch (choose(p)) {
             case 1:
@@ -264,7 +264,6 @@ void tinst(Program& p, const CreateBase& createBase) {
 }
 
 platform::Date pruefday(Program& p, platform::Date pDay) {
-    preamble(p);
     int d = platform::day(pDay), m = platform::month(pDay), j = platform::year(pDay);
     if (j < 2000) j += 100;
     std::string text = platform::ltrim(platform::str(d, 2)) + "." +

@@ -72,7 +72,6 @@ int savedRight(Program& p, int l, int r) {
 }  // namespace
 
 void mainw(Program& p) {
-    preamble(p);
     say(p, 0, 0, platform::space(80));
     clearRegion(p, 6, 0, 21, 79);
     platform::dispbox(p.rt, 6, 0, 21, 46, 2);
@@ -81,7 +80,6 @@ void mainw(Program& p) {
 
 void helpw(Program& p) {
     using platform::cp850;
-    preamble(p);
     platform::dispbox(p.rt, 6, 48, 21, 79, 2);
     say(p, 6, 57, " > BENUTZUNG < ");
     say(p, 8, 50, "Der  Balken  steht auf  der");
@@ -98,7 +96,6 @@ void helpw(Program& p) {
 }
 
 void workw(Program& p) {
-    preamble(p);
     clearRegion(p, 6, 0, 21, 79);
     platform::dispbox(p.rt, 6, 0, 21, 79, 2);
     winmit(p, p.mlo ? WinmitName::oloesch : WinmitName::oeingabe, 6);
@@ -106,7 +103,6 @@ void workw(Program& p) {
 }
 
 void workw2(Program& p) {
-    preamble(p);
     const std::string bar = platform::chr(179);
     clearRegion(p, 0, 0, 21, 79);
     platform::dispbox(p.rt, 1, 0, 3, 79, 2);
@@ -117,7 +113,6 @@ void workw2(Program& p) {
 }
 
 bool w_schat(Program& p, int t, int l, int b, int r, bool first) {
-    preamble(p);
     if (!first) {
         // Closing without an opening before (scr_buff still false) leaves the screen alone.
         const Value& saved = p.v.scr_buff.get();
@@ -136,7 +131,6 @@ bool w_schat(Program& p, int t, int l, int b, int r, bool first) {
 }
 
 bool to_schat(Program& p, int t, int l, int b, int r, bool first) {
-    preamble(p);
     if (!first) {
         shadow(p, t, l, b, r);
         return true;
@@ -148,7 +142,6 @@ bool to_schat(Program& p, int t, int l, int b, int r, bool first) {
 }
 
 void dtsystem(Program& p) {
-    preamble(p);
     say(p, 0, 0, "Tag: " + dayText(p) + ", Zeit: " + platform::time(p.rt));
     platform::inkey(p.rt, 2);
     say(p, 0, 0, platform::space(80));

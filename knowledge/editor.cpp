@@ -365,7 +365,6 @@ bool f_maske(Program& p) {
 // given back as it was.
 void bearbeiten(Program& p) {
     Runtime& rt = p.rt;
-    frame::preamble(p);
     dbselectarea(rt, frame::area::Base);
     if (!used(rt)) {  // no usable base was named at start: nothing to edit yet
         frame::meldung(p, frame::msg::IsEmpty, "Datei");

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "frame/areas.h"
 #include "frame/basename.h"
@@ -258,29 +259,29 @@ Next deleteBase(Program& p, const std::string& name, std::string& done) {
 // Where the records of base N go when they are appended behind the `held` records of the
 // current table: record n of N that is not marked deleted becomes held + its place among
 // those; a deleted one is not carried over. N is read in a work area of its own.
-frame::Renumbering appendedNumbers(Program& p, const std::string& name, long held) {
+frame::NewNumber appendedNumbers(Program& p, const std::string& name, long held) {
     Runtime& rt = p.rt;
     int current = select(rt);
     dbselectarea(rt, frame::area::OtherBase);
     dbusearea(rt, false, name);
-    frame::Renumbering to;
-    long carried = 0;
+    dbf::Renumbering left;
     for (long r = 1; r <= lastrec(rt); ++r) {
         dbgoto(rt, r);
-        to.add(rt.set.deletedHidden && deleted(rt) ? 0 : held + ++carried);
+        if (rt.set.deletedHidden && deleted(rt)) left.drop(uint32_t(r));
     }
+    long records = lastrec(rt);
     dbclosearea(rt);
     dbselectarea(rt, current);
-    return to;
+    return frame::appendedBehind(held, records, std::move(left));
 }
 
-// Maps the links of the records behind the first `held` through `to`; returns how many
-// links named a record that was not carried over (they are 0 now).
-int mapAppendedLinks(Program& p, long held, const frame::Renumbering& to) {
+// Maps the links of the records behind the first `held` through `newNumber`; returns how
+// many links named a record that was not carried over (they are 0 now).
+int mapAppendedLinks(Program& p, long held, const frame::NewNumber& newNumber) {
     int lost = 0;
     for (long r = held + 1; r <= lastrec(p.rt); ++r) {
         dbgoto(p.rt, r);
-        lost += frame::mapRecordLinks(p.rt, to);
+        lost += frame::mapRecordLinks(p.rt, newNumber);
     }
     dbcommit(p.rt);
     return lost;
@@ -319,7 +320,7 @@ Next appendBase(Program& p, const std::string& name, std::string& done) {
     frame::meldung(p, frame::msg::Show, "");
     frame::meldung(p, frame::msg::PleaseWait);
     long held = lastrec(rt), skipped = rt.err.skipped();
-    frame::Renumbering to = appendedNumbers(p, name, held);
+    frame::NewNumber to = appendedNumbers(p, name, held);
     dbgobottom(rt);
     dbapp(rt, name);
     int lost = mapAppendedLinks(p, held, to);

@@ -55,16 +55,28 @@ const std::unordered_map<char32_t, unsigned char>& reverseMap() {
     return map;
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Malformed bytes decode as U+FFFD.
-char32_t nextUtf8(std::u8string_view s, size_t& i) {
+// The character that stands for a malformed UTF-8 sequence.
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes the UTF-8 sequence at s[i] into cp and advances i past it; false when it is not
+// well-formed (a bad lead or continuation byte, an overlong form, a surrogate, a code point
+// beyond Unicode, a cut sequence), with i past the bytes read up to the fault.
+bool nextUtf8(std::string_view s, size_t& i, char32_t& cp) {
     unsigned char c = s[i++];
-    int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-    for (; more > 0; --more) {
-        if (i >= s.size() || (s[i] & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (s[i++] & 0x3F);
+    int more = c < 0x80                ? 0
+               : c >= 0xC2 && c < 0xE0 ? 1
+               : c >= 0xE0 && c < 0xF0 ? 2
+               : c >= 0xF0 && c < 0xF5 ? 3
+                                       : -1;
+    if (more < 0) return false;
+    cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 0; k < more; ++k, ++i) {
+        if (i >= s.size() || (s[i] & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     }
-    return cp;
+    // Overlong three- and four-byte forms, surrogates and code points beyond Unicode.
+    return !((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+             (cp >= 0xD800 && cp <= 0xDFFF));
 }
 
 }  // namespace
@@ -80,8 +92,11 @@ int unicodeToCp850(char32_t c) {
 std::string cp850(std::u8string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        int b = unicodeToCp850(nextUtf8(utf8, i));
+    std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+    for (size_t i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        // A malformed sequence stands for U+FFFD, which the code page lacks.
+        int b = unicodeToCp850(nextUtf8(bytes, i, cp) ? cp : kReplacement);
         out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;
@@ -108,22 +123,8 @@ void appendUtf8(std::string& out, char32_t c) {
 bool decodeUtf8(std::string_view bytes, std::u32string& out) {
     out.clear();
     for (size_t i = 0; i < bytes.size();) {
-        unsigned char c = bytes[i++];
-        int more = c < 0x80                ? 0
-                   : c >= 0xC2 && c < 0xE0 ? 1
-                   : c >= 0xE0 && c < 0xF0 ? 2
-                   : c >= 0xF0 && c < 0xF5 ? 3
-                                           : -1;
-        if (more < 0) return false;
-        char32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 0; k < more; ++k, ++i) {
-            if (i >= bytes.size() || (bytes[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-        }
-        // Overlong three- and four-byte forms, surrogates and code points beyond Unicode.
-        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        char32_t cp = 0;
+        if (!nextUtf8(bytes, i, cp)) return false;
         out.push_back(cp);
     }
     return true;

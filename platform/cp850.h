@@ -24,7 +24,8 @@ char32_t cp850ToUnicode(unsigned char b);
 int unicodeToCp850(char32_t c);
 
 // Converts UTF-8 text (normally a u8"..." literal) to CP850 bytes. A character that the code
-// page lacks becomes "?": our own literals never contain one (a test checks the byte values).
+// page lacks becomes "?", and so does each malformed sequence (decoded as U+FFFD by the same
+// decoder as decodeUtf8): our own literals never contain one (a test checks the byte values).
 std::string cp850(std::u8string_view utf8);
 // Converts CP850 bytes to UTF-8 (display glyphs for codes below 32, see above).
 std::string cp850ToUtf8(std::string_view bytes);

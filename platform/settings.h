@@ -1,7 +1,8 @@
 // settings — the runtime's settings in force (`SET`, `QR_SET`, `__setcentu`, `setansi`).
 //
 // Owns: the values only. Each unit reads the settings it depends on; the program sets them
-// once at start-up and re-applies some in every module's set-up.
+// once at start-up (the module set-up and init); later only the printer port and the few
+// that a procedure switches for a while (console and printer output, the scoreboard) change.
 #pragma once
 
 #include <string>

@@ -60,6 +60,7 @@ struct Process : support::TestProgram {
     // Runs start with the keys given until it quits or waits for a key that is not there.
     Outcome start(std::initializer_list<int> keys = {}) {
         term().pushKeys(keys);
+        term().startSettings = true;  // start makes them before its first key read
         try {
             frame::start(p, "", "", app::mainItems());
         } catch (const platform::QuitException& q) {

@@ -1,24 +1,29 @@
-// Tests of kblinks: the renumbering of records and the mapping of a record's links through it.
+// Tests of kblinks: the numbers of appended records and the mapping of links through them.
 #include "frame/kblinks.h"
 
 #include <gtest/gtest.h>
 
 #include "knowledge/kbtable.h"
 #include "platform/funcs.h"
-#include "tests/support/tabletest.h"
 #include "platform/workarea.h"
+#include "tests/support/tabletest.h"
 
 namespace {
 
 using namespace platform;
 
-TEST(Renumbering, NewNumbersOfOldRecords) {
-    frame::Renumbering to;  // 3 records appended behind 10, the second one dropped
-    for (long n : {11, 0, 12}) to.add(n);
+// 3 records appended behind 10, the second one left out.
+frame::NewNumber threeBehindTen() {
+    dbf::Renumbering left;
+    left.drop(2);
+    return frame::appendedBehind(10, 3, left);
+}
+
+TEST(AppendedBehind, NewNumbersOfOldRecords) {
+    frame::NewNumber to = threeBehindTen();
     struct Case {
-        double old;
-        long now;
-    } cases[] = {{1, 11}, {2, 0}, {3, 12}, {0, 0}, {4, 0}, {-1, 0}, {1.5, 0}};
+        uint32_t old, now;
+    } cases[] = {{1, 11}, {2, 0}, {3, 12}, {0, 0}, {4, 0}};
     for (const Case& c : cases) EXPECT_EQ(to(c.old), c.now) << c.old;
 }
 
@@ -39,8 +44,9 @@ class KbLinks : public support::InWorkDir {
 // and is counted; marks and jumps into other bases are not touched; the jump traces move
 // only while AUSSKB names no other base.
 TEST_F(KbLinks, MapsEveryLinkOfTheCurrentRecord) {
-    frame::Renumbering to;
-    for (long n : {5, 0, 6, 7}) to.add(n);
+    dbf::Renumbering left;  // 4 records behind 4, the second one left out
+    left.drop(2);
+    frame::NewNumber to = frame::appendedBehind(4, 4, left);
     struct Case {
         const char* ausskb;
         double aussja;  // AUSSJA afterwards
@@ -65,6 +71,15 @@ TEST_F(KbLinks, MapsEveryLinkOfTheCurrentRecord) {
         EXPECT_EQ(at("AUSSNEIN"), 0);
         EXPECT_EQ(alltrim(fieldget(rt, "MARK").str()), "M1");
         EXPECT_EQ(alltrim(fieldget(rt, "KB_JA").str()), "STROM");
+    }
+}
+
+// A link that holds no record number (negative, not whole) becomes 0 and is counted.
+TEST_F(KbLinks, LinksThatNameNoRecordBecomeZero) {
+    for (double link : {-1.0, 1.5}) {
+        fieldput(rt, "NVJA", Value(link));
+        EXPECT_EQ(frame::mapRecordLinks(rt, threeBehindTen()), 1) << link;
+        EXPECT_EQ(at("NVJA"), 0) << link;
     }
 }
 

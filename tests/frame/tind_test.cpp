@@ -54,6 +54,7 @@ class Tind : public datadir::InDataCopy {
   protected:
     // A program with the state that start gives it before the reorganisation.
     void prepare(Process& pr) {
+        frame::tsh_preamble(pr.p);
         frame::init(pr.p, "", "");
         frame::declarePublics(pr.p, frame::PublicSet::Start);
         pr.p.v.mfdatei.set(Value("TERV"));

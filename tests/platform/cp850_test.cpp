@@ -74,4 +74,25 @@ TEST(Cp850, DecodeUtf8AcceptsOnlyWellFormedText) {
         EXPECT_FALSE(platform::decodeUtf8(bad, out)) << bad;
 }
 
+// The conversion to CP850 decodes as decodeUtf8 does; each malformed sequence stands for
+// U+FFFD, which the code page lacks, and so becomes "?".
+TEST(Cp850, MalformedUtf8BecomesAQuestionMark) {
+    struct {
+        const char* utf8;
+        const char* cp850;
+    } cases[] = {
+        {"a\x84z", "a?z"},            // a continuation byte without a lead
+        {"x\xC3", "x?"},              // a cut sequence
+        {"\xC3\xA4\xC3(", "\x84?("},  // a lead byte without its continuation
+        {"\xE0\x80\xAFz", "?z"},      // an overlong form
+        {"\xED\xA0\x80", "?"},        // a surrogate
+        {"\xF4\x90\x80\x80", "?"},    // beyond Unicode
+    };
+    for (const auto& c : cases) {
+        std::string bytes(c.utf8);
+        std::u8string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(platform::cp850(text), c.cp850) << c.utf8;
+    }
+}
+
 }  // namespace

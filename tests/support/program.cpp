@@ -38,6 +38,9 @@ const platform::Screen& WatchTerminal::before(int i) const {
 void WatchTerminal::check() const {
     std::string fault = rt_->areas.checkInvariants();
     if (!fault.empty()) ADD_FAILURE() << "at key read " << shots.size() + 1 << ": " << fault;
+    const platform::Settings& s = rt_->set;
+    if (startSettings && (s.openErrorReport || !s.lowerfiles || !s.pathlower || !s.translext))
+        ADD_FAILURE() << "at key read " << shots.size() + 1 << ": the file settings changed";
 }
 
 void WatchTerminal::take() {
@@ -70,6 +73,7 @@ TestProgram::TestProgram(std::unique_ptr<WatchTerminal> terminal, const std::str
                          const std::string& param2)
     : TestProgram(std::move(terminal)) {
     frame::prepare(p, param1, param2);
+    term().startSettings = true;
 }
 
 void TestProgram::choose(int n) {

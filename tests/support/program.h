@@ -3,8 +3,8 @@
 // readers and key scripts every scenario test uses. Each fixture derives from TestProgram and
 // adds only its own tables.
 //
-// At every key read the terminal checks the work areas' invariants (a broken one fails the
-// test) and keeps a shot of the screen, so every scenario checks the tables' state while the
+// At every key read the terminal checks the work areas' invariants and, once start has made
+// them, the file settings (a broken one fails the test) and keeps a shot of the screen, so every scenario checks the tables' state while the
 // program waits, and a test can ask afterwards what was shown.
 #pragma once
 
@@ -50,6 +50,10 @@ class WatchTerminal : public platform::HeadlessTerminal {
     const platform::Screen& before(int i) const;
     // The number of keys of the script read so far.
     int consumed() const { return consumed_; }
+    // Whether every key read also checks the file settings that start makes for the whole
+    // run (open errors off, lower-case names and paths, index extensions mapped): set once
+    // the program has made them, since no procedure re-applies them.
+    bool startSettings = false;
 
   private:
     void check() const;
