@@ -1,7 +1,10 @@
 // editor — the question-tree editor of the current knowledge base (area 1).
 //
 // Owns: `f_neu`, `f_bearb`, `f_maske` and the entry from the file menu, `bearbeiten`.
-// Its look-back and jump-target keys live in editor_keys.
+// Does not own: its look-back and jump-target keys (editor_keys), the memo window and the
+// dialogs (frame), the table (platform workarea).
+// Calls: editor_keys; frame memo, dialogs, messages, windows, state, scramble; platform get,
+// keyboard, screen_ops, workarea.
 #pragma once
 
 #include "frame/program.h"
