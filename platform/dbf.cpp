@@ -204,9 +204,19 @@ std::string memoRef(uint64_t block) {
     return ref;
 }
 
-bool allBlank(const char* p, int n) {
-    return std::all_of(p, p + n, [](char c) { return c == ' ' || c == '\0'; });
+bool digit(char c) { return unsigned(c - '0') < 10; }
+
+// The first of p[i..n) that is not a blank (NUL counts as one): eight bytes at a time while
+// they are all spaces, as a number stands right-aligned behind a run of them.
+int skipBlanks(const char* p, int i, int n) {
+    constexpr uint64_t kSpaces = 0x2020202020202020;
+    uint64_t word = 0;
+    while (i + 8 <= n && (std::memcpy(&word, p + i, 8), word == kSpaces)) i += 8;
+    while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+    return i;
 }
+
+bool allBlank(const char* p, int n) { return skipBlanks(p, 0, n) == n; }
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -217,8 +227,7 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
 // power of ten, both exact doubles, so the one rounding step gives strtod's result.
 bool readNumber(const char* p, int n, double& out) {
-    int i = 0;
-    while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+    int i = skipBlanks(p, 0, n);
     if (i == n) {
         out = 0;
         return true;
@@ -233,38 +242,68 @@ bool readNumber(const char* p, int n, double& out) {
             decimals = 0;
             continue;
         }
-        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return false;
+        if (!digit(p[i])) return false;
         mantissa = mantissa * 10 + uint64_t(p[i] - '0');
         ++digits;
         if (decimals >= 0) ++decimals;
     }
-    for (int k = i; k < n; ++k) {
-        if (p[k] != ' ' && p[k] != '\0') return false;
-    }
-    if (digits == 0) return false;
+    if (digits == 0 || !allBlank(p + i, n - i)) return false;
     if (digits > 15) {
         out = std::strtod(std::string(p + start, size_t(i - start)).c_str(), nullptr);
         return true;
     }
-    double v = double(mantissa) / kPow10[std::max(decimals, 0)];
+    double v = decimals > 0 ? double(mantissa) / kPow10[decimals] : double(mantissa);
     out = negative ? -v : v;
     return true;
 }
 
+// The number the `n` digits at `p` spell.
+int digitsValue(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + (p[i] - '0');
+    return v;
+}
+
 Value decodeDate(const char* p) {
-    int y = 0, m = 0, d = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return Value(Date{});
+    if (!std::all_of(p, p + 8, digit)) return Value(Date{});
+    // a date that does not exist reads as empty
+    return Value(dateFromYmd(digitsValue(p, 4), digitsValue(p + 4, 2), digitsValue(p + 6, 2)));
+}
+
+// Writes a whole number below 10^15 as "%.*f" would, its digits then the point and `dec`
+// zeros, so that it ends before `end`; returns where it starts. nullptr for any other number
+// (fractions, which need rounding; -0, which keeps its sign there; large and infinite ones).
+// Most numbers a program stores (counts, flags, record numbers) take this way.
+const char* wholeNumberText(double v, int dec, char* end) {
+    if (!(std::fabs(v) < 1e15) || v != std::trunc(v) || (v == 0 && std::signbit(v))) return nullptr;
+    char* p = end;
+    if (dec > 0) {
+        p -= dec;
+        std::memset(p, '0', size_t(dec));
+        *--p = '.';
     }
-    std::sscanf(std::string(p, 8).c_str(), "%4d%2d%2d", &y, &m, &d);
-    return Value(dateFromYmd(y, m, d));  // a date that does not exist reads as empty
+    uint64_t m = uint64_t(std::fabs(v));
+    do {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    } while (m > 0);
+    if (v < 0) *--p = '-';
+    return p;
 }
 
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
     char tmp[64];
-    int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%*.*f", f.len, f.dec, v) : 99;
+    char* end = tmp + sizeof tmp;
+    const char* text = wholeNumberText(v, f.dec, end);
+    if (!text && std::isfinite(v)) {
+        int n = std::snprintf(tmp, sizeof tmp, "%.*f", f.dec, v);
+        text = tmp;
+        end = tmp + std::min(n, int(sizeof tmp));  // longer than any field when cut
+    }
+    int n = text ? int(end - text) : f.len + 1;
     if (n > f.len) fault(eg::DataType, cp850(u8"Zahl zu breit für Feld ") + f.name, file);
-    std::memcpy(out, tmp, size_t(f.len));
+    std::memset(out, ' ', size_t(f.len - n));
+    std::memcpy(out + (f.len - n), text, size_t(n));
 }
 
 void encodeDate(Date d, char* out) {
@@ -547,7 +586,7 @@ uint64_t Table::memoBlock(const char* ref) const {
     for (int i = 0; i < 10; ++i) {
         char c = ref[i];
         if (c == ' ' && block == 0) continue;
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
+        if (!digit(c)) {
             fault(eg::Corruption, cp850(u8"Ungültiger Memoverweis '") + std::string(ref, 10) + "'",
                   path_);
         }

@@ -1,6 +1,7 @@
 // Tests of the dbf unit: bytes on disk, field codec, damaged files.
 #include "platform/dbf.h"
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -112,6 +113,25 @@ TEST_F(Dbf, FieldCodecCases) {
     dbf::encode(f, Value("ab"), out, "x");
     EXPECT_EQ(std::string(out, 4), "ab  ");
     EXPECT_EQ(dateFromYmd(2000, 1, 1).day, 2451545);
+}
+
+// Numbers are written as printf's "%*.*f" writes them, whole ones without printf.
+TEST_F(Dbf, NumbersAreWrittenAsPrintfWritesThem) {
+    struct Case {
+        double v;
+        int len, dec;
+    } cases[] = {{0, 3, 0},      {-0.0, 3, 0},  {42, 5, 0},    {-42, 5, 0},
+                 {7, 8, 3},      {-7, 6, 2},    {0.5, 3, 0},   {2.5, 3, 0},
+                 {-3.5, 8, 2},   {1.005, 6, 2}, {1e15, 20, 0}, {999999999999999, 15, 0},
+                 {-1e13, 20, 4}, {12, 2, 0}};
+    for (const auto& c : cases) {
+        dbf::Field f;
+        static_cast<dbf::FieldDef&>(f) = {"N", 'N', c.len, c.dec};
+        char want[64], out[32] = {};
+        std::snprintf(want, sizeof want, "%*.*f", c.len, c.dec, c.v);
+        dbf::encode(f, Value(c.v), out, "x");
+        EXPECT_EQ(std::string(out, size_t(c.len)), want) << c.v << " " << c.len << "." << c.dec;
+    }
 }
 
 TEST_F(Dbf, RefusedValuesRaiseDataType) {
