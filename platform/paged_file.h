@@ -34,7 +34,9 @@ namespace platform {
 class PagedFile {
   public:
     static constexpr size_t kSmall = 4096;
-    static constexpr size_t kLarge = 512 * 1024;
+    // A walk reads a table's window and its memo file's window in turn: both together stay
+    // within a core's cache, so the bytes a read copies in are still there when decoded.
+    static constexpr size_t kLarge = 256 * 1024;
     static constexpr size_t kDirect = kLarge / 2;
 
     explicit PagedFile(DiskFile f);
