@@ -129,7 +129,8 @@ struct Process {
     frame::Program p;
 };
 
-// TPROTO.OMB: 1,000 answered questions of KB, spread over the base.
+// TPROTO.OMB: 1,000 answered questions of KB, spread over the base's kept records (a
+// question whose record is deleted would print nothing and stop the report with a message).
 void buildProtocol(long n) {
     Process pr;
     auto& rt = *pr.rt;
@@ -140,7 +141,9 @@ void buildProtocol(long n) {
         platform::dbappend(rt);
         platform::fieldput(rt, "LT_DBF", Value("KB"));
         platform::fieldput(rt, "LT_NR", Value(1));
-        platform::fieldput(rt, "LRECNO", Value(double(1 + (i * 8191) % (n * 9 / 10))));
+        long recno = 1 + (i * 8191) % (n * 9 / 10);
+        if (recno % 10 == 0) --recno;  // every tenth record is deleted
+        platform::fieldput(rt, "LRECNO", Value(double(recno)));
         platform::fieldput(rt, i % 2 ? "AJA" : "ANEIN", Value(true));
     }
     platform::dbcloseall(rt);

@@ -36,6 +36,7 @@
 #include "platform/dbf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -204,12 +205,55 @@ std::string memoRef(uint64_t block) {
     return ref;
 }
 
-bool allBlank(const char* p, int n) {
-    return std::all_of(p, p + n, [](char c) { return c == ' ' || c == '\0'; });
+bool digit(char c) { return unsigned(c - '0') < 10; }
+
+// How many spaces p[0..n) starts with, found eight bytes at a time: a number stands
+// right-aligned behind a run of them, a memo reference too.
+int leadingSpaces(const char* p, int n) {
+    constexpr uint64_t kSpaces = 0x2020202020202020;
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    int i = 0;
+    for (uint64_t word = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        uint64_t other = word ^ kSpaces;  // the bytes that are not spaces
+        if (other) return i + (kLittle ? std::countr_zero(other) : std::countl_zero(other)) / 8;
+    }
+    while (i < n && p[i] == ' ') ++i;
+    return i;
 }
+
+// The first of p[i..n) that is not a blank (NUL counts as one).
+int skipBlanks(const char* p, int i, int n) {
+    i += leadingSpaces(p + i, n - i);
+    while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+    return i;
+}
+
+bool allBlank(const char* p, int n) { return skipBlanks(p, 0, n) == n; }
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The digits from p[i] on, added to `mantissa`; returns where they end.
+int addDigits(const char* p, int i, int n, uint64_t& mantissa) {
+    for (; i < n && digit(p[i]); ++i) mantissa = mantissa * 10 + uint64_t(p[i] - '0');
+    return i;
+}
+
+// The form most numbers have, a whole number of up to 15 digits right-aligned in its width:
+// blanks, an optional sign, the digits. Read from the right; false for any other form.
+bool readWholeNumber(const char* p, int n, double& out) {
+    uint64_t mantissa = 0, scale = 1;
+    int e = n;
+    for (; e > 0 && digit(p[e - 1]) && n - e < 15; --e, scale *= 10)
+        mantissa += uint64_t(p[e - 1] - '0') * scale;
+    if (e == n || (e > 0 && digit(p[e - 1]))) return false;  // no digits, or more than 15
+    bool negative = e > 0 && p[e - 1] == '-';
+    if (e > 0 && (p[e - 1] == '-' || p[e - 1] == '+')) --e;
+    if (!allBlank(p, e)) return false;
+    out = negative ? -double(mantissa) : double(mantissa);
+    return true;
+}
 
 // Number bytes: blanks, an optional sign, digits with at most one decimal point, blanks
 // (NUL counts as a blank).
@@ -217,8 +261,8 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
 // power of ten, both exact doubles, so the one rounding step gives strtod's result.
 bool readNumber(const char* p, int n, double& out) {
-    int i = 0;
-    while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+    if (readWholeNumber(p, n, out)) return true;
+    int i = skipBlanks(p, 0, n);
     if (i == n) {
         out = 0;
         return true;
@@ -227,44 +271,67 @@ bool readNumber(const char* p, int n, double& out) {
     bool negative = p[i] == '-';
     if (p[i] == '-' || p[i] == '+') ++i;
     uint64_t mantissa = 0;
-    int digits = 0, decimals = -1;
-    for (; i < n && p[i] != ' ' && p[i] != '\0'; ++i) {
-        if (p[i] == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return false;
-        mantissa = mantissa * 10 + uint64_t(p[i] - '0');
-        ++digits;
-        if (decimals >= 0) ++decimals;
-    }
-    for (int k = i; k < n; ++k) {
-        if (p[k] != ' ' && p[k] != '\0') return false;
-    }
-    if (digits == 0) return false;
+    int point = addDigits(p, i, n, mantissa), end = point;
+    if (point < n && p[point] == '.') end = addDigits(p, point + 1, n, mantissa);
+    int decimals = end > point ? end - point - 1 : 0;
+    int digits = point - i + decimals;
+    if (digits == 0 || !allBlank(p + end, n - end)) return false;
     if (digits > 15) {
-        out = std::strtod(std::string(p + start, size_t(i - start)).c_str(), nullptr);
+        out = std::strtod(std::string(p + start, size_t(end - start)).c_str(), nullptr);
         return true;
     }
-    double v = double(mantissa) / kPow10[std::max(decimals, 0)];
+    double v = decimals > 0 ? double(mantissa) / kPow10[decimals] : double(mantissa);
     out = negative ? -v : v;
     return true;
 }
 
+// The number the `n` digits at `p` spell.
+int digitsValue(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + (p[i] - '0');
+    return v;
+}
+
 Value decodeDate(const char* p) {
-    int y = 0, m = 0, d = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return Value(Date{});
+    if (!std::all_of(p, p + 8, digit)) return Value(Date{});
+    // a date that does not exist reads as empty
+    return Value(dateFromYmd(digitsValue(p, 4), digitsValue(p + 4, 2), digitsValue(p + 6, 2)));
+}
+
+// Writes a whole number below 10^15 as "%.*f" would, its digits then the point and `dec`
+// zeros, so that it ends before `end`; returns where it starts. nullptr for any other number
+// (fractions, which need rounding; -0, which keeps its sign there; large and infinite ones).
+// Most numbers a program stores (counts, flags, record numbers) take this way.
+const char* wholeNumberText(double v, int dec, char* end) {
+    if (!(std::fabs(v) < 1e15) || v != std::trunc(v) || (v == 0 && std::signbit(v))) return nullptr;
+    char* p = end;
+    if (dec > 0) {
+        p -= dec;
+        std::memset(p, '0', size_t(dec));
+        *--p = '.';
     }
-    std::sscanf(std::string(p, 8).c_str(), "%4d%2d%2d", &y, &m, &d);
-    return Value(dateFromYmd(y, m, d));  // a date that does not exist reads as empty
+    uint64_t m = uint64_t(std::fabs(v));
+    do {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    } while (m > 0);
+    if (v < 0) *--p = '-';
+    return p;
 }
 
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
     char tmp[64];
-    int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%*.*f", f.len, f.dec, v) : 99;
+    char* end = tmp + sizeof tmp;
+    const char* text = wholeNumberText(v, f.dec, end);
+    if (!text && std::isfinite(v)) {
+        int n = std::snprintf(tmp, sizeof tmp, "%.*f", f.dec, v);
+        text = tmp;
+        end = tmp + std::min(n, int(sizeof tmp));  // longer than any field when cut
+    }
+    int n = text ? int(end - text) : f.len + 1;
     if (n > f.len) fault(eg::DataType, cp850(u8"Zahl zu breit für Feld ") + f.name, file);
-    std::memcpy(out, tmp, size_t(f.len));
+    std::memset(out, ' ', size_t(f.len - n));
+    std::memcpy(out + (f.len - n), text, size_t(n));
 }
 
 void encodeDate(Date d, char* out) {
@@ -295,7 +362,7 @@ Value decode(const Field& f, const char* p, const std::string& file, uint32_t re
             return Value(v);
         }
         case 'L':
-            return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+            return Value(logicalTrue(p[0]));
         case 'D':
             return decodeDate(p);
         default:
@@ -541,17 +608,19 @@ void Table::setValue(uint32_t recno, int field, const Value& v) {
 }
 
 // The first block of a memo reference: 0 for a blank reference or block 0 (no text).
+// Blanks before the first digit other than 0 are skipped; a reference of blanks and NULs
+// only is blank.
 uint64_t Table::memoBlock(const char* ref) const {
-    if (allBlank(ref, 10)) return 0;
     uint64_t block = 0;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = leadingSpaces(ref, 10); i < 10; ++i) {
         char c = ref[i];
-        if (c == ' ' && block == 0) continue;
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
+        if (digit(c)) {
+            block = block * 10 + uint64_t(c - '0');
+        } else if (c != ' ' || block != 0) {
+            if (allBlank(ref, 10)) return 0;
             fault(eg::Corruption, cp850(u8"Ungültiger Memoverweis '") + std::string(ref, 10) + "'",
                   path_);
         }
-        block = block * 10 + uint64_t(c - '0');
     }
     if (block != 0 && !memo_)
         fault(eg::Corruption, "Memoverweis in einer Tabelle ohne Memodatei", path_);
@@ -580,8 +649,9 @@ void Table::appendMemoText(const char* ref, std::string& out) const {
 
 std::string_view Table::memoView(const char* ref, std::string& buf) const {
     uint64_t block = memoBlock(ref);
+    if (block == 0) return {};
     uint64_t off = block * kBlock;
-    if (block != 0 && off < memo_->size()) {
+    if (off < memo_->size()) {
         size_t n = size_t(std::min<uint64_t>(kBlock, memo_->size() - off));
         const char* p = memo_->at(off, n);
         if (const void* end = std::memchr(p, kFileEnd, n))
@@ -666,21 +736,12 @@ void Table::commit() {
 
 // --- RecordView ----------------------------------------------------------------------------
 
-std::string_view RecordView::text(int i) const {
-    return std::string_view(p_ + field(i).offset, size_t(field(i).len));
-}
-
 double RecordView::number(int i) const {
     const Field& f = field(i);
     double v = 0;
     if (!readNumber(p_ + f.offset, f.len, v))
         return decode(f, p_ + f.offset, t_.path(), recno_).number();
     return v;
-}
-
-bool RecordView::logical(int i) const {
-    char c = p_[field(i).offset];
-    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
 std::string_view RecordView::memo(int i, std::string& buf) const {

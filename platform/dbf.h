@@ -152,6 +152,9 @@ class Renumbering {
     std::vector<uint32_t> dropped_;
 };
 
+// Whether a logical field's byte means true: 'T' or 'Y' in either case.
+inline bool logicalTrue(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
+
 // One record of a table read in place, its fields decoded from the read window without a
 // string per field: texts as views of the bytes, numbers and logicals in place. Valid until
 // the next call on the table's records; a memo text read leaves it valid.
@@ -160,10 +163,12 @@ class RecordView {
     RecordView(const Table& t, uint32_t recno) : t_(t), p_(t.recordAt(recno)), recno_(recno) {}
     bool deleted() const { return p_[0] == '*'; }
     // A character field's bytes as stored (padded with blanks).
-    std::string_view text(int field) const;
+    std::string_view text(int i) const {
+        return std::string_view(p_ + field(i).offset, size_t(field(i).len));
+    }
     // A number field (Fault naming the table, the field and the record when it holds none).
     double number(int field) const;
-    bool logical(int field) const;
+    bool logical(int i) const { return logicalTrue(p_[field(i).offset]); }
     // A memo field's text (see Table::memoView).
     std::string_view memo(int field, std::string& buf) const;
     // Whether a memo field refers to no text.

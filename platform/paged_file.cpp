@@ -31,6 +31,7 @@ void PagedFile::write(uint64_t off, const void* src, size_t n) {
     }
     if (off < base_ || off > base_ + len_ || off + n - base_ > kLarge) load(off, n);
     size_t at = size_t(off - base_);
+    if (at + n <= len_ && std::memcmp(&buf_[at], src, n) == 0) return;  // the file has them
     reserve(at + n);
     if (at > len_) std::memset(&buf_[len_], 0, at - len_);  // a gap before the new bytes
     std::memcpy(&buf_[at], src, n);

@@ -9,7 +9,9 @@
 // on where the window ends (or, backward, where it starts) doubles it up to kLarge, and it
 // never holds more than the file plus the bytes being written. Its buffer is allocated to that
 // size and not zero-filled. Reads and writes of more than kDirect bytes go straight to the
-// file. Dirty bytes are written by flush or when the window moves.
+// file. Dirty bytes are written by flush or when the window moves; bytes written as the
+// window already holds them are not dirty (a pass that rewrites every record writes only the
+// records it changes).
 //
 // One byte may be held: the file shows a stand-in at that offset until release() writes the
 // true byte, whatever is flushed or written in between; reads see the true byte. A table
@@ -32,7 +34,9 @@ namespace platform {
 class PagedFile {
   public:
     static constexpr size_t kSmall = 4096;
-    static constexpr size_t kLarge = 512 * 1024;
+    // A walk reads a table's window and its memo file's window in turn: both together stay
+    // within a core's cache, so the bytes a read copies in are still there when decoded.
+    static constexpr size_t kLarge = 256 * 1024;
     static constexpr size_t kDirect = kLarge / 2;
 
     explicit PagedFile(DiskFile f);

@@ -1,6 +1,7 @@
 // Tests of the dbf unit: bytes on disk, field codec, damaged files.
 #include "platform/dbf.h"
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -112,6 +113,25 @@ TEST_F(Dbf, FieldCodecCases) {
     dbf::encode(f, Value("ab"), out, "x");
     EXPECT_EQ(std::string(out, 4), "ab  ");
     EXPECT_EQ(dateFromYmd(2000, 1, 1).day, 2451545);
+}
+
+// Numbers are written as printf's "%*.*f" writes them, whole ones without printf.
+TEST_F(Dbf, NumbersAreWrittenAsPrintfWritesThem) {
+    struct Case {
+        double v;
+        int len, dec;
+    } cases[] = {{0, 3, 0},      {-0.0, 3, 0},  {42, 5, 0},    {-42, 5, 0},
+                 {7, 8, 3},      {-7, 6, 2},    {0.5, 3, 0},   {2.5, 3, 0},
+                 {-3.5, 8, 2},   {1.005, 6, 2}, {1e15, 20, 0}, {999999999999999, 15, 0},
+                 {-1e13, 20, 4}, {12, 2, 0}};
+    for (const auto& c : cases) {
+        dbf::Field f;
+        static_cast<dbf::FieldDef&>(f) = {"N", 'N', c.len, c.dec};
+        char want[64], out[32] = {};
+        std::snprintf(want, sizeof want, "%*.*f", c.len, c.dec, c.v);
+        dbf::encode(f, Value(c.v), out, "x");
+        EXPECT_EQ(std::string(out, size_t(c.len)), want) << c.v << " " << c.len << "." << c.dec;
+    }
 }
 
 TEST_F(Dbf, RefusedValuesRaiseDataType) {
@@ -261,6 +281,63 @@ TEST_F(Dbf, MemoTextWithEndByteIsRefused) {
     }
     EXPECT_FALSE(t.failed());
     EXPECT_EQ(t.value(1, 2), Value("hello"));
+}
+
+// A record view reads each text as the table reads it, whatever its size and wherever its end
+// mark lies (in its first block or later), up to the last record; a blank reference and block
+// 0 read as no text.
+TEST_F(Dbf, RecordViewReadsTextsOfEverySizeAsTheTable) {
+    std::vector<size_t> sizes = {0, 1, 509, 510, 511, 512, 1021, 1022, 70000, 3};
+    {
+        dbf::Writer w(fs, "v.dbf", "v.dbt", {{"TEXT", 'M', 10, 0}, {"OK", 'L', 1, 0}}, today);
+        std::string rec(w.recordLength(), ' ');
+        for (size_t n : sizes) {
+            std::string ref = w.addMemo(std::string(n, char('a' + n % 26)));
+            std::memcpy(&rec[1], ref.data(), 10);
+            rec[11] = n % 2 ? 'T' : 'f';
+            w.add(rec.data());
+        }
+        w.finish();
+    }
+    dbf::Table t(fs, "v.dbf", true);
+    std::string buf;
+    for (uint32_t r = 1; r <= t.count(); ++r) {
+        dbf::RecordView v(t, r);
+        EXPECT_EQ(v.memo(0, buf), t.value(r, 0).str()) << r;
+        EXPECT_EQ(v.memo(0, buf).size(), sizes[r - 1]) << r;
+        EXPECT_EQ(v.noMemo(0), sizes[r - 1] == 0) << r;
+        EXPECT_EQ(v.logical(1), t.value(r, 1).logical()) << r;
+    }
+}
+
+// Memo references as other programs write them, and damaged ones, read through a record view.
+TEST_F(Dbf, RecordViewReadsMemoReferencesOrReportsThemDamaged) {
+    struct Case {
+        std::string ref;   // 10 bytes
+        const char* text;  // nullptr: damaged, reported naming the table
+    } cases[] = {
+        {"         1", "hello"}, {"0000000001", "hello"},
+        {"          ", ""},      {std::string(10, '\0'), ""},
+        {"         0", ""},      {" 0 0 0 0 0", ""},
+        {"      1x1 ", nullptr}, {"1         ", nullptr},
+        {"        -1", nullptr}, {std::string(9, '\0') + "1", nullptr},
+    };
+    for (const auto& c : cases) {
+        makeTable();
+        std::string d = slurp("t.dbf");
+        std::memcpy(&d[32 + 3 * 32 + 1 + 14], c.ref.data(), 10);
+        spit("t.dbf", d);
+        dbf::Table t(fs, "t.dbf", true);
+        std::string buf;
+        try {
+            std::string_view got = dbf::RecordView(t, 1).memo(2, buf);
+            EXPECT_EQ(got, c.text ? c.text : "<damaged>") << c.ref;
+        } catch (const Fault& f) {
+            EXPECT_EQ(c.text, nullptr) << c.ref;
+            EXPECT_EQ(f.info.gencode, eg::Corruption) << c.ref;
+            EXPECT_EQ(f.info.filename, "t.dbf") << c.ref;
+        }
+    }
 }
 
 }  // namespace

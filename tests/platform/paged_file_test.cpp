@@ -106,6 +106,15 @@ const Case kCases[] = {
      },
      {{kHeld, std::string(1, kStandIn)}},
      {{kHeld, "q"}}},
+    {"RewritingTheBytesItHoldsWritesNothing",
+     [](PagedFile& f, FileSystem& fs) {
+         f.write(10, pattern(kFile).data() + 10, 5);
+         fs.failAfter(0);
+         EXPECT_NO_THROW(f.flush());  // a write would fail
+         fs.failAfter(-1);
+     },
+     {},
+     {}},
 };
 
 class PagedFileCase : public support::InWorkDir, public ::testing::WithParamInterface<Case> {};

@@ -317,7 +317,10 @@ TEST_F(Storage, NumberFieldsAreReadExactlyOrReportedAsDamaged) {
         {"         -.5", -0.5, false},       {"         abc", 0, true},
         {"        12\0\0", 12, false},       {"************", 0, true},
         {"      1 2.00", 0, true},           {"        1.2.", 0, true},
-        {"           -", 0, true},
+        {"           -", 0, true},           {"         -12", -12, false},
+        {"          +7", 7, false},          {"  12        ", 12, false},
+        {"          1-", 0, true},           {"   -      12", 0, true},
+        {"          -0", 0, false},
     };
     dbf::Field f;
     f.name = "N";
