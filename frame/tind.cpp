@@ -131,9 +131,8 @@ void tellLostLinks(Program& p, const std::string& base, int lost) {
                 platform::cp850(u8" Verweise auf gelöschte Fragen auf 0 gesetzt!"));
 }
 
-// The rewrite of the open base through the work files, in one pass over the base (a second
-// one over the new table only when records were left out); returns with the base open in
-// area 1.
+// The rewrite of the open base through the work files, each written once; returns with the
+// base open in area 1.
 void rewriteBase(Program& p, const std::string& base, const TindStep& step, int& lost) {
     auto& rt = p.rt;
     discardWork(p);

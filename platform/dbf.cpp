@@ -776,25 +776,6 @@ std::string Writer::sealMemo(size_t start) {
     return ref;
 }
 
-// The records lie after the header in the file (and the buffer, drained first); they are
-// read, fixed and written back a chunk at a time.
-void Writer::rewriteRecords(const std::function<void(char* record)>& fix) {
-    drain(false);
-    uint64_t start = headerBytes(fields_, 0, recLen_, today_, memoFields()).size();
-    size_t perChunk = std::max<size_t>(1, kWriterChunk / recLen_);
-    std::string chunk(perChunk * recLen_, '\0');
-    for (uint32_t done = 0; done < count_;) {
-        uint32_t n = uint32_t(std::min<uint64_t>(perChunk, count_ - done));
-        uint64_t off = start + uint64_t(done) * recLen_;
-        size_t bytes = size_t(n) * recLen_;
-        if (data_.readAt(chunk.data(), bytes, off) < bytes)
-            fault(eg::Corruption, "Unerwartetes Dateiende", data_.path(), (long long)off);
-        for (uint32_t i = 0; i < n; ++i) fix(&chunk[size_t(i) * recLen_]);
-        data_.writeAt(chunk.data(), bytes, off);
-        done += n;
-    }
-}
-
 void Writer::finish() {
     dataBuf_.push_back(kFileEnd);
     drain(false);

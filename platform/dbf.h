@@ -197,9 +197,6 @@ class Writer {
     // Stores the text of the memo reference `ref` of `source`, read straight into the memo
     // file's buffer in whole blocks, and returns its new reference (blanks for no text).
     std::string copyMemo(const Table& source, const char* ref);
-    // Calls `fix` on each record added so far, whose bytes it may change (a second pass over
-    // the new file, before finish).
-    void rewriteRecords(const std::function<void(char* record)>& fix);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
 
