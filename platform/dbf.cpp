@@ -260,7 +260,35 @@ Value decodeDate(const char* p) {
     return Value(dateFromYmd(y, m, d));  // a date that does not exist reads as empty
 }
 
+// A whole number (record numbers and counts mostly are) written as "%*.*f" writes it, without
+// the cost of printf: its digits, the decimal point and `dec` zeros, blanks before. False when
+// it is not whole, not below 10^15, -0 or too wide, which printf then writes or refuses.
+bool encodeWhole(const Field& f, double v, char* out) {
+    if (!(std::fabs(v) < 1e15) || v != std::floor(v) || (v == 0 && std::signbit(v))) return false;
+    char tmp[64];
+    char* end = tmp + sizeof tmp;
+    char* p = end;
+    if (f.dec > 0) {
+        if (f.dec + 18 > int(sizeof tmp)) return false;
+        p -= f.dec;
+        std::memset(p, '0', size_t(f.dec));
+        *--p = '.';
+    }
+    uint64_t whole = uint64_t(std::fabs(v));
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (v < 0) *--p = '-';
+    size_t n = size_t(end - p);
+    if (n > size_t(f.len)) return false;
+    std::memset(out, ' ', size_t(f.len) - n);
+    std::memcpy(out + (size_t(f.len) - n), p, n);
+    return true;
+}
+
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
+    if (encodeWhole(f, v, out)) return;
     char tmp[64];
     int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%*.*f", f.len, f.dec, v) : 99;
     if (n > f.len) fault(eg::DataType, cp850(u8"Zahl zu breit für Feld ") + f.name, file);
