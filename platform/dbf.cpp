@@ -760,6 +760,7 @@ Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
     dataBuf_ = headerBytes(fields_, 0, recLen_, today_, memoFields());
     if (!memoPath.empty()) {
         memo_ = DiskFile(fs, memoPath, DiskFile::Mode::Create);
+        memoBuf_.resize(kWriterChunk + kMemoAhead);  // its usual size at once, not by doubling
         std::memset(&memoBuf_[memoRoom(kBlock)], 0, kBlock);
         memoBuf_[16] = char(kPlain);
         memoRuns_.emplace_back(0, kBlock);

@@ -203,7 +203,8 @@ class Writer {
     // Stores a memo text and returns its 10-byte reference (blanks for "").
     std::string addMemo(std::string_view text);
     // Stores the text of the memo reference `ref` of `source`, read straight into the memo
-    // file's buffer in whole blocks, and returns its new reference (blanks for no text).
+    // file's buffer in whole blocks (with the texts that follow it there, which the next calls
+    // find in place), and returns its new reference (blanks for no text).
     std::string copyMemo(const Table& source, const char* ref);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
