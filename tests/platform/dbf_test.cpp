@@ -105,7 +105,7 @@ TEST_F(Dbf, FieldCodecCases) {
     for (const auto& c : cases) {
         dbf::Field f;
         static_cast<dbf::FieldDef&>(f) = c.def;
-        char out[16] = {};
+        char out[32] = {};
         dbf::encode(f, c.v, out, "x");
         EXPECT_EQ(std::string(out, size_t(f.len)), c.bytes) << c.def.name << c.bytes;
         EXPECT_EQ(dbf::decode(f, c.bytes), c.v) << c.bytes;
