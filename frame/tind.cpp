@@ -191,9 +191,8 @@ bool replaceThroughWork(Program& p, const std::string& base, const WorkWriter& w
     return replaced;
 }
 
-// The rewrite of the open base through the work files, in one pass over the base (a second
-// one over the new table only when records were left out); returns with the base open in
-// area 1.
+// The rewrite of the open base through the work files, each written once; returns with the
+// base open in area 1.
 void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renumbered& done) {
     auto& rt = p.rt;
     bool replaced = replaceThroughWork(

@@ -15,10 +15,10 @@
 //
 // Crash safety. The rewrite never erases the base first; it goes through these states:
 //   1. Work files absent or stale, no marker: the base is complete and in use.
-//   2. The copy is written in one pass over the base straight under the work files' names
-//      (a second pass over the new table gives the links the new record numbers, only when
-//      the base held deleted records); both files and their names are synced before the
-//      platform returns success. Work files without a marker may be partial and are never
+//   2. The copy is written in one pass over the base straight under the work files' names,
+//      each record with its links given the new record numbers as it is written (a scan of
+//      the deletion flags before finds the records left out); both files and their names are
+//      synced before the platform returns success. Work files without a marker may be partial and are never
 //      used.
 //   3. The marker "TIND.NEU.OK" (holding the base name) is written atomically: from now on
 //      the work files are the base's content.

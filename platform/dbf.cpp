@@ -319,7 +319,35 @@ const char* wholeNumberText(double v, int dec, char* end) {
     return p;
 }
 
+// A whole number (record numbers and counts mostly are) written as "%*.*f" writes it, without
+// the cost of printf: its digits, the decimal point and `dec` zeros, blanks before. False when
+// it is not whole, not below 10^15, -0 or too wide, which printf then writes or refuses.
+bool encodeWhole(const Field& f, double v, char* out) {
+    if (!(std::fabs(v) < 1e15) || v != std::floor(v) || (v == 0 && std::signbit(v))) return false;
+    char tmp[64];
+    char* end = tmp + sizeof tmp;
+    char* p = end;
+    if (f.dec > 0) {
+        if (f.dec + 18 > int(sizeof tmp)) return false;
+        p -= f.dec;
+        std::memset(p, '0', size_t(f.dec));
+        *--p = '.';
+    }
+    uint64_t whole = uint64_t(std::fabs(v));
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (v < 0) *--p = '-';
+    size_t n = size_t(end - p);
+    if (n > size_t(f.len)) return false;
+    std::memset(out, ' ', size_t(f.len) - n);
+    std::memcpy(out + (size_t(f.len) - n), p, n);
+    return true;
+}
+
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
+    if (encodeWhole(f, v, out)) return;
     char tmp[64];
     char* end = tmp + sizeof tmp;
     const char* text = wholeNumberText(v, f.dec, end);
@@ -630,12 +658,7 @@ uint64_t Table::memoBlock(const char* ref) const {
 // Appends the text to `out` as far as its end mark, seen block-wise in the memo file's window
 // (one block first, as most texts fit in one, then twice as many each time).
 void Table::appendMemoText(const char* ref, std::string& out) const {
-    uint64_t block = memoBlock(ref);
-    if (block == 0) return;
-    const std::string& mp = memo_->file().path();
-    uint64_t off = block * kBlock, size = memo_->size();
-    if (off >= size)
-        fault(eg::Corruption, "Memoverweis hinter dem Ende der Memodatei", mp, (long long)off);
+    uint64_t off = memoOffset(ref), size = off ? memo_->size() : 0;
     size_t step = kBlock;
     for (uint64_t at = off; at < size; at += step, step = std::min<size_t>(2 * step, 64 * kBlock)) {
         size_t n = size_t(std::min<uint64_t>(step, size - at));
@@ -644,7 +667,24 @@ void Table::appendMemoText(const char* ref, std::string& out) const {
         out.append(p, end ? size_t(static_cast<const char*>(end) - p) : n);
         if (end) return;
     }
-    fault(eg::Corruption, "Memotext ohne Endemarke", mp, (long long)off);
+    if (off) memoWithoutEnd(off);
+}
+
+uint64_t Table::memoOffset(const char* ref) const {
+    uint64_t off = memoBlock(ref) * kBlock;
+    if (off != 0 && off >= memo_->size()) {
+        fault(eg::Corruption, "Memoverweis hinter dem Ende der Memodatei", memo_->file().path(),
+              (long long)off);
+    }
+    return off;
+}
+
+size_t Table::readMemoStraight(uint64_t off, char* dst, size_t n) const {
+    return memo_->readStraight(off, dst, n);
+}
+
+void Table::memoWithoutEnd(uint64_t off) const {
+    fault(eg::Corruption, "Memotext ohne Endemarke", memo_->file().path(), (long long)off);
 }
 
 std::string_view Table::memoView(const char* ref, std::string& buf) const {
@@ -768,6 +808,9 @@ uint32_t Renumbering::newNumber(uint32_t old) const {
 
 namespace {
 constexpr size_t kWriterChunk = 1 << 20;
+// How much of a source's memo file a copy reads at once: a few blocks at first, up to
+// kMemoAhead while its texts follow each other there, so that one read brings many.
+constexpr size_t kMemoFirst = 8 * kBlock, kMemoAhead = 256 * 1024;
 }
 
 Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
@@ -778,8 +821,11 @@ Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
     dataBuf_ = headerBytes(fields_, 0, recLen_, today_, memoFields());
     if (!memoPath.empty()) {
         memo_ = DiskFile(fs, memoPath, DiskFile::Mode::Create);
-        memoBuf_.assign(kBlock, '\0');
+        memoBuf_.resize(kWriterChunk + kMemoAhead);  // its usual size at once, not by doubling
+        std::memset(&memoBuf_[memoRoom(kBlock)], 0, kBlock);
         memoBuf_[16] = char(kPlain);
+        memoRuns_.emplace_back(0, kBlock);
+        used_ = kBlock;
     }
 }
 
@@ -790,79 +836,130 @@ bool Writer::memoFields() const {
                        [](const Field& f) { return f.type == 'M'; });
 }
 
-// Writes a buffer out and starts its way to the disk at once, so that the sync in `finish`
-// waits for little more than the last chunk.
-void Writer::drain(bool memo) {
-    std::string& buf = memo ? memoBuf_ : dataBuf_;
-    uint64_t& pos = memo ? memoPos_ : dataPos_;
-    DiskFile& file = memo ? memo_ : data_;
-    file.writeAt(buf.data(), buf.size(), pos);
-    file.startWriteBack(pos, buf.size());
-    pos += buf.size();
-    buf.clear();
+// Writes the records buffered and starts their way to the disk at once, so that the sync in
+// `finish` waits for little more than the last chunk.
+void Writer::drain() {
+    data_.writeAt(dataBuf_.data(), dataBuf_.size(), dataPos_);
+    data_.startWriteBack(dataPos_, dataBuf_.size());
+    dataPos_ += dataBuf_.size();
+    dataBuf_.clear();
+}
+
+// The same for the memo buffer's runs, in one call; the bytes read ahead are given up.
+void Writer::drainMemo() {
+    std::vector<std::string_view> parts;
+    size_t n = 0;
+    for (auto [from, to] : memoRuns_) {
+        parts.emplace_back(memoBuf_.data() + from, to - from);
+        n += to - from;
+    }
+    memo_.writeAt(parts, memoPos_);
+    memo_.startWriteBack(memoPos_, n);
+    memoPos_ += n;
+    memoRuns_.clear();
+    memoLen_ = aheadFrom_ = aheadEnd_ = used_ = 0;
+    source_ = nullptr;
+}
+
+// Room for `n` more bytes at the end of the memo buffer; returns where they start.
+size_t Writer::memoRoom(size_t n) {
+    size_t at = memoLen_;
+    if (memoBuf_.size() < at + n) memoBuf_.resize(std::max(at + n, 2 * memoBuf_.size()));
+    memoLen_ = at + n;
+    return at;
 }
 
 void Writer::add(const char* record) {
     dataBuf_.append(record, recLen_);
     ++count_;
-    if (dataBuf_.size() >= kWriterChunk) drain(false);
+    if (dataBuf_.size() >= kWriterChunk) drain();
 }
 
 std::string Writer::addMemo(std::string_view text) {
-    size_t start = memoBuf_.size();
-    memoBuf_.append(text);
-    return sealMemo(start);
+    if (text.empty()) return std::string(10, ' ');
+    if (memoLen_ >= kWriterChunk) drainMemo();
+    size_t at = memoRoom(text.size());
+    std::memcpy(&memoBuf_[at], text.data(), text.size());
+    return sealAt(at, text.size());
 }
 
+// The text is read straight into the memo buffer and sealed where it lies; texts that follow
+// each other in the source's memo file are read together, and one left out in between is
+// only passed over.
 std::string Writer::copyMemo(const Table& source, const char* ref) {
-    size_t start = memoBuf_.size();
-    source.appendMemoText(ref, memoBuf_);
-    return sealMemo(start);
-}
-
-// Ends the text that starts at `start` of the memo buffer with its end mark and zeros up to
-// the end of its last block, and returns its reference (blanks for an empty text).
-std::string Writer::sealMemo(size_t start) {
-    size_t len = memoBuf_.size() - start;
+    uint64_t off = source.memoOffset(ref);
+    if (off == 0) return std::string(10, ' ');
+    size_t at = aheadAt(source, off);
+    size_t len = endMarkFrom(at) - at;
     if (len == 0) return std::string(10, ' ');
-    uint64_t blocks = blocksFor(len);
-    if (memoNext_ + blocks > kMaxBlock) {
-        memoBuf_.resize(start);
-        fault(eg::Write, "Memodatei ist voll", memo_.path());
-    }
-    std::string ref = memoRef(memoNext_);
-    sealText(memoBuf_, len);
-    memoNext_ += blocks;
-    if (memoBuf_.size() >= kWriterChunk) drain(true);
-    return ref;
+    return sealAt(at, len);
 }
 
-// The records lie after the header in the file (and the buffer, drained first); they are
-// read, fixed and written back a chunk at a time.
-void Writer::rewriteRecords(const std::function<void(char* record)>& fix) {
-    drain(false);
-    uint64_t start = headerBytes(fields_, 0, recLen_, today_, memoFields()).size();
-    size_t perChunk = std::max<size_t>(1, kWriterChunk / recLen_);
-    std::string chunk(perChunk * recLen_, '\0');
-    for (uint32_t done = 0; done < count_;) {
-        uint32_t n = uint32_t(std::min<uint64_t>(perChunk, count_ - done));
-        uint64_t off = start + uint64_t(done) * recLen_;
-        size_t bytes = size_t(n) * recLen_;
-        if (data_.readAt(chunk.data(), bytes, off) < bytes)
-            fault(eg::Corruption, "Unerwartetes Dateiende", data_.path(), (long long)off);
-        for (uint32_t i = 0; i < n; ++i) fix(&chunk[size_t(i) * recLen_]);
-        data_.writeAt(chunk.data(), bytes, off);
-        done += n;
+// Where the text at `off` of the source's memo file lies in the memo buffer: among the bytes
+// read ahead when they reach it past the texts placed, else read anew at the buffer's end;
+// twice as much as the last time when it lies a little past those bytes (the texts run on),
+// a few blocks when it lies elsewhere (the texts are taken in another order).
+size_t Writer::aheadAt(const Table& source, uint64_t off) {
+    uint64_t aheadTo = sourceOff_ + (aheadEnd_ - aheadFrom_);
+    bool same = source_ == &source && off >= sourceOff_;
+    if (same && off < aheadTo) {
+        size_t at = aheadFrom_ + size_t(off - sourceOff_);
+        if (at >= used_) return at;
     }
+    bool runsOn = same && off >= aheadTo && off - aheadTo < kMemoAhead;
+    aheadSpan_ = runsOn ? std::min(2 * aheadSpan_, kMemoAhead) : kMemoFirst;
+    if (memoLen_ >= kWriterChunk) drainMemo();
+    source_ = &source;
+    sourceOff_ = off;
+    aheadFrom_ = aheadEnd_ = used_ = memoLen_;
+    readAhead();
+    return aheadFrom_;
+}
+
+// Reads the source's memo bytes that follow those read ahead straight into the buffer, as
+// many as were read so far and at least aheadSpan_; false at the end of the file.
+bool Writer::readAhead() {
+    size_t want = std::max(aheadSpan_, aheadEnd_ - aheadFrom_);
+    size_t at = memoRoom(want);
+    size_t got = source_->readMemoStraight(sourceOff_ + (at - aheadFrom_), &memoBuf_[at], want);
+    memoLen_ = aheadEnd_ = at + got;
+    return got > 0;
+}
+
+// The end mark of the text read ahead from `at` on, reading on as far as it takes.
+size_t Writer::endMarkFrom(size_t at) {
+    for (size_t from = at;;) {
+        if (const void* end = std::memchr(&memoBuf_[from], kFileEnd, aheadEnd_ - from))
+            return size_t(static_cast<const char*>(end) - memoBuf_.data());
+        from = aheadEnd_;
+        if (!readAhead()) source_->memoWithoutEnd(sourceOff_ + (at - aheadFrom_));
+    }
+}
+
+// Ends the text of `len` bytes at `at` of the memo buffer with its end mark and zeros up to
+// the end of its last block, gives it the next free blocks and returns its reference.
+std::string Writer::sealAt(size_t at, size_t len) {
+    uint64_t blocks = blocksFor(len);
+    if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "Memodatei ist voll", memo_.path());
+    size_t end = at + size_t(blocks) * kBlock;
+    if (end > memoLen_) memoRoom(end - memoLen_);
+    memoBuf_[at + len] = memoBuf_[at + len + 1] = kFileEnd;
+    std::memset(&memoBuf_[at + len + 2], 0, end - at - len - 2);
+    if (!memoRuns_.empty() && memoRuns_.back().second == at) memoRuns_.back().second = end;
+    else memoRuns_.emplace_back(at, end);
+    used_ = end;
+    std::string ref = memoRef(memoNext_);
+    memoNext_ += blocks;
+    return ref;
 }
 
 void Writer::finish() {
     dataBuf_.push_back(kFileEnd);
-    drain(false);
+    drain();
     std::string head = headerBytes(fields_, count_, recLen_, today_, memoFields());
     data_.writeAt(head.data(), 8, 0);
     if (memo_.isOpen()) {
-        drain(true);
+        drainMemo();
         char h[4];
         put32(h, uint32_t(memoNext_));
         memo_.writeAt(h, 4, 0);

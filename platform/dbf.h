@@ -91,6 +91,14 @@ class Table {
     std::string memoText(const char* ref) const;
     // Appends the text of a memo reference to `out`, read from the memo file in whole blocks.
     void appendMemoText(const char* ref, std::string& out) const;
+    // Where the text of a memo reference starts in the memo file; 0 for a blank reference.
+    // A reference past the file's end is corruption.
+    uint64_t memoOffset(const char* ref) const;
+    // Reads up to `n` bytes of the memo file at `off` straight into `dst`, past the memo
+    // file's window; returns how many there were (fewer only at the end of the file).
+    size_t readMemoStraight(uint64_t off, char* dst, size_t n) const;
+    // Reports the text at `off` of the memo file, which has no end mark, as corruption.
+    [[noreturn]] void memoWithoutEnd(uint64_t off) const;
 
     // --- durability
     void setUpdateDate(const CivilTime& today) { today_ = today; }
@@ -200,17 +208,20 @@ class Writer {
     // Stores a memo text and returns its 10-byte reference (blanks for "").
     std::string addMemo(std::string_view text);
     // Stores the text of the memo reference `ref` of `source`, read straight into the memo
-    // file's buffer in whole blocks, and returns its new reference (blanks for no text).
+    // file's buffer in whole blocks (with the texts that follow it there, which the next calls
+    // find in place), and returns its new reference (blanks for no text).
     std::string copyMemo(const Table& source, const char* ref);
-    // Calls `fix` on each record added so far, whose bytes it may change (a second pass over
-    // the new file, before finish).
-    void rewriteRecords(const std::function<void(char* record)>& fix);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
 
   private:
-    void drain(bool memo);
-    std::string sealMemo(size_t start);
+    void drain();
+    void drainMemo();
+    size_t memoRoom(size_t n);
+    std::string sealAt(size_t at, size_t len);
+    size_t aheadAt(const Table& source, uint64_t off);
+    bool readAhead();
+    size_t endMarkFrom(size_t at);
     bool memoFields() const;
 
     DiskFile data_, memo_;
@@ -220,7 +231,19 @@ class Writer {
     uint32_t recLen_ = 0, count_ = 0;
     uint64_t memoNext_ = 1;
     uint64_t dataPos_ = 0, memoPos_ = 0;
-    std::string dataBuf_, memoBuf_;
+    std::string dataBuf_;
+    // The memo file's next bytes: the first memoLen_ bytes of memoBuf_ (which only grows, so
+    // bytes read into it are not zeroed first), of which the runs memoRuns_ ([from, to), in
+    // order) go to the file. Texts copied from a source are read ahead straight into it:
+    // memoBuf_[aheadFrom_, aheadEnd_) holds the source's memo bytes from sourceOff_ on, and a
+    // text found there at or past used_ (the end of the last text placed) is sealed in place.
+    std::string memoBuf_;
+    size_t memoLen_ = 0;
+    std::vector<std::pair<size_t, size_t>> memoRuns_;
+    const Table* source_ = nullptr;
+    uint64_t sourceOff_ = 0;
+    size_t aheadFrom_ = 0, aheadEnd_ = 0, used_ = 0;
+    size_t aheadSpan_ = 0;  // how much a fresh read brings: more while the texts run on
 };
 
 // Encodes a value into field bytes (`out` has f.len bytes). Memo fields are not handled here.

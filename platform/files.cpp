@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/cp850.h"
@@ -358,6 +360,28 @@ void DiskFile::writeAt(const void* buf, size_t n, uint64_t off) {
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) fault(eg::Write, "Schreibfehler", path_, (long long)(off + done), errno);
         done += size_t(r);
+    }
+}
+
+void DiskFile::writeAt(const std::vector<std::string_view>& parts, uint64_t off) {
+    fs_->mutation(path_, "write");
+    std::vector<iovec> iov;
+    for (std::string_view part : parts) {
+        if (!part.empty()) iov.push_back({const_cast<char*>(part.data()), part.size()});
+    }
+    for (size_t i = 0; i < iov.size();) {
+        int n = int(std::min<size_t>(iov.size() - i, IOV_MAX));
+        ssize_t r = ::pwritev(fd_, &iov[i], n, off_t(off));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) fault(eg::Write, "Schreibfehler", path_, (long long)off, errno);
+        off += uint64_t(r);
+        for (size_t done = size_t(r); done > 0;) {  // past the parts written, into a part begun
+            size_t step = std::min(done, iov[i].iov_len);
+            iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + step;
+            iov[i].iov_len -= step;
+            done -= step;
+            if (iov[i].iov_len == 0) ++i;
+        }
     }
 }
 

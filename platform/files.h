@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,8 @@ class DiskFile {
     // Reads up to `n` bytes at `off`; returns how many were there (fewer only at end of file).
     size_t readAt(void* buf, size_t n, uint64_t off) const;
     void writeAt(const void* buf, size_t n, uint64_t off);
+    // Writes the parts one after another from `off` on, in as few calls as the system allows.
+    void writeAt(const std::vector<std::string_view>& parts, uint64_t off);
     void truncate(uint64_t size);
     void sync();
     // Forces the file's bytes and size to the disk (not its times): what a rename of the file

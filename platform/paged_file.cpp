@@ -10,12 +10,17 @@ PagedFile::PagedFile(DiskFile f) : f_(std::move(f)) { size_ = f_.size(); }
 
 void PagedFile::read(uint64_t off, void* dst, size_t n) {
     if (n > kDirect) {
-        flush();
-        if (f_.readAt(dst, n, off) < n) pastEnd(off + n);
-        if (heldIn(off, n)) static_cast<char*>(dst)[holdAt_ - off] = heldTrue_;
+        if (readStraight(off, dst, n) < n) pastEnd(off + n);
         return;
     }
     std::memcpy(dst, at(off, n), n);
+}
+
+size_t PagedFile::readStraight(uint64_t off, void* dst, size_t n) {
+    flush();
+    size_t got = f_.readAt(dst, n, off);
+    if (heldIn(off, got)) static_cast<char*>(dst)[holdAt_ - off] = heldTrue_;
+    return got;
 }
 
 const char* PagedFile::at(uint64_t off, size_t n) {

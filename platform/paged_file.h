@@ -47,6 +47,9 @@ class PagedFile {
 
     // Copies `n` bytes at `off`; bytes past the end of the file are corruption.
     void read(uint64_t off, void* dst, size_t n);
+    // Reads up to `n` bytes at `off` straight from the file into `dst`, past the window;
+    // returns how many there were (fewer only at the end of the file).
+    size_t readStraight(uint64_t off, void* dst, size_t n);
     // The `n` bytes at `off` (at most kDirect), seen in the window: valid until the next call.
     // Reading in place spares a walk over every field and text a copy of each.
     const char* at(uint64_t off, size_t n);

@@ -76,10 +76,13 @@ std::vector<int> columns(const dbf::Table& t, const std::vector<std::string>& na
     return cols;
 }
 
+// Changes a record's bytes on their way into the writer (the relink of a rewrite).
+using Fix = std::function<void(char* record)>;
+
 // Copies one record into the writer: fields `cols` of the source, memo texts rewritten into
-// the writer's memo file (Memo::New) or references kept (Memo::Keep).
+// the writer's memo file (Memo::New) or references kept (Memo::Keep), then `fix` if any.
 void copyRecord(const dbf::Table& t, const std::vector<int>& cols, const char* src, Memo memo,
-                dbf::Writer& w, std::vector<char>& dst) {
+                dbf::Writer& w, std::vector<char>& dst, const Fix& fix = {}) {
     dst[0] = src[0];
     for (size_t i = 0; i < cols.size(); ++i) {
         const dbf::Field& sf = t.fields()[size_t(cols[i])];
@@ -91,6 +94,7 @@ void copyRecord(const dbf::Table& t, const std::vector<int>& cols, const char* s
             std::copy_n(src + sf.offset, sf.len, out);
         }
     }
+    if (fix) fix(dst.data());
     w.add(dst.data());
 }
 
@@ -101,29 +105,36 @@ void copyRecords(const dbf::Table& t, const std::vector<int>& cols,
     for (uint32_t r : recnos) copyRecord(t, cols, t.recordAt(r), memo, w, dst);
 }
 
-// Copies every record in its physical order, read in place. With `dropped` the records marked
-// deleted are left out as they are read and noted there, so a copy of the live records reads
-// the table once.
+// Copies every record in its physical order, read in place; with `liveOnly` the records
+// marked deleted are left out as they are read.
 void copyAll(const dbf::Table& t, const std::vector<int>& cols, Memo memo, dbf::Writer& w,
-             dbf::Renumbering* dropped) {
+             bool liveOnly, const Fix& fix = {}) {
     std::vector<char> dst(w.recordLength());
     for (uint32_t r = 1; r <= t.count(); ++r) {
         const char* src = t.recordAt(r);
-        if (dropped && src[0] == '*') {
-            dropped->drop(r);
-            continue;
-        }
-        copyRecord(t, cols, src, memo, w, dst);
+        if (liveOnly && src[0] == '*') continue;
+        copyRecord(t, cols, src, memo, w, dst, fix);
     }
 }
 
-// Copies the live records; when some were left out, `relink` then gives every record kept the
-// new numbers of the records it names, in a second pass over the new file.
-void copyLive(const dbf::Table& t, Memo memo, dbf::Writer& w, const Relink& relink) {
+// The records marked deleted, from their flags alone: all a relink must know before the
+// copy, so that each record is relinked as it is copied and the new file written once. Holds
+// a number per deleted record only.
+dbf::Renumbering deletedRecords(const dbf::Table& t) {
     dbf::Renumbering map;
-    copyAll(t, columns(t, {}), memo, w, &map);
-    if (relink && !map.empty())
-        w.rewriteRecords([&](char* record) { relink(w.fields(), record, map); });
+    for (uint32_t r = 1; r <= t.count(); ++r) {
+        if (t.recordAt(r)[0] == '*') map.drop(r);
+    }
+    return map;
+}
+
+// Copies the live records in one pass; when some are left out, `relink` gives every record
+// kept the new numbers of the records it names as it is copied.
+void copyLive(const dbf::Table& t, Memo memo, dbf::Writer& w, const Relink& relink) {
+    dbf::Renumbering map = relink ? deletedRecords(t) : dbf::Renumbering();
+    Fix fix;
+    if (!map.empty()) fix = [&](char* record) { relink(w.fields(), record, map); };
+    copyAll(t, columns(t, {}), memo, w, true, fix);
 }
 
 std::vector<dbf::FieldDef> defsOf(const dbf::Table& t, const std::vector<int>& cols) {
@@ -221,8 +232,7 @@ void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::strin
         std::vector<uint32_t> recs = plain ? std::vector<uint32_t>() : visibleRecords(rt, a);
         writeNew(rt, path, defsOf(a.table(), cols), Memo::New, false, [&](dbf::Writer& w) {
             if (!plain) return copyRecords(a.table(), cols, recs, Memo::New, w);
-            dbf::Renumbering dropped;
-            copyAll(a.table(), cols, Memo::New, w, rt.set.deletedHidden ? &dropped : nullptr);
+            copyAll(a.table(), cols, Memo::New, w, rt.set.deletedHidden);
         });
     });
 }

@@ -83,4 +83,30 @@ TEST_F(KbLinks, LinksThatNameNoRecordBecomeZero) {
     }
 }
 
+// The reorganisation relinks a record on its bytes: a link written as plain digits or in any
+// other form a number field can hold gets its new number; bytes that hold no record number
+// (blank, 0, negative, not whole, no number) are left as they are.
+TEST(KbLinksOnBytes, LinksGetTheirNewNumbersWhateverTheirForm) {
+    platform::dbf::Field nvja;
+    static_cast<platform::dbf::FieldDef&>(nvja) = {"NVJA", 'N', 7, 0};
+    nvja.offset = 1;
+    frame::KbLinks links({nvja});
+    // Record 7 is dropped; there are 100 records.
+    auto newNumber = [](uint32_t old) { return old == 7 || old > 100 ? 0u : old + 1000; };
+    struct Case {
+        const char* before;
+        const char* after;
+        int lost;
+    } cases[] = {{"     12", "   1012", 0}, {"0000012", "   1012", 0}, {"   12  ", "   1012", 0},
+                 {"      7", "      0", 1}, {"      0", "      0", 0}, {"       ", "       ", 0},
+                 {"    -12", "    -12", 0}, {"   1.50", "   1.50", 0}, {"    1x2", "    1x2", 0},
+                 {"9999999", "      0", 1}};
+    for (const Case& c : cases) {
+        std::string record = std::string(" ") + c.before;
+        int lost = links.relink(record.data(), newNumber);
+        EXPECT_EQ(record.substr(1), c.after) << c.before;
+        EXPECT_EQ(lost, c.lost) << c.before;
+    }
+}
+
 }  // namespace

@@ -89,6 +89,14 @@ TEST_F(Dbf, FieldCodecCases) {
         {{"N", 'N', 5, 0}, Value(42.0), "   42"},
         {{"N", 'N', 8, 2}, Value(-3.5), "   -3.50"},
         {{"N", 'N', 3, 0}, Value(0.0), "  0"},
+        {{"N", 'N', 3, 0}, Value(-0.0), " -0"},
+        {{"N", 'N', 5, 0}, Value(99999.0), "99999"},
+        {{"N", 'N', 6, 0}, Value(-12345.0), "-12345"},
+        {{"N", 'N', 7, 2}, Value(1234.0), "1234.00"},
+        {{"N", 'N', 7, 2}, Value(-7.0), "  -7.00"},
+        {{"N", 'N', 19, 0}, Value(999999999999999.0), "    999999999999999"},
+        {{"N", 'N', 19, 0}, Value(1e15), "   1000000000000000"},
+        {{"N", 'N', 6, 1}, Value(2.5), "   2.5"},
         {{"C", 'C', 4, 0}, Value("ab  "), "ab  "},
         {{"L", 'L', 1, 0}, Value(true), "T"},
         {{"L", 'L', 1, 0}, Value(false), "F"},
@@ -98,7 +106,7 @@ TEST_F(Dbf, FieldCodecCases) {
     for (const auto& c : cases) {
         dbf::Field f;
         static_cast<dbf::FieldDef&>(f) = c.def;
-        char out[16] = {};
+        char out[32] = {};
         dbf::encode(f, c.v, out, "x");
         EXPECT_EQ(std::string(out, size_t(f.len)), c.bytes) << c.def.name << c.bytes;
         EXPECT_EQ(dbf::decode(f, c.bytes), c.v) << c.bytes;
@@ -139,6 +147,8 @@ TEST_F(Dbf, RefusedValuesRaiseDataType) {
         dbf::FieldDef def;
         Value v;
     } cases[] = {{{"N", 'N', 3, 0}, Value(1234.0)},
+                 {{"N", 'N', 3, 0}, Value(-100.0)},
+                 {{"N", 'N', 4, 1}, Value(100.0)},
                  {{"N", 'N', 5, 0}, Value("1")},
                  {{"C", 'C', 5, 0}, Value(1.0)},
                  {{"L", 'L', 1, 0}, Value("T")},
@@ -382,6 +392,75 @@ TEST_F(Dbf, CopiedMemoTextsMatchTextsWrittenOneByOne) {
         EXPECT_EQ(copy.value(uint32_t(i + 1), 0).str(), text(sizes[i])) << sizes[i];
     EXPECT_EQ(slurp("c.dbt"), slurp("b.dbt"));
     EXPECT_EQ(slurp("c.dbf"), slurp("b.dbf"));
+}
+
+// A copy reads the source's texts ahead in large pieces; whatever order it takes them in
+// (on through the file with texts left out, backward, one text twice, texts larger than one
+// read), the new memo file is the one the texts written one by one give.
+TEST_F(Dbf, CopiedTextsInAnyOrderMatchTextsWrittenOneByOne) {
+    std::vector<size_t> sizes;
+    for (size_t i = 0; i < 400; ++i) sizes.push_back(i % 7 == 3 ? 600000 + i : (i * 97) % 1500);
+    std::vector<dbf::FieldDef> defs = {{"TEXT", 'M', 10, 0}};
+    auto text = [](size_t n) {
+        std::string s(n, ' ');
+        for (size_t i = 0; i < n; ++i) s[i] = char('a' + (i * 7 + n) % 26);
+        return s;
+    };
+    auto write = [&](const std::string& name, const std::vector<size_t>& order, auto&& memoOf) {
+        dbf::Writer w(fs, name + ".dbf", name + ".dbt", defs, today);
+        std::string rec(w.recordLength(), ' ');
+        for (size_t i : order) {
+            std::memcpy(&rec[1], memoOf(w, i).data(), 10);
+            w.add(rec.data());
+        }
+        w.finish();
+    };
+    std::vector<size_t> all(sizes.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    write("a", all, [&](dbf::Writer& w, size_t i) { return w.addMemo(text(sizes[i])); });
+    std::vector<size_t> leftOut, backward(all.rbegin(), all.rend()), twice = {5, 5, 6, 4, 4};
+    for (size_t i : all)
+        if (i % 10 != 0 && i % 10 != 4) leftOut.push_back(i);
+    dbf::Table source(fs, "a.dbf", true);
+    for (const auto& order : {all, leftOut, backward, twice}) {
+        write("b", order, [&](dbf::Writer& w, size_t i) { return w.addMemo(text(sizes[i])); });
+        write("c", order, [&](dbf::Writer& w, size_t i) {
+            return w.copyMemo(source, source.recordAt(uint32_t(i + 1)) + 1);
+        });
+        EXPECT_EQ(slurp("c.dbt"), slurp("b.dbt")) << order.size() << " texts from " << order[0];
+        EXPECT_EQ(slurp("c.dbf"), slurp("b.dbf"));
+    }
+}
+
+// Another program may end a text with one end mark, so that a text of 511 bytes fills one
+// block and the next text starts in the block after it. The copy gives the first text the two
+// blocks its two end marks need, and still copies the next one whole.
+TEST_F(Dbf, TextsPackedTighterThanOursAreCopiedWhole) {
+    std::vector<dbf::FieldDef> defs = {{"TEXT", 'M', 10, 0}};
+    {
+        dbf::Writer w(fs, "a.dbf", "a.dbt", defs, today);
+        std::string rec(w.recordLength(), ' ');
+        for (const char* ref : {"         1", "         2"}) {
+            std::memcpy(&rec[1], ref, 10);
+            w.add(rec.data());
+        }
+        w.finish();
+    }
+    std::string first(511, 'x'), second = "the next text";
+    std::string m = slurp("a.dbt").substr(0, 512) + first + '\x1A' + second + '\x1A';
+    m[0] = 3;  // the next free block
+    spit("a.dbt", m);
+    dbf::Table source(fs, "a.dbf", true);
+    dbf::Writer w(fs, "c.dbf", "c.dbt", defs, today);
+    EXPECT_EQ(w.copyMemo(source, source.recordAt(1) + 1), "         1");
+    EXPECT_EQ(w.copyMemo(source, source.recordAt(2) + 1), "         3");
+    std::string rec(w.recordLength(), ' ');
+    w.add(rec.data());
+    w.finish();
+    std::string c = slurp("c.dbt");
+    ASSERT_EQ(c.size(), 4u * 512);
+    EXPECT_EQ(c.substr(512, 513), first + "\x1A\x1A");
+    EXPECT_EQ(c.substr(1536, 15), second + "\x1A\x1A");
 }
 
 TEST_F(Dbf, CopyingATextWithoutEndMarkIsCorruptionOfTheMemoFile) {

@@ -2,6 +2,7 @@
 // the work-area invariants after its steps.
 #include "platform/workarea.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -312,6 +313,48 @@ TEST_F(WorkArea, PackRemovesDeletedRecordsAndKeepsTexts) {
     }
     EXPECT_FALSE(std::filesystem::exists("kb.dbf.tvtmp"));
     ok();
+}
+
+// The rewrite relinks each record as it writes it: with records deleted at the start, in the
+// middle and at the end, every record kept holds the new number of the record it named (0
+// for one left out) and its own text. NR of record i names record i + 1 (the last the first).
+TEST_F(WorkArea, RewriteGivesEachKeptRecordTheNewNumbersOfItsLinks) {
+    const std::vector<std::vector<uint32_t>> cases = {{1, 2}, {5}, {8, 9}, {1, 5, 9}, {}};
+    Relink relink = [](const std::vector<dbf::Field>& fields, char* record,
+                       const dbf::Renumbering& map) {
+        const dbf::Field& nr = fields[0];
+        uint32_t old = uint32_t(dbf::decode(nr, record + nr.offset).number());
+        dbf::encode(nr, Value(double(map.newNumber(old))), record + nr.offset, {});
+    };
+    for (const auto& gone : cases) {
+        SCOPED_TRACE(::testing::PrintToString(gone));
+        dbcloseall(rt);
+        tabletest::makeKb(rt, 9);
+        for (long r = 1; r <= 9; ++r) {
+            dbgoto(rt, r);
+            fieldput(rt, "NR", Value(double(r % 9 + 1)));
+        }
+        for (uint32_t r : gone) {
+            dbgoto(rt, long(r));
+            dbdelete(rt);
+        }
+        ASSERT_TRUE(dbrewrite(rt, "NEW", relink));
+        auto newNumber = [&](uint32_t old) {
+            if (std::find(gone.begin(), gone.end(), old) != gone.end()) return 0L;
+            return long(old) - long(std::count_if(gone.begin(), gone.end(),
+                                                  [&](uint32_t g) { return g < old; }));
+        };
+        dbusearea(rt, true, "NEW");
+        EXPECT_EQ(reccount(rt), long(9 - gone.size()));
+        for (uint32_t old = 1, now = 1; old <= 9; ++old) {
+            if (newNumber(old) == 0) continue;
+            dbgoto(rt, long(now++));
+            EXPECT_EQ(fieldget(rt, "NR"), Value(double(newNumber(old % 9 + 1)))) << old;
+            EXPECT_EQ(fieldget(rt, "TEXT"), Value(expectedText(int(old)))) << old;
+        }
+        dbcloseall(rt);
+        ok();
+    }
 }
 
 TEST_F(WorkArea, ZapEmptiesTableAndMemoFile) {
