@@ -304,6 +304,7 @@ Value decodeDate(const char* p) {
 // Most numbers a program stores (counts, flags, record numbers) take this way.
 const char* wholeNumberText(double v, int dec, char* end) {
     if (!(std::fabs(v) < 1e15) || v != std::trunc(v) || (v == 0 && std::signbit(v))) return nullptr;
+    if (dec > 40) return nullptr;  // more zeros than the caller's 64 bytes hold with the digits
     char* p = end;
     if (dec > 0) {
         p -= dec;
@@ -319,35 +320,7 @@ const char* wholeNumberText(double v, int dec, char* end) {
     return p;
 }
 
-// A whole number (record numbers and counts mostly are) written as "%*.*f" writes it, without
-// the cost of printf: its digits, the decimal point and `dec` zeros, blanks before. False when
-// it is not whole, not below 10^15, -0 or too wide, which printf then writes or refuses.
-bool encodeWhole(const Field& f, double v, char* out) {
-    if (!(std::fabs(v) < 1e15) || v != std::floor(v) || (v == 0 && std::signbit(v))) return false;
-    char tmp[64];
-    char* end = tmp + sizeof tmp;
-    char* p = end;
-    if (f.dec > 0) {
-        if (f.dec + 18 > int(sizeof tmp)) return false;
-        p -= f.dec;
-        std::memset(p, '0', size_t(f.dec));
-        *--p = '.';
-    }
-    uint64_t whole = uint64_t(std::fabs(v));
-    do {
-        *--p = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    if (v < 0) *--p = '-';
-    size_t n = size_t(end - p);
-    if (n > size_t(f.len)) return false;
-    std::memset(out, ' ', size_t(f.len) - n);
-    std::memcpy(out + (size_t(f.len) - n), p, n);
-    return true;
-}
-
 void encodeNumber(const Field& f, double v, char* out, const std::string& file) {
-    if (encodeWhole(f, v, out)) return;
     char tmp[64];
     char* end = tmp + sizeof tmp;
     const char* text = wholeNumberText(v, f.dec, end);
