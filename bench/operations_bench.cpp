@@ -87,9 +87,12 @@ constexpr long kProtocolRecords = 1000;
 
 // --- the data ----------------------------------------------------------------------------
 
+// KB as it was built, and the protocol of its questions, which a reorganisation renumbers.
 void restoreBase() {
     fs::copy_file("pristine.dbf", "kb.dbf", fs::copy_options::overwrite_existing);
     fs::copy_file("pristine.dbt", "kb.dbt", fs::copy_options::overwrite_existing);
+    if (fs::exists("pristine.omb"))
+        fs::copy_file("pristine.omb", "tproto.omb", fs::copy_options::overwrite_existing);
 }
 
 // Sets variables of a memory file, as the program left them.
@@ -468,6 +471,7 @@ int main(int argc, char** argv) {
     restoreBase();
     fs::copy_file("terv.mem", "kb.mem", fs::copy_options::overwrite_existing);  // as createBase
     buildProtocol(n);
+    fs::copy_file("tproto.omb", "pristine.omb", fs::copy_options::overwrite_existing);
     std::printf("%ld records: kb.dbf %.1f MB, kb.dbt %.1f MB in %s; %d rounds\n", n,
                 double(fs::file_size("kb.dbf")) / 1e6, double(fs::file_size("kb.dbt")) / 1e6,
                 dir.c_str(), rounds);
