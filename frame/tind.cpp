@@ -14,7 +14,6 @@
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/funcs.h"
-#include "platform/setting.h"
 #include "platform/workarea.h"
 
 namespace frame {
