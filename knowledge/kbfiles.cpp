@@ -118,19 +118,15 @@ std::string failedText(const std::string& name) {
 // --- making a base ---------------------------------------------------------------------
 
 // Which of the files that making base N writes (table, memo, memory file) were there before;
-// `removeMade` erases the others again, and the temporary files they are written through
-// (".tvtmp", which a write that failed may leave), so a failed making leaves no half-made base.
+// `removeMade` erases the others again, so a failed making leaves no half-made base.
 class MadeFiles {
   public:
     MadeFiles(Program& p, std::string name) : p_(p), name_(std::move(name)) {
         for (size_t i = 0; i < kExts.size(); ++i) before_[i] = file(p_.rt, name_ + kExts[i]);
     }
     void removeMade() {
-        for (size_t i = 0; i < kExts.size(); ++i) {
-            if (before_[i]) continue;
-            for (const std::string& f : {name_ + kExts[i], name_ + kExts[i] + ".tvtmp"})
-                if (file(p_.rt, f)) ferase(p_.rt, f);
-        }
+        for (size_t i = 0; i < kExts.size(); ++i)
+            if (!before_[i] && file(p_.rt, name_ + kExts[i])) ferase(p_.rt, name_ + kExts[i]);
     }
 
   private:

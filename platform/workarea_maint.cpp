@@ -59,9 +59,15 @@ void writeNew(Runtime& rt, const std::string& target, const std::vector<dbf::Fie
     std::string tmp = FileSystem::tempName(target);
     std::string memoTmp = newMemo ? FileSystem::tempName(memoTarget) : std::string();
     writeFiles(rt, tmp, memoTmp, defs, fill);
-    if (newMemo && !tableFirst) rt.files.rename(memoTmp, memoTarget);
-    rt.files.rename(tmp, target);
-    if (newMemo && tableFirst) rt.files.rename(memoTmp, memoTarget);
+    try {
+        if (newMemo && !tableFirst) rt.files.rename(memoTmp, memoTarget);
+        rt.files.rename(tmp, target);
+        if (newMemo && tableFirst) rt.files.rename(memoTmp, memoTarget);
+    } catch (...) {  // a rename that failed leaves no temporary file behind either
+        removeQuietly(rt.files, tmp);
+        if (newMemo) removeQuietly(rt.files, memoTmp);
+        throw;
+    }
 }
 
 // Positions of the named fields (all when `names` is empty).
