@@ -661,15 +661,12 @@ void Table::memoWithoutEnd(uint64_t off) const {
 }
 
 std::string_view Table::memoView(const char* ref, std::string& buf) const {
-    uint64_t block = memoBlock(ref);
-    if (block == 0) return {};
-    uint64_t off = block * kBlock;
-    if (off < memo_->size()) {
-        size_t n = size_t(std::min<uint64_t>(kBlock, memo_->size() - off));
-        const char* p = memo_->at(off, n);
-        if (const void* end = std::memchr(p, kFileEnd, n))
-            return std::string_view(p, size_t(static_cast<const char*>(end) - p));
-    }
+    uint64_t off = memoOffset(ref);
+    if (off == 0) return {};
+    size_t n = size_t(std::min<uint64_t>(kBlock, memo_->size() - off));
+    const char* p = memo_->at(off, n);
+    if (const void* end = std::memchr(p, kFileEnd, n))
+        return std::string_view(p, size_t(static_cast<const char*>(end) - p));
     buf.clear();
     appendMemoText(ref, buf);
     return buf;
