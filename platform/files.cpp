@@ -217,6 +217,16 @@ static void mayReplace(const std::string& to) {
         fault(eg::Write, cp850(u8"Datei darf nicht überschrieben werden"), to, -1, errno);
 }
 
+// Forces the directory of `path` to the disk; 0, or the errno of the failure.
+static int syncDirectory(const std::string& path) {
+    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd < 0) return errno;
+    int rc = ::fsync(dfd);
+    int err = errno;
+    ::close(dfd);
+    return rc != 0 ? err : 0;
+}
+
 void FileSystem::rename(const std::string& from, const std::string& to, Access access) {
     mutation(to, "rename");
     mayReplace(to);
@@ -228,12 +238,9 @@ void FileSystem::rename(const std::string& from, const std::string& to, Access a
         fault(eg::Write, "Umbenennen fehlgeschlagen", to, -1, err);
     }
     if (replaced >= 0) replaced_.push_back(replaced);
-    // The new name is durable only once the directory is on disk.
-    int dfd = ::open(directoryOf(to).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // The new name is durable only once the directory is on disk. The rename is done either
+    // way, so a failure here is not reported as its failure.
+    syncDirectory(to);
 }
 
 void FileSystem::replace(const std::string& path, const std::string& bytes, Access access) {
@@ -252,12 +259,8 @@ void FileSystem::replace(const std::string& path, const std::string& bytes, Acce
 
 void FileSystem::syncDirectoryOf(const std::string& path) {
     mutation(path, "sync");
-    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd < 0) fault(eg::Write, "Verzeichnis kann nicht gesichert werden", path, -1, errno);
-    int rc = ::fsync(dfd);
-    int err = errno;
-    ::close(dfd);
-    if (rc != 0) fault(eg::Write, "Verzeichnis kann nicht gesichert werden", path, -1, err);
+    if (int err = syncDirectory(path))
+        fault(eg::Write, "Verzeichnis kann nicht gesichert werden", path, -1, err);
 }
 
 bool FileSystem::remove(const std::string& path) {
