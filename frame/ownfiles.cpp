@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/cp850.h"
 #include "platform/filename.h"
 
 namespace frame {
@@ -23,12 +24,6 @@ constexpr std::array<std::string_view, 9> kOwnExtensions = {
 // of earlier versions) and the structure table of a new base (kbtable).
 constexpr std::array<std::string_view, 3> kOwnNames = {"tind.neu.ok", "temp.ok", "$temp$.tmp"};
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 template <size_t N>
 bool among(const std::array<std::string_view, N>& list, std::string_view s) {
     for (std::string_view x : list)
@@ -38,7 +33,7 @@ bool among(const std::array<std::string_view, N>& list, std::string_view s) {
 
 // Whether a file name of the current directory (on disk) is one of the program's.
 bool ownName(const std::string& fileName) {
-    std::string n = lowerAscii(fileName);
+    std::string n = platform::asciiLower(fileName);
     if (among(kOwnNames, n)) return true;
     // The printer port files lpt1.prn to lpt9.prn.
     if (n.size() == 8 && n.starts_with("lpt") && n[3] >= '1' && n[3] <= '9' && n.ends_with(".prn"))

@@ -144,4 +144,11 @@ std::string asciiUpper(std::string_view bytes) {
     return out;
 }
 
+std::string asciiLower(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
 }  // namespace platform

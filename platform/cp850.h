@@ -39,5 +39,7 @@ bool decodeUtf8(std::string_view bytes, std::u32string& out);
 // fields, aliases and settings are compared this way, whatever the locale and without
 // touching the code page's own letters.
 std::string asciiUpper(std::string_view bytes);
+// The same with A-Z in lower case (file names on disk).
+std::string asciiLower(std::string_view bytes);
 
 }  // namespace platform

@@ -48,13 +48,6 @@ std::string toUtf8(const std::u32string& s) {
     return out;
 }
 
-std::string asciiLower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 // How a part of a program name is written on disk, lower-cased when `lower` is set.
 using Encoding = std::string (*)(std::string_view part, bool lower);
 
