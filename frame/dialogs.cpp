@@ -77,9 +77,6 @@ bool readsOnMessageRow(const platform::GetList& form) {
                        [](const platform::Get& g) { return g.row() == kMessageRow; });
 }
 
-// Whether `mfrage` begins with "J".
-bool answeredYes(Program& p) { return textOf(p.v.mfrage).starts_with("J"); }
-
 // `neu` and `mehrneu`: clear the row, ask, clear the row, return the answer.
 bool simpleDialog(Program& p, std::string_view question, int col) {
     meldung(p, msg::Show, "");
@@ -104,6 +101,8 @@ void backupReminder(Program& p) {
 }
 
 }  // namespace
+
+bool answeredYes(Program& p) { return textOf(p.v.mfrage).starts_with("J"); }
 
 void readEntry(Program& p, platform::GetList& form, const Entry& e) {
     Refusals refusals(p, e, readsOnMessageRow(form));

@@ -51,6 +51,10 @@ struct Entry {
 // Reads the form by the program's rule (see the file header).
 void readEntry(Program& p, platform::GetList& form, const Entry& e = {});
 
+// Whether the last J/N answer (`mfrage`) begins with "J": the answer of askYesNo and of the
+// questions that messages ask on row 23.
+bool answeredYes(Program& p);
+
 // The J/N question on row 23: `mfrage` := "N", the question at column 3 in colour 3, one
 // upper-casing field at column `col`, read; colour 1 afterwards (the caller clears the row).
 // True when the answer begins with "J".

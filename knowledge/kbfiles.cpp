@@ -49,8 +49,6 @@ const NameEntry kNe{"Dateiname:", {11, 7, "DBF_NE", dbf_list}};
 const NameEntry kLo{"Dateiname:", {11, 7, "DBF_LO", dbf_list}};
 const NameEntry kLdbf{"Laden aus Datei:", {17, 40, "LDBF", dbf_list, false}};
 
-bool answeredYes(Program& p) { return frame::textOf(p.v.mfrage).starts_with("J"); }
-
 // Message 11 ("N ist nicht vorhanden!") with the cursor off while it waits.
 void notThere(Program& p, const std::string& name) {
     setcursor(p.rt, 0);
@@ -187,7 +185,7 @@ Next switchOrCreate(Program& p, const std::string& name, std::string& done) {
     }
     frame::meldung(p, frame::msg::AskCreate, name);
     frame::meldung(p, frame::msg::Show, "");
-    if (!answeredYes(p)) return Next::AskAgain;
+    if (!frame::answeredYes(p)) return Next::AskAgain;
     if (!makeBase(p, name, false)) {
         done = failedText(name);
         return Next::Done;
@@ -213,7 +211,7 @@ Next copyAndSwitch(Program& p, const std::string& name, bool mneu, std::string& 
     if (baseExists(p, name)) {
         frame::meldung(p, frame::msg::AskOverwrite, name);
         frame::meldung(p, frame::msg::Show, "");
-        if (!answeredYes(p)) return Next::AskAgain;
+        if (!frame::answeredYes(p)) return Next::AskAgain;
     }
     frame::meldung(p, frame::msg::PleaseWait);
     std::string from = frame::currentBaseName(p);
