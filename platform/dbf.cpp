@@ -806,11 +806,12 @@ bool Writer::memoFields() const {
                        [](const Field& f) { return f.type == 'M'; });
 }
 
-// Writes the records buffered and starts their way to the disk at once, so that the sync in
-// `finish` waits for little more than the last chunk.
+// Writes the records buffered and starts their way to the disk at once, and syncs the files
+// beside the writing, so that the sync in `finish` waits for little more than the last chunk.
 void Writer::drain() {
     data_.writeAt(dataBuf_.data(), dataBuf_.size(), dataPos_);
     data_.startWriteBack(dataPos_, dataBuf_.size());
+    early_.written(data_, dataBuf_.size());
     dataPos_ += dataBuf_.size();
     dataBuf_.clear();
 }
@@ -825,6 +826,7 @@ void Writer::drainMemo() {
     }
     memo_.writeAt(parts, memoPos_);
     memo_.startWriteBack(memoPos_, n);
+    early_.written(memo_, n);
     memoPos_ += n;
     memoRuns_.clear();
     memoLen_ = aheadFrom_ = aheadEnd_ = used_ = 0;
@@ -928,6 +930,7 @@ void Writer::finish() {
     drain();
     std::string head = headerBytes(fields_, count_, recLen_, today_, memoFields());
     data_.writeAt(head.data(), 8, 0);
+    early_.finish();
     if (memo_.isOpen()) {
         drainMemo();
         char h[4];

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/early_sync.h"
 #include "platform/files.h"
 #include "platform/paged_file.h"
 #include "platform/value.h"
@@ -244,6 +245,7 @@ class Writer {
     uint64_t sourceOff_ = 0;
     size_t aheadFrom_ = 0, aheadEnd_ = 0, used_ = 0;
     size_t aheadSpan_ = 0;  // how much a fresh read brings: more while the texts run on
+    EarlySync early_;       // last, so that it stops before the files close
 };
 
 // Encodes a value into field bytes (`out` has f.len bytes). Memo fields are not handled here.

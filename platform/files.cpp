@@ -402,8 +402,16 @@ void DiskFile::sync() {
 
 void DiskFile::syncData() {
     fs_->mutation(path_, "sync");
-    if (::fdatasync(fd_) != 0)
-        fault(eg::Write, "Sichern auf die Platte fehlgeschlagen", path_, -1, errno);
+    if (::fdatasync(fd_) != 0) syncFailed(path_, errno);
+}
+
+int DiskFile::syncDataBeside() const {
+    if (fs_->syncsBesideFail()) return EIO;
+    return ::fdatasync(fd_) == 0 ? 0 : errno;
+}
+
+void syncFailed(const std::string& path, int err) {
+    fault(eg::Write, "Sichern auf die Platte fehlgeschlagen", path, -1, err);
 }
 
 void DiskFile::startWriteBack(uint64_t off, uint64_t n) {

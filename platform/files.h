@@ -25,6 +25,7 @@
 // place of a file is refused at once with its reason, never waited on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -131,6 +132,9 @@ class DiskFile {
     // a later sync of a file written from start to end finds little left to do. A hint only:
     // it changes no byte and never fails.
     void startWriteBack(uint64_t off, uint64_t n);
+    // syncData for a sync on another thread beside this file's writes (EarlySync): neither
+    // counted as a mutation nor thrown; returns 0 or the errno of the failure.
+    int syncDataBeside() const;
     uint64_t size() const;
     void close();
 
@@ -154,6 +158,10 @@ class FileSystem {
     void failAfter(long okMutations) { failAfter_ = okMutations; }
     // Mutations performed since the runtime started (tests size their fault loops with it).
     long mutations() const { return mutations_; }
+    // Makes every sync beside the writes (DiskFile::syncDataBeside) fail with EIO, as a disk
+    // that loses written bytes would.
+    void failSyncsBeside(bool on) { failSyncsBeside_ = on; }
+    bool syncsBesideFail() const { return failSyncsBeside_; }
 
     // --- names
     // Replaces `to` by `from` in one atomic step (rename(2)), then syncs the directory. A `to`
@@ -206,7 +214,11 @@ class FileSystem {
     std::optional<double> freeSpace_;
     long failAfter_ = -1;
     long mutations_ = 0;
+    std::atomic<bool> failSyncsBeside_{false};  // read by the syncing thread
 };
+
+// Throws the Fault of a failed sync of `path` (errno `err`).
+[[noreturn]] void syncFailed(const std::string& path, int err);
 
 // --- File operations of the program (names pass through diskName) -------------------------
 

@@ -481,3 +481,33 @@ TEST_F(Dbf, CopyingATextWithoutEndMarkIsCorruptionOfTheMemoFile) {
         EXPECT_EQ(f.info.filename, "t.dbt");
     }
 }
+
+// A large new table is synced beside its writing; a failure of such a sync is reported by
+// finish even though the last sync succeeds (the system reports a lost write-back only once).
+TEST_F(Dbf, ASyncBesideTheWritingThatFailsFailsTheFinish) {
+    std::string text(64 * 1024, 'x');
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        fs.failSyncsBeside(failing);
+        dbf::Writer w(fs, "big.dbf", "big.dbt", {{"TEXT", 'M', 10, 0}}, today);
+        std::string rec(w.recordLength(), ' ');
+        size_t records = 2 * EarlySync::kBatch / text.size() + 1;
+        for (size_t i = 0; i < records; ++i) {
+            std::memcpy(&rec[1], w.addMemo(text).data(), 10);
+            w.add(rec.data());
+        }
+        if (!failing) {
+            w.finish();
+            EXPECT_EQ(dbf::Table(fs, "big.dbf", true).count(), records);
+            continue;
+        }
+        try {
+            w.finish();
+            FAIL() << "finished";
+        } catch (const Fault& f) {
+            EXPECT_EQ(f.info.gencode, eg::Write);
+            EXPECT_EQ(f.info.filename, "big.dbt");
+            EXPECT_EQ(f.err, EIO);
+        }
+    }
+}
