@@ -193,7 +193,8 @@ class RecordView {
 };
 
 // Builds a new table file (and memo file) from the start, sequentially, with large writes
-// whose way to the disk starts as each is written. Used for copy, sort, pack, zap, copy
+// whose way to the disk starts as each is written, the files synced beside the writing
+// (EarlySync) so that the last sync waits for little. Used for copy, sort, pack, zap, copy
 // structure and create. The files are written under the given names; `finish` writes the
 // headers and syncs them. Destroying an unfinished writer
 // leaves partial files that the caller removes.
