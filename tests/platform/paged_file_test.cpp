@@ -146,4 +146,91 @@ TEST_F(PagedFileEnd, ReadPastTheEndIsCorruption) {
     }
 }
 
+// --- Forward walks over several windows ----------------------------------------------------
+
+// Several windows of kLarge, so that a walk moves its full window many times.
+constexpr size_t kWalkFile = 6 * PagedFile::kLarge + 333;
+constexpr uint64_t kWalkHeld = 4 * PagedFile::kLarge + 1234;
+
+// Writes `bytes` at `off` into the file and into `model`, the bytes a read must see.
+void change(PagedFile& f, std::string& model, uint64_t off, const std::string& bytes) {
+    if (off + bytes.size() > model.size()) return;  // the walks keep the file's size
+    f.write(off, bytes.data(), bytes.size());
+    model.replace(off, bytes.size(), bytes);
+}
+
+// What a walk does before it reads the record at `off`: may change the file and the model.
+using Before = std::function<void(PagedFile&, std::string& model, uint64_t off)>;
+
+// A walk from the start in reads of `n` bytes `step` apart, each checked against the model.
+void walkChecking(PagedFile& f, std::string& model, size_t step, size_t n, const Before& before) {
+    for (uint64_t off = 0; off + n <= model.size(); off += step) {
+        if (before) before(f, model, off);
+        std::string_view got(f.at(off, n), n);
+        ASSERT_EQ(got, std::string_view(model).substr(off, n)) << "at " << off;
+    }
+}
+
+// Every `every`-th record of 1000 bytes, a write of `bytes` `ahead` bytes past it.
+Before writing(uint64_t every, uint64_t ahead, std::string bytes) {
+    return [=](PagedFile& f, std::string& model, uint64_t off) {
+        if (off / 1000 % every == every - 1) change(f, model, off + ahead, bytes);
+    };
+}
+
+// At the start the byte at kWalkHeld is held, written ('q') and flushed: the file shows the
+// stand-in, reads the true byte. The walk releases it (writing 'q') `releaseBefore` bytes
+// before it reaches it, if at all.
+Before holding(uint64_t releaseBefore) {
+    return [=](PagedFile& f, std::string& model, uint64_t off) {
+        if (off == 0) {
+            f.hold(kWalkHeld, kStandIn);
+            change(f, model, kWalkHeld, "q");
+            f.flush();
+        }
+        if (off + releaseBefore >= kWalkHeld && f.holding()) f.release();
+    };
+}
+
+struct WalkCase {
+    const char* name;
+    size_t step, n;  // reads of n bytes, step bytes apart
+    Before before;
+};
+
+const WalkCase kWalks[] = {
+    {"Records", 1000, 1000, {}},
+    {"SmallRecords", 37, 37, {}},
+    // a span as large as a read in the window may be, straddling every window end
+    {"LargeSpans", 50000, PagedFile::kDirect, {}},
+    {"WritesIntoTheWindow", 1000, 1000, writing(37, 2000, "window")},
+    {"WritesPastTheWindow", 1000, 1000, writing(29, PagedFile::kLarge / 2 + 11, "halfway")},
+    {"WritesAWindowAhead", 1000, 1000, writing(31, PagedFile::kLarge + 13, "ahead")},
+    {"RewritesEveryRecord", 1000, 1000, writing(1, 0, "back")},
+    {"DirectWritesAcrossTheWindowEnd", 1000, 1000, writing(101, 3000, kBig)},
+    {"DirectWritesAWindowAhead", 1000, 1000, writing(101, PagedFile::kLarge + 5, kBig)},
+    {"HeldByteFarAhead", 1000, 1000, holding(0)},
+    {"HeldByteReleasedHalfAWindowBefore", 1000, 1000, holding(PagedFile::kLarge / 2)},
+    {"HeldByteReleasedAWindowBefore", 1000, 1000, holding(PagedFile::kLarge)},
+};
+
+class PagedFileWalk : public support::InWorkDir, public ::testing::WithParamInterface<WalkCase> {};
+
+// Every read of a forward walk sees the file's bytes with the changes made so far.
+TEST_P(PagedFileWalk, SeesTheBytesOfTheFile) {
+    std::string model = pattern(kWalkFile);
+    spit("f.bin", model);
+    FileSystem fs;
+    {
+        PagedFile f(DiskFile(fs, "f.bin", DiskFile::Mode::ReadWrite));
+        walkChecking(f, model, GetParam().step, GetParam().n, GetParam().before);
+        f.flush();
+        f.release();
+    }
+    EXPECT_EQ(slurp("f.bin"), model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagedFileWalk, ::testing::ValuesIn(kWalks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
