@@ -1,5 +1,4 @@
-// Tests of the paged_file unit: the window over the file, the rule of the held byte, and the
-// read-ahead of a forward walk.
+// Tests of the paged_file unit: the window over the file and the rule of the held byte.
 #include "platform/paged_file.h"
 
 #include <functional>
@@ -215,14 +214,9 @@ const WalkCase kWalks[] = {
     {"HeldByteReleasedAWindowBefore", 1000, 1000, holding(PagedFile::kLarge)},
 };
 
-class PagedFileWalk : public support::InWorkDir, public ::testing::WithParamInterface<WalkCase> {
-  protected:
-    void SetUp() override { PagedFile::waitForReadAhead(true); }
-    void TearDown() override { PagedFile::waitForReadAhead(false); }
-};
+class PagedFileWalk : public support::InWorkDir, public ::testing::WithParamInterface<WalkCase> {};
 
-// Every read of a forward walk sees the file's bytes with the changes made so far, whether
-// they came from a load or from the bytes read ahead.
+// Every read of a forward walk sees the file's bytes with the changes made so far.
 TEST_P(PagedFileWalk, SeesTheBytesOfTheFile) {
     std::string model = pattern(kWalkFile);
     spit("f.bin", model);
@@ -234,17 +228,6 @@ TEST_P(PagedFileWalk, SeesTheBytesOfTheFile) {
         f.release();
     }
     EXPECT_EQ(slurp("f.bin"), model);
-}
-
-// Without waiting for the worker, each read ahead is taken, withdrawn or abandoned as the
-// worker happens to run: the bytes seen are the same.
-TEST_F(PagedFileEnd, AWalkThatDoesNotWaitForTheWorkerSeesTheSameBytes) {
-    std::string model = pattern(kWalkFile);
-    spit("f.bin", model);
-    FileSystem fs;
-    PagedFile f(DiskFile(fs, "f.bin", DiskFile::Mode::ReadWrite));
-    for (int pass = 0; pass < 3; ++pass)
-        walkChecking(f, model, 1000, 1000, writing(31, PagedFile::kLarge + 13, "ahead"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagedFileWalk, ::testing::ValuesIn(kWalks),
