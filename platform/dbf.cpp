@@ -240,6 +240,32 @@ int addDigits(const char* p, int i, int n, uint64_t& mantissa) {
     return i;
 }
 
+// The commonest forms of a number and of a memo reference: spaces only (0), or one to eight
+// digits right-aligned behind spaces, in a field of at least eight bytes. The field's last
+// eight bytes are read as one word, the spaces in it taken for zeros, checked to be digits
+// and converted together; false for any other form (which the callers read byte by byte).
+bool shortWholeDigits(const char* p, int n, uint64_t& out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (n < 8) return false;
+    int k = n - leadingSpaces(p, n);  // the digits, if the rest is digits
+    if (k == 0) out = 0;
+    if (k == 0 || k > 8) return k == 0;
+    constexpr uint64_t kZeros = 0x3030303030303030, kHigh = 0xF0F0F0F0F0F0F0F0;
+    uint64_t w;
+    std::memcpy(&w, p + n - 8, 8);  // the first byte, the most significant digit, lowest
+    if (k < 8) {
+        uint64_t spaces = ~uint64_t(0) >> (8 * k);
+        w = (w & ~spaces) | (kZeros & spaces);
+    }
+    // every byte 0x30..0x3F, and 0x30..0x39 as adding 6 keeps it below 0x40
+    if ((w & kHigh) != kZeros || ((w + 0x0606060606060606) & kHigh) != kZeros) return false;
+    w -= kZeros;
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FF;  // pairs of digits
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFF;  // fours
+    out = (w * 10000 + (w >> 32)) & 0xFFFFFFFF;
+    return true;
+}
+
 // The form most numbers have, a whole number of up to 15 digits right-aligned in its width:
 // blanks, an optional sign, the digits. Read from the right; false for any other form.
 bool readWholeNumber(const char* p, int n, double& out) {
@@ -261,6 +287,10 @@ bool readWholeNumber(const char* p, int n, double& out) {
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
 // power of ten, both exact doubles, so the one rounding step gives strtod's result.
 bool readNumber(const char* p, int n, double& out) {
+    if (uint64_t digits; shortWholeDigits(p, n, digits)) {
+        out = double(digits);
+        return true;
+    }
     if (readWholeNumber(p, n, out)) return true;
     int i = skipBlanks(p, 0, n);
     if (i == n) {
@@ -613,14 +643,16 @@ void Table::setValue(uint32_t recno, int field, const Value& v) {
 // only is blank.
 uint64_t Table::memoBlock(const char* ref) const {
     uint64_t block = 0;
-    for (int i = leadingSpaces(ref, 10); i < 10; ++i) {
-        char c = ref[i];
-        if (digit(c)) {
-            block = block * 10 + uint64_t(c - '0');
-        } else if (c != ' ' || block != 0) {
-            if (allBlank(ref, 10)) return 0;
-            fault(eg::Corruption, cp850(u8"Ungültiger Memoverweis '") + std::string(ref, 10) + "'",
-                  path_);
+    if (!shortWholeDigits(ref, 10, block)) {
+        for (int i = leadingSpaces(ref, 10); i < 10; ++i) {
+            char c = ref[i];
+            if (digit(c)) {
+                block = block * 10 + uint64_t(c - '0');
+            } else if (c != ' ' || block != 0) {
+                if (allBlank(ref, 10)) return 0;
+                fault(eg::Corruption,
+                      cp850(u8"Ungültiger Memoverweis '") + std::string(ref, 10) + "'", path_);
+            }
         }
     }
     if (block != 0 && !memo_)
@@ -660,11 +692,14 @@ void Table::memoWithoutEnd(uint64_t off) const {
     fault(eg::Corruption, "Memotext ohne Endemarke", memo_->file().path(), (long long)off);
 }
 
+// The end mark is looked for in all the window holds from the text's start on (at least its
+// first block, which is loaded when the window does not hold it).
 std::string_view Table::memoView(const char* ref, std::string& buf) const {
     uint64_t off = memoOffset(ref);
     if (off == 0) return {};
     size_t n = size_t(std::min<uint64_t>(kBlock, memo_->size() - off));
     const char* p = memo_->at(off, n);
+    n = std::max(n, memo_->inWindowFrom(off));
     if (const void* end = std::memchr(p, kFileEnd, n))
         return std::string_view(p, size_t(static_cast<const char*>(end) - p));
     buf.clear();

@@ -85,8 +85,8 @@ class Table {
     // Decodes a field from a record already read (memo fields: the text from the memo file).
     Value valueIn(const char* record, int field) const;
     // The text of a memo reference seen in the memo file's window when its end mark lies in
-    // the block it starts in (most texts), else copied into `buf`: valid until the next memo
-    // read. A walk over every text copies few of them that way.
+    // the window (most texts), else copied into `buf`: valid until the next memo read. A walk
+    // over every text copies few of them that way.
     std::string_view memoView(const char* ref, std::string& buf) const;
     // The text of a memo reference (10 bytes); "" for a blank reference.
     std::string memoText(const char* ref) const;

@@ -331,6 +331,8 @@ TEST_F(Dbf, RecordViewReadsMemoReferencesOrReportsThemDamaged) {
         {"         0", ""},      {" 0 0 0 0 0", ""},
         {"      1x1 ", nullptr}, {"1         ", nullptr},
         {"        -1", nullptr}, {std::string(9, '\0') + "1", nullptr},
+        {"  00000001", "hello"}, {"        01", "hello"},
+        {"       1:1", nullptr}, {"  0000/001", nullptr},
     };
     for (const auto& c : cases) {
         makeTable();

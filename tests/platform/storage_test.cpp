@@ -320,7 +320,11 @@ TEST_F(Storage, NumberFieldsAreReadExactlyOrReportedAsDamaged) {
         {"           -", 0, true},           {"         -12", -12, false},
         {"          +7", 7, false},          {"  12        ", 12, false},
         {"          1-", 0, true},           {"   -      12", 0, true},
-        {"          -0", 0, false},
+        {"          -0", 0, false},         {"    12345678", 12345678, false},
+        {"   123456789", 123456789, false},  {"    00000012", 12, false},
+        {"       12:45", 0, true},           {"       12/45", 0, true},
+        {"    1234567:", 0, true},           {"    /1234567", 0, true},
+        {"    1234\xff" "67", 0, true},     {"    1234 678", 0, true},
     };
     dbf::Field f;
     f.name = "N";
@@ -341,14 +345,16 @@ TEST_F(Storage, NumberFieldsAreReadExactlyOrReportedAsDamaged) {
                 << e.info.descriptio;
         }
     }
-    // Integers of every width up to 20 digits read as strtod reads them.
+    // Integers of up to 20 digits in fields of every width read as strtod reads them.
     std::mt19937_64 gen(7);
-    f.len = 20;
     f.dec = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
+        f.len = 1 + int(gen() % 20);
         uint64_t x = gen() >> (gen() % 64);
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%20llu", (unsigned long long)(x % 10000000000000000000ull));
+        int len = std::snprintf(buf, sizeof buf, "%*llu", f.len,
+                                (unsigned long long)(x % 10000000000000000000ull));
+        if (len > f.len) continue;
         EXPECT_EQ(dbf::decode(f, buf).number(), std::strtod(buf, nullptr)) << buf;
     }
 }
