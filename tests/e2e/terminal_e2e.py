@@ -59,6 +59,16 @@ def too_small(program, workdir, failures):
         failures.append("80 x 24: files changed")
 
 
+def running(pid):
+    """Whether the process still runs: an ended one that nobody reaps (orphaned, where the
+    init process does not reap) stays a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (FileNotFoundError, ProcessLookupError):
+        return False
+
+
 def hangup_ignored(program, workdir, failures):
     # The shell in between ignores the hang-up signal and hands that on to the program.
     pane = Pane("sh -c 'trap \"\" HUP; exec \"$0\"' %s" % program, workdir, "hup")
@@ -69,9 +79,7 @@ def hangup_ignored(program, workdir, failures):
         pane.close()
     end = time.time() + LIMIT
     while time.time() < end:
-        try:
-            os.kill(pid, 0)
-        except ProcessLookupError:
+        if not running(pid):
             return
         time.sleep(0.05)
     os.kill(pid, signal.SIGKILL)
