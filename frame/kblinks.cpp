@@ -76,29 +76,12 @@ bool blank(const char* p, int n) {
     return true;
 }
 
-// Blanks, then up to nine digits to the end of the field, as a link is mostly written: its
-// number, read without decoding the field; -1 for any other bytes.
-long plainDigits(const char* p, int n) {
-    int i = 0;
-    while (i < n && p[i] == ' ') ++i;
-    if (i == n || n - i > 9) return -1;
-    long v = 0;
-    for (; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        v = v * 10 + (p[i] - '0');
-    }
-    return v;
-}
-
 // The record number a link field holds; 0 when it holds none (blank, 0, not whole,
-// negative, beyond any record number, or not a number at all).
+// negative, beyond any record number, or not a number at all). Read in place, without a
+// value per field.
 uint32_t linkIn(const dbf::Field& f, const char* record) {
-    if (long v = plainDigits(record + f.offset, f.len); v >= 0) return uint32_t(v);
-    try {
-        return recordNumber(dbf::decode(f, record + f.offset).numberOr());
-    } catch (const platform::Fault&) {
-        return 0;
-    }
+    double v = 0;
+    return dbf::readNumber(record + f.offset, f.len, v) ? recordNumber(v) : 0;
 }
 
 }  // namespace

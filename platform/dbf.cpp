@@ -248,8 +248,11 @@ bool shortWholeDigits(const char* p, int n, uint64_t& out) {
     if constexpr (std::endian::native != std::endian::little) return false;
     if (n < 8) return false;
     int k = n - leadingSpaces(p, n);  // the digits, if the rest is digits
-    if (k == 0) out = 0;
-    if (k == 0 || k > 8) return k == 0;
+    if (k == 0) {
+        out = 0;
+        return true;
+    }
+    if (k > 8) return false;
     constexpr uint64_t kZeros = 0x3030303030303030, kHigh = 0xF0F0F0F0F0F0F0F0;
     uint64_t w;
     std::memcpy(&w, p + n - 8, 8);  // the first byte, the most significant digit, lowest
@@ -281,9 +284,8 @@ bool readWholeNumber(const char* p, int n, double& out) {
     return true;
 }
 
-// Number bytes: blanks, an optional sign, digits with at most one decimal point, blanks
-// (NUL counts as a blank).
-// All blank is 0. False for anything else (letters, a '*' overflow, a blank inside).
+}  // namespace
+
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
 // power of ten, both exact doubles, so the one rounding step gives strtod's result.
 bool readNumber(const char* p, int n, double& out) {
@@ -314,6 +316,8 @@ bool readNumber(const char* p, int n, double& out) {
     out = negative ? -v : v;
     return true;
 }
+
+namespace {
 
 // The number the `n` digits at `p` spell.
 int digitsValue(const char* p, int n) {
@@ -697,9 +701,8 @@ void Table::memoWithoutEnd(uint64_t off) const {
 std::string_view Table::memoView(const char* ref, std::string& buf) const {
     uint64_t off = memoOffset(ref);
     if (off == 0) return {};
-    size_t n = size_t(std::min<uint64_t>(kBlock, memo_->size() - off));
-    const char* p = memo_->at(off, n);
-    n = std::max(n, memo_->inWindowFrom(off));
+    const char* p = memo_->at(off, size_t(std::min<uint64_t>(kBlock, memo_->size() - off)));
+    size_t n = memo_->inWindowFrom(off);
     if (const void* end = std::memchr(p, kFileEnd, n))
         return std::string_view(p, size_t(static_cast<const char*>(end) - p));
     buf.clear();
@@ -841,17 +844,23 @@ bool Writer::memoFields() const {
                        [](const Field& f) { return f.type == 'M'; });
 }
 
-// Writes the records buffered and starts their way to the disk at once, and syncs the files
-// beside the writing, so that the sync in `finish` waits for little more than the last chunk.
+// After `n` bytes were written at `pos` of `f`: starts their way to the disk at once and
+// counts them for the syncs beside the writing, so that the sync in `finish` waits for little
+// more than the last chunk; `pos` moves past them.
+void Writer::sent(DiskFile& f, uint64_t& pos, size_t n) {
+    f.startWriteBack(pos, n);
+    early_.written(f, n);
+    pos += n;
+}
+
+// Writes the records buffered.
 void Writer::drain() {
     data_.writeAt(dataBuf_.data(), dataBuf_.size(), dataPos_);
-    data_.startWriteBack(dataPos_, dataBuf_.size());
-    early_.written(data_, dataBuf_.size());
-    dataPos_ += dataBuf_.size();
+    sent(data_, dataPos_, dataBuf_.size());
     dataBuf_.clear();
 }
 
-// The same for the memo buffer's runs, in one call; the bytes read ahead are given up.
+// Writes the memo buffer's runs, in one call; the bytes read ahead are given up.
 void Writer::drainMemo() {
     std::vector<std::string_view> parts;
     size_t n = 0;
@@ -860,9 +869,7 @@ void Writer::drainMemo() {
         n += to - from;
     }
     memo_.writeAt(parts, memoPos_);
-    memo_.startWriteBack(memoPos_, n);
-    early_.written(memo_, n);
-    memoPos_ += n;
+    sent(memo_, memoPos_, n);
     memoRuns_.clear();
     memoLen_ = aheadFrom_ = aheadEnd_ = used_ = 0;
     source_ = nullptr;

@@ -217,6 +217,7 @@ class Writer {
     void finish();
 
   private:
+    void sent(DiskFile& f, uint64_t& pos, size_t n);
     void drain();
     void drainMemo();
     size_t memoRoom(size_t n);
@@ -252,6 +253,10 @@ class Writer {
 // Encodes a value into field bytes (`out` has f.len bytes). Memo fields are not handled here.
 // Throws Fault (eg::DataType) naming `file` when the value does not fit the field.
 void encode(const Field& f, const Value& v, char* out, const std::string& file);
+// Reads number-field bytes: blanks, an optional sign, digits with at most one decimal point,
+// blanks (NUL counts as a blank); all blank is 0. False for anything else (letters, a '*'
+// overflow, a blank inside), where decode reports the field as damaged.
+bool readNumber(const char* bytes, int n, double& out);
 // Decodes non-memo field bytes. Number bytes that are neither blank nor a number throw Fault
 // (eg::Corruption) naming `file`, the field and, when not 0, the record.
 Value decode(const Field& f, const char* bytes, const std::string& file = {}, uint32_t recno = 0);
