@@ -56,7 +56,7 @@ class PagedFile {
     // How many bytes from `off` on the window holds now (0 when it does not reach `off`):
     // after at(off, n) they may all be read in place, without moving the window.
     size_t inWindowFrom(uint64_t off) const {
-        return off >= base_ && off <= base_ + len_ ? size_t(base_ + len_ - off) : 0;
+        return covers(off, 0) ? size_t(base_ + len_ - off) : 0;
     }
     // Writes `n` bytes at `off`; past the end of the file the file grows (a gap reads zeros).
     void write(uint64_t off, const void* src, size_t n);
