@@ -5,12 +5,11 @@
 // program's procedures to keys. Writes the public `mtaste` (last key).
 // Does not own: the choice list itself (platform achoice), the dialogs and the menu screen
 // (dialogs).
-// Calls below: platform keyboard, achoice; state (preamble).
+// Calls below: platform keyboard, achoice.
 #include "frame/keys.h"
 
 #include <string>
 
-#include "frame/state.h"
 #include "platform/keyboard.h"
 
 namespace frame {

@@ -5,7 +5,6 @@
 #include "frame/basename.h"
 #include "frame/dialogs.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
 #include "platform/files.h"

@@ -10,7 +10,6 @@
 #include "frame/basename.h"
 #include "frame/dialogs.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
 #include "platform/cp850.h"
