@@ -243,22 +243,33 @@ int addDigits(const char* p, int i, int n, uint64_t& mantissa) {
 // The commonest forms of a number and of a memo reference: spaces only (0), or one to eight
 // digits right-aligned behind spaces, in a field of at least eight bytes. The field's last
 // eight bytes are read as one word, the spaces in it taken for zeros, checked to be digits
-// and converted together; false for any other form (which the callers read byte by byte).
+// and converted together; the bytes before them must all be spaces (up to 16 bytes, as every
+// number and memo reference of a base is, one more word checks them). False for any other
+// form, which the callers read byte by byte.
 bool shortWholeDigits(const char* p, int n, uint64_t& out) {
     if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr uint64_t kSpaces = 0x2020202020202020, kZeros = 0x3030303030303030,
+                       kHigh = 0xF0F0F0F0F0F0F0F0;
     if (n < 8) return false;
-    int k = n - leadingSpaces(p, n);  // the digits, if the rest is digits
-    if (k == 0) {
+    if (n > 16) {
+        if (leadingSpaces(p, n - 8) != n - 8) return false;
+    } else if (n > 8) {
+        uint64_t head;
+        std::memcpy(&head, p, 8);
+        uint64_t before = n == 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (n - 8))) - 1;
+        if (((head ^ kSpaces) & before) != 0) return false;
+    }
+    uint64_t w;
+    std::memcpy(&w, p + n - 8, 8);  // the first byte, the most significant digit, lowest
+    uint64_t other = w ^ kSpaces;
+    if (other == 0) {
         out = 0;
         return true;
     }
-    if (k > 8) return false;
-    constexpr uint64_t kZeros = 0x3030303030303030, kHigh = 0xF0F0F0F0F0F0F0F0;
-    uint64_t w;
-    std::memcpy(&w, p + n - 8, 8);  // the first byte, the most significant digit, lowest
-    if (k < 8) {
-        uint64_t spaces = ~uint64_t(0) >> (8 * k);
-        w = (w & ~spaces) | (kZeros & spaces);
+    int spaces = std::countr_zero(other) / 8;  // in front of the digits
+    if (spaces > 0) {
+        uint64_t front = (uint64_t(1) << (8 * spaces)) - 1;
+        w = (w & ~front) | (kZeros & front);
     }
     // every byte 0x30..0x3F, and 0x30..0x39 as adding 6 keeps it below 0x40
     if ((w & kHigh) != kZeros || ((w + 0x0606060606060606) & kHigh) != kZeros) return false;
@@ -786,6 +797,7 @@ void Table::commit() {
 
 double RecordView::number(int i) const {
     const Field& f = field(i);
+    if (uint64_t digits; shortWholeDigits(p_ + f.offset, f.len, digits)) return double(digits);
     double v = 0;
     if (!readNumber(p_ + f.offset, f.len, v))
         return decode(f, p_ + f.offset, t_.path(), recno_).number();
