@@ -69,13 +69,6 @@ const dbf::Field* named(const std::vector<dbf::Field>& fields, std::string_view 
     return nullptr;
 }
 
-bool blank(const char* p, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (p[i] != ' ') return false;
-    }
-    return true;
-}
-
 // The record number a link field holds; 0 when it holds none (blank, 0, not whole,
 // negative, beyond any record number, or not a number at all). Read in place, without a
 // value per field.
@@ -98,9 +91,13 @@ KbLinks::KbLinks(const std::vector<dbf::Field>& fields) {
 
 int KbLinks::relink(char* record, const NewNumber& newNumber) const {
     int lost = 0;
+    int noOtherBase = -1;  // whether AUSSKB is blank: read once, for the first trace link
     for (const Link& l : links_) {
         const dbf::Field& f = l.field;
-        if (l.baseOffset >= 0 && !blank(record + l.baseOffset, l.baseLen)) continue;
+        if (l.baseOffset >= 0) {
+            if (noOtherBase < 0) noOtherBase = dbf::spacesOnly(record + l.baseOffset, l.baseLen);
+            if (!noOtherBase) continue;
+        }
         uint32_t old = linkIn(f, record);
         if (old == 0) continue;
         uint32_t now = newNumber(old);

@@ -45,6 +45,7 @@
 
 #include "platform/cp850.h"
 #include "platform/dates.h"
+#include "platform/digits.h"
 #include "platform/filename.h"
 
 namespace platform::dbf {
@@ -207,21 +208,6 @@ std::string memoRef(uint64_t block) {
 
 bool digit(char c) { return unsigned(c - '0') < 10; }
 
-// How many spaces p[0..n) starts with, found eight bytes at a time: a number stands
-// right-aligned behind a run of them, a memo reference too.
-int leadingSpaces(const char* p, int n) {
-    constexpr uint64_t kSpaces = 0x2020202020202020;
-    constexpr bool kLittle = std::endian::native == std::endian::little;
-    int i = 0;
-    for (uint64_t word = 0; i + 8 <= n; i += 8) {
-        std::memcpy(&word, p + i, 8);
-        uint64_t other = word ^ kSpaces;  // the bytes that are not spaces
-        if (other) return i + (kLittle ? std::countr_zero(other) : std::countl_zero(other)) / 8;
-    }
-    while (i < n && p[i] == ' ') ++i;
-    return i;
-}
-
 // The first of p[i..n) that is not a blank (NUL counts as one).
 int skipBlanks(const char* p, int i, int n) {
     i += leadingSpaces(p + i, n - i);
@@ -238,46 +224,6 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 int addDigits(const char* p, int i, int n, uint64_t& mantissa) {
     for (; i < n && digit(p[i]); ++i) mantissa = mantissa * 10 + uint64_t(p[i] - '0');
     return i;
-}
-
-// The commonest forms of a number and of a memo reference: spaces only (0), or one to eight
-// digits right-aligned behind spaces, in a field of at least eight bytes. The field's last
-// eight bytes are read as one word, the spaces in it taken for zeros, checked to be digits
-// and converted together; the bytes before them must all be spaces (up to 16 bytes, as every
-// number and memo reference of a base is, one more word checks them). False for any other
-// form, which the callers read byte by byte.
-bool shortWholeDigits(const char* p, int n, uint64_t& out) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    constexpr uint64_t kSpaces = 0x2020202020202020, kZeros = 0x3030303030303030,
-                       kHigh = 0xF0F0F0F0F0F0F0F0;
-    if (n < 8) return false;
-    if (n > 16) {
-        if (leadingSpaces(p, n - 8) != n - 8) return false;
-    } else if (n > 8) {
-        uint64_t head;
-        std::memcpy(&head, p, 8);
-        uint64_t before = n == 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (n - 8))) - 1;
-        if (((head ^ kSpaces) & before) != 0) return false;
-    }
-    uint64_t w;
-    std::memcpy(&w, p + n - 8, 8);  // the first byte, the most significant digit, lowest
-    uint64_t other = w ^ kSpaces;
-    if (other == 0) {
-        out = 0;
-        return true;
-    }
-    int spaces = std::countr_zero(other) / 8;  // in front of the digits
-    if (spaces > 0) {
-        uint64_t front = (uint64_t(1) << (8 * spaces)) - 1;
-        w = (w & ~front) | (kZeros & front);
-    }
-    // every byte 0x30..0x3F, and 0x30..0x39 as adding 6 keeps it below 0x40
-    if ((w & kHigh) != kZeros || ((w + 0x0606060606060606) & kHigh) != kZeros) return false;
-    w -= kZeros;
-    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FF;  // pairs of digits
-    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFF;  // fours
-    out = (w * 10000 + (w >> 32)) & 0xFFFFFFFF;
-    return true;
 }
 
 // The form most numbers have, a whole number of up to 15 digits right-aligned in its width:
@@ -795,9 +741,7 @@ void Table::commit() {
 
 // --- RecordView ----------------------------------------------------------------------------
 
-double RecordView::number(int i) const {
-    const Field& f = field(i);
-    if (uint64_t digits; shortWholeDigits(p_ + f.offset, f.len, digits)) return double(digits);
+double RecordView::otherNumber(const Field& f) const {
     double v = 0;
     if (!readNumber(p_ + f.offset, f.len, v))
         return decode(f, p_ + f.offset, t_.path(), recno_).number();

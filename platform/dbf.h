@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/digits.h"
 #include "platform/early_sync.h"
 #include "platform/files.h"
 #include "platform/paged_file.h"
@@ -176,7 +177,12 @@ class RecordView {
         return std::string_view(p_ + field(i).offset, size_t(field(i).len));
     }
     // A number field (Fault naming the table, the field and the record when it holds none).
-    double number(int field) const;
+    // The commonest forms are read here, inline, as a pass reads millions of them.
+    double number(int i) const {
+        const Field& f = field(i);
+        uint64_t digits;
+        return shortWholeDigits(p_ + f.offset, f.len, digits) ? double(digits) : otherNumber(f);
+    }
     bool logical(int i) const { return logicalTrue(p_[field(i).offset]); }
     // A memo field's text (see Table::memoView).
     std::string_view memo(int field, std::string& buf) const;
@@ -187,6 +193,7 @@ class RecordView {
 
   private:
     const Field& field(int i) const { return t_.fields()[size_t(i)]; }
+    double otherNumber(const Field& f) const;
     const Table& t_;
     const char* p_;
     uint32_t recno_;
