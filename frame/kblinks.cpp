@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/digits.h"
 #include "platform/funcs.h"
 #include "platform/workarea.h"
 
