@@ -36,7 +36,6 @@
 #include "platform/dbf.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
