@@ -5,16 +5,21 @@
 // cursor stands where the editor left it. Publics: mart, memofile, mdatei, mfrage, eresume.
 // Calls: messages (meldung), windows (w_schat, pad), dialogs (readEntry), keys (mu_func),
 // state (syscolor), ownfiles (programFile);
-// platform get (the prompt), achoice, files (FILE, ADIR, readHead, memowrit), keyboard.
+// platform get (the prompt), achoice, files (ADIR, osReason), userfiles (fileError,
+// readText, writeAfter, rewrite), keyboard.
 //
 // Guards that keep data whole and secrets in: the program's own files (ownfiles) are never
-// read or written here, nor offered by the picker; a file that cannot be read is never taken
-// for an empty one (its reason is shown), so an import never replaces the text by an empty
-// one and an export never rewrites a file without the text it held; a joining export keeps
-// every byte of the file; a file the user may not write is not replaced (platform rename);
-// and an export joins into a copy, so the text to write stays as it was when the prompt asks
-// again after a failed write. Sizes are counted on what is read, at most one byte past the
-// limit, so a large file is never read whole.
+// read or written here, nor offered by the picker; a name with wildcards names no file; a
+// file that cannot be read is never taken for an empty one (its reason is shown), so an
+// import never replaces the text by an empty one and an export never rewrites a file without
+// the text it held; a FIFO, socket, device or directory is refused before any write; a
+// joining export keeps every byte of the file; the export after the file's text appends to
+// the file itself (its inode, owner, rights and links stay), the others rewrite it with the
+// old file's rights and owner (platform userfiles); a file the user may not write is not
+// replaced (platform rename); and an export joins into a copy, so the text to write stays as
+// it was when the prompt asks again after a failed write. Sizes are counted on what is read,
+// at most one byte past the limit, so a large file is never read whole. Every refusal names
+// the file and says why, in a sentence of its own before the wait hint.
 #include "frame/import_export.h"
 
 #include <algorithm>
@@ -39,6 +44,7 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
+#include "platform/userfiles.h"
 
 namespace frame {
 
@@ -75,11 +81,14 @@ void report(Program& p, int nr, const std::string& text) {
 }
 void notFound(Program& p) { report(p, 11, textOf(p.v.mdatei)); }
 void tooLarge(Program& p) { report(p, 10, platform::cp850(u8"Datei zu groß!")); }
-void writeError(Program& p) { report(p, 10, "Schreibfehler!"); }
-// A file that is there but cannot be read: its name and the operating system's reason.
-void readError(Program& p, int err) {
+// A file refused: its name and the reason, as a sentence.
+void refuse(Program& p, const std::string& reason) {
+    report(p, 10, textOf(p.v.mdatei) + ": " + reason + ".");
+}
+// A file that could not be read or written: its name and the operating system's reason.
+void failed(Program& p, int err) {
     if (err == ENOENT) return notFound(p);
-    report(p, 10, textOf(p.v.mdatei) + ": " + platform::osReason(err));
+    refuse(p, platform::osReason(err));
 }
 
 // --- the prompt ----------------------------------------------------------------------------
@@ -91,12 +100,12 @@ void bindPicker(Program& p, bool on) {
     platform::setkey(p.rt, key::F8, std::move(proc));
 }
 
-// The typed name without trailing blanks, its file part upper-cased: a directory part is
-// someone else's and taken as typed.
+// The typed name without trailing blanks; a name of the current directory upper-cased, as the
+// program gives its names, a path into another directory as typed (the file's own name is
+// looked up there without regard to case).
 std::string typedName(const std::string& typed) {
     std::string name = platform::trim(typed);
-    size_t start = name.find_last_of("/\\") + 1;  // 0 when there is no directory part
-    return name.substr(0, start) + platform::upper(name.substr(start));
+    return name.find_first_of("/\\") == std::string::npos ? platform::upper(name) : name;
 }
 
 // Asks for a file name at row 0, column 20. True with the name (typedName) in `mdatei`;
@@ -137,19 +146,31 @@ void finish(Program& p, int mrow, int mcol) {
 
 // --- the transfers -------------------------------------------------------------------------
 
-// The first `limit` bytes of the file named in `mdatei` (all of it when it is shorter);
-// nothing, with the message, when it is not there, is one of the program's own files, or
-// cannot be read. A name with wildcards names no file to read.
-std::optional<std::string> readNamed(Program& p, size_t limit) {
+// Whether the name in `mdatei` may name a text file; else the reason is shown. A name with
+// wildcards names no one file, and the program's own files are out of reach.
+bool mayUse(Program& p) {
     std::string name = textOf(p.v.mdatei);
-    if (programFile(p, name)) {
-        notFound(p);
-        return std::nullopt;
+    if (name.find_first_of("*?") != std::string::npos) {
+        refuse(p, "* und ? sind im Dateinamen nicht erlaubt");
+        return false;
     }
-    int err = 0;
-    std::string text = platform::readHead(p.rt, name, limit, err);
+    if (programFile(p, name)) {
+        refuse(p, "Datei des Programms");
+        return false;
+    }
+    return true;
+}
+
+// The first `limit` bytes of the file named in `mdatei` (all of it when it is shorter), and
+// its whole size in `size` when given; nothing, with the message, when it is not there or
+// cannot be read.
+std::optional<std::string> readNamed(Program& p, size_t limit, uint64_t* size = nullptr) {
+    std::string text;
+    uint64_t whole = 0;
+    int err = platform::readText(p.rt, textOf(p.v.mdatei), limit, text, whole);
+    if (size) *size = whole;
     if (err != 0) {
-        readError(p, err);
+        failed(p, err);
         return std::nullopt;
     }
     return text;
@@ -159,36 +180,65 @@ std::optional<std::string> readNamed(Program& p, size_t limit) {
 // whether a file's text fits.
 size_t roomAfter(size_t used) { return used > kMaxMemoText ? 1 : size_t(kMaxMemoText) - used + 1; }
 
-// Import by mode: the file's text up to its first end-of-file byte 0x1A (the DOS end mark,
-// which no stored text may hold) replaces, follows or precedes the memo text; that text and
-// the memo text it joins stay within the limit.
+// Cuts `text` (the head of a file of `size` bytes) at its first end-of-file byte 0x1A, the
+// DOS end mark, which no stored text may hold. Returns the byte (from 1) at which the mark
+// stands when more than end marks follows it, else 0.
+uint64_t cutAtEndMark(std::string& text, uint64_t size) {
+    size_t end = text.find('\x1A');
+    if (end == std::string::npos) return 0;
+    bool restLost = text.find_first_not_of('\x1A', end) != std::string::npos || size > text.size();
+    text.erase(end);
+    return restLost ? end + 1 : 0;
+}
+
+// Import by mode: the file's text up to its first 0x1A replaces, follows or precedes the memo
+// text; that text and the memo text it joins stay within the limit. Where the mark cut off
+// more of the file, the user is told, and the text before it is kept.
 bool importFile(Program& p) {
     int mart = mode(p);
-    if (mart < 1 || mart > 3) return false;
+    if (mart < 1 || mart > 3 || !mayUse(p)) return false;
     std::string memo = textOf(p.v.memofile);
     size_t joined = mart == 1 ? 0 : memo.size();
-    auto text = readNamed(p, roomAfter(joined));
+    uint64_t size = 0;
+    auto text = readNamed(p, roomAfter(joined), &size);
     if (!text) return false;
-    if (size_t end = text->find('\x1A'); end != std::string::npos) text->erase(end);
+    uint64_t mark = cutAtEndMark(*text, size);
     if (joined + text->size() > kMaxMemoText) {
         tooLarge(p);
         return false;
     }
     p.v.memofile.set(mart == 1 ? *text : mart == 2 ? memo + *text : *text + memo);
+    if (mark != 0) {
+        report(p, 10,
+               platform::cp850(u8"Dateiendezeichen bei Byte ") + std::to_string(mark) +
+                   platform::cp850(u8", Rest nicht übernommen."));
+    }
     return true;
 }
 
-// Writes `text` as the file named in `mdatei`; the message when it could not.
-bool writeFile(Program& p, const std::string& text) {
-    if (platform::memowrit(p.rt, textOf(p.v.mdatei), text)) return true;
-    writeError(p);
+// The result of a write (0 or its reason); the message when it failed.
+bool written(Program& p, int err) {
+    if (err == 0) return true;
+    failed(p, err);
     return false;
 }
 
-// Export mode 1: a new file is written at once, an existing one after the question.
+// Writes `text` as the whole file named in `mdatei`; the message when it could not.
+bool writeFile(Program& p, const std::string& text) {
+    return written(p, platform::rewrite(p.rt, textOf(p.v.mdatei), text));
+}
+
+// Export mode 1: a new file is written at once, an existing one after the question; a name
+// that reaches no regular file (a FIFO, socket, device or directory) is refused with the
+// reason.
 bool exportReplace(Program& p, const std::string& memopriv) {
     p.v.mfrage.set("J");
-    if (platform::file(p.rt, textOf(p.v.mdatei))) {
+    int err = platform::fileError(p.rt, textOf(p.v.mdatei));
+    if (err != 0 && err != ENOENT) {
+        failed(p, err);
+        return false;
+    }
+    if (err == 0) {
         platform::setcursor(p.rt, 0);
         meldung(p, msg::AskOverwrite, textOf(p.v.mdatei));
         meldung(p, msg::Show, "");
@@ -199,28 +249,29 @@ bool exportReplace(Program& p, const std::string& memopriv) {
 }
 
 // Export modes 2 and 3: the memo text after or before every byte of the existing file (a
-// file's own 0x1A bytes included); where the memo text follows, one end-of-file byte 0x1A
-// that ends the file is dropped, so the joined text is one DOS text.
+// file's own 0x1A bytes included). After it, the text is appended to the file itself, over
+// one end-of-file byte 0x1A that ends the file, so the joined text is one DOS text; before
+// it, the file is rewritten.
 bool exportJoined(Program& p, const std::string& memopriv, int mart) {
     size_t room = roomAfter(memopriv.size());
     auto text = readNamed(p, room + 1);
     if (!text) return false;
-    if (mart == 2 && text->size() <= room && text->ends_with('\x1A')) text->pop_back();
+    if (mart == 2 && text->size() <= room && text->ends_with('\x1A') && !memopriv.empty())
+        text->pop_back();
     if (memopriv.size() + text->size() > kMaxMemoText) {
         tooLarge(p);
         return false;
     }
-    return writeFile(p, mart == 2 ? *text + memopriv : memopriv + *text);
+    if (mart == 2) return written(p, platform::writeAfter(p.rt, textOf(p.v.mdatei), memopriv,
+                                                          text->size()));
+    return writeFile(p, memopriv + *text);
 }
 
 // Export by mode; `memopriv` itself is not changed, so a failed write leaves it for the next
-// name. One of the program's own files is never written: the write-error message at once.
+// name.
 bool exportFile(Program& p, const std::string& memopriv) {
     int mart = mode(p);
-    if (programFile(p, textOf(p.v.mdatei))) {
-        writeError(p);
-        return false;
-    }
+    if (!mayUse(p)) return false;
     if (mart == 1) return exportReplace(p, memopriv);
     if (mart != 2 && mart != 3) return false;
     return exportJoined(p, memopriv, mart);

@@ -8,7 +8,7 @@
 // and whole-file reads and writes (platform filename, files).
 // Calls below: messages (meldung), windows (w_schat, pad), dialogs (readEntry), keys (mu_func
 // for the pick list), state (syscolor), ownfiles (programFile); platform get, achoice,
-// files, keyboard.
+// files, userfiles, keyboard.
 //
 // Modes (`mart`): 1 replace / overwrite, 2 append after the end of the target, 3 insert before
 // its beginning. Both procedures loop on the prompt until a transfer succeeds or the user

@@ -3,8 +3,12 @@
 #include "frame/import_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -69,12 +73,12 @@ class ImportExport : public MemoProg {
 // A text of n bytes.
 std::string bytes(size_t n) { return std::string(n, 'x'); }
 
-// The name as the prompt takes it: its file part upper-cased.
-std::string typedNameOf(const std::string& n) {
-    size_t start = n.rfind('/') + 1;
-    std::string file = n.substr(start);
-    for (char& ch : file) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return n.substr(0, start) + file;
+// The name as the prompt takes it and shows it: a name of the current directory upper-cased,
+// a path as typed.
+std::string typedNameOf(std::string n) {
+    if (n.find('/') != std::string::npos) return n;
+    for (char& ch : n) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return n;
 }
 
 // --- import ------------------------------------------------------------------------------
@@ -112,16 +116,36 @@ TEST_F(ImportExport, ImportModes) {
 }
 
 // A DOS text file ends at its end-of-file byte 0x1A: what follows it is not imported, in
-// every mode, so the text can be stored.
+// every mode, so the text can be stored. Where more than end marks follows, the user is told
+// at which byte the text ended; the text before it is taken.
 TEST_F(ImportExport, ImportEndsAtTheFirstEndOfFileByte) {
-    const char* imported[] = {"", "DOS", "memoDOS", "DOSmemo"};
-    for (int mart = 1; mart <= 3; ++mart) {
-        SCOPED_TRACE(mart);
-        spit("dos.txt", std::string("DOS\x1A") + "Rest\x1A\x1A");
-        name("dos.txt");
-        importWith(mart, "memo");
-        EXPECT_EQ(memofile(), imported[mart]);
-        expectDone();
+    std::string kb(1024, 'k');
+    kb[26] = '\x1A';
+    struct Case {
+        std::string file;
+        const char* told;  // "" when nothing was left out
+        std::string taken;
+    } cases[] = {
+        {std::string("DOS\x1A") + "Rest\x1A\x1A", "Dateiendezeichen bei Byte 4, Rest nicht übernommen.",
+         "DOS"},
+        {kb, "Dateiendezeichen bei Byte 27, Rest nicht übernommen.", kb.substr(0, 26)},
+        {"DOS\x1A\x1A", "", "DOS"},
+    };
+    for (const Case& c : cases) {
+        for (int mart = 1; mart <= 3; ++mart) {
+            SCOPED_TRACE(std::to_string(mart) + " " + std::to_string(c.file.size()));
+            spit("dos.txt", c.file);
+            int first = term->consumed();
+            name("dos.txt");
+            if (*c.told) keys({key::Esc});
+            importWith(mart, "memo");
+            std::string expected[] = {"", c.taken, "memo" + c.taken, c.taken + "memo"};
+            EXPECT_EQ(memofile(), expected[mart]);
+            if (*c.told) {
+                EXPECT_EQ(messageAt(first + 8), c.told + std::string(" Weiter mit <ESC>."));
+            }
+            expectDone();
+        }
     }
 }
 
@@ -175,14 +199,32 @@ TEST_F(ImportExport, ImportOfAMissingFile) {
     expectDone();
 }
 
-TEST_F(ImportExport, AWildcardNameIsNoFileToRead) {
+// A name with wildcards names no one file: refused with the reason, in both directions and
+// every mode; no file of that name is made.
+TEST_F(ImportExport, AWildcardNameIsNoFileToReadOrWrite) {
     spit("a.txt", "abc");
-    name("*.txt");
-    keys({key::Esc, key::Esc});
-    importWith(1, "memo");
-    EXPECT_EQ(messageAt(6), "*.TXT ist nicht vorhanden! Weiter mit <ESC>.");
-    EXPECT_EQ(memofile(), "memo") << "not replaced by an empty text";
-    expectDone();
+    const std::string refused = "* und ? sind im Dateinamen nicht erlaubt. Weiter mit <ESC>.";
+    for (const char* n : {"*.txt", "a?txt"}) {
+        for (int mart = 1; mart <= 3; ++mart) {
+            SCOPED_TRACE(std::string(n) + " " + std::to_string(mart));
+            int first = term->consumed();
+            name(n);
+            keys({key::Esc, key::Esc});
+            importWith(mart, "memo");
+            EXPECT_EQ(messageAt(first + 6), typedNameOf(n) + ": " + refused);
+            EXPECT_EQ(memofile(), "memo") << "not replaced by an empty text";
+            expectDone();
+            first = term->consumed();
+            name(n);
+            keys({key::Esc, key::Esc});
+            exportWith(mart, "memo");
+            EXPECT_EQ(messageAt(first + 6), typedNameOf(n) + ": " + refused);
+            expectDone();
+        }
+    }
+    EXPECT_EQ(slurp("a.txt"), "abc");
+    EXPECT_FALSE(std::filesystem::exists("*.txt"));
+    EXPECT_FALSE(std::filesystem::exists("a?txt"));
 }
 
 TEST_F(ImportExport, FilesElsewhereCanBeNamed) {
@@ -319,7 +361,8 @@ TEST_F(ImportExport, WriteErrorAsksAgain) {
     name("ziel.txt");
     keys({key::Esc, key::Esc});
     exportWith(2, "memo");
-    EXPECT_EQ(messageAt(9), "Schreibfehler! Weiter mit <ESC>.");
+    EXPECT_EQ(messageAt(9),
+              "ZIEL.TXT: Kein Platz mehr auf dem Datenträger. Weiter mit <ESC>.");
     EXPECT_EQ(slurp("ziel.txt"), "FILE");
     expectDone();
 }
@@ -371,6 +414,7 @@ TEST_F(ImportExport, JoiningExportsKeepEveryByteOfTheFile) {
 TEST_F(ImportExport, ImportLimitCountsWhatIsTaken) {
     spit("gross.txt", "kurz\x1A" + std::string(70000, 'x'));
     name("gross.txt");
+    keys({key::Esc});  // the end mark cut off the rest
     importWith(2, "memo ");
     EXPECT_EQ(memofile(), "memo kurz");
     expectDone();
@@ -395,8 +439,8 @@ std::vector<std::string> ownFileNames() {
     return names;
 }
 
-// Text import and export never write one of the program's own files, nor read one: the
-// export says "Schreibfehler!", the import that the file is not there, and nothing changes.
+// Text import and export never write one of the program's own files, nor read one: both say
+// that it is a file of the program, and nothing changes.
 TEST_F(ImportExport, TheProgramsOwnFilesAreOutOfReach) {
     for (const std::string& n : ownFileNames()) {
         std::string before = slurp(n);
@@ -406,7 +450,8 @@ TEST_F(ImportExport, TheProgramsOwnFilesAreOutOfReach) {
             name(n);
             keys({key::Esc, key::Esc});
             exportWith(mart, "memo");
-            EXPECT_EQ(messageAt(first + int(n.size()) + 1), "Schreibfehler! Weiter mit <ESC>.");
+            EXPECT_EQ(messageAt(first + int(n.size()) + 1),
+                      typedNameOf(n) + ": Datei des Programms. Weiter mit <ESC>.");
             EXPECT_EQ(slurp(n), before);
             expectDone();
             first = term->consumed();
@@ -414,7 +459,7 @@ TEST_F(ImportExport, TheProgramsOwnFilesAreOutOfReach) {
             keys({key::Esc, key::Esc});
             importWith(mart, "memo");
             EXPECT_EQ(messageAt(first + int(n.size()) + 1),
-                      typedNameOf(n) + " ist nicht vorhanden! Weiter mit <ESC>.");
+                      typedNameOf(n) + ": Datei des Programms. Weiter mit <ESC>.");
             EXPECT_EQ(memofile(), "memo");
             expectDone();
         }
@@ -434,12 +479,12 @@ TEST_F(ImportExport, FilesTheUserMayNotWriteOrReadAreLeftAlone) {
         mode_t mode;
         const char* message;
     } cases[] = {
-        {false, 1, 0444, "Schreibfehler! Weiter mit <ESC>."},
-        {false, 1, 0000, "Schreibfehler! Weiter mit <ESC>."},
-        {false, 2, 0444, "Schreibfehler! Weiter mit <ESC>."},
-        {false, 3, 0444, "Schreibfehler! Weiter mit <ESC>."},
-        {false, 2, 0000, "ZIEL.TXT: Zugriff verweigert Weiter mit <ESC>."},
-        {true, 1, 0000, "ZIEL.TXT: Zugriff verweigert Weiter mit <ESC>."},
+        {false, 1, 0444, "ZIEL.TXT: Zugriff verweigert. Weiter mit <ESC>."},
+        {false, 1, 0000, "ZIEL.TXT: Zugriff verweigert. Weiter mit <ESC>."},
+        {false, 2, 0444, "ZIEL.TXT: Zugriff verweigert. Weiter mit <ESC>."},
+        {false, 3, 0444, "ZIEL.TXT: Zugriff verweigert. Weiter mit <ESC>."},
+        {false, 2, 0000, "ZIEL.TXT: Zugriff verweigert. Weiter mit <ESC>."},
+        {true, 1, 0000, "ZIEL.TXT: Zugriff verweigert. Weiter mit <ESC>."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.mode));
@@ -465,22 +510,147 @@ TEST_F(ImportExport, FilesTheUserMayNotWriteOrReadAreLeftAlone) {
     }
 }
 
-// A FIFO or directory in place of a text file is named with the reason, never read.
-TEST_F(ImportExport, AFifoOrDirectoryIsNoTextFile) {
-    ASSERT_EQ(::mkfifo("rohr", 0666), 0);
+// A FIFO, socket, device or directory in place of a text file is named with the reason,
+// never read nor written, in every mode (also in another directory), and stays what it was.
+TEST_F(ImportExport, AFifoSocketDeviceOrDirectoryIsNoTextFile) {
     std::filesystem::create_directory("ordner");
-    const char* expected[] = {"ROHR: keine gewöhnliche Datei Weiter mit <ESC>.",
-                              "ORDNER: ist ein Verzeichnis Weiter mit <ESC>."};
-    int i = 0;
-    for (const char* n : {"rohr", "ordner"}) {
-        int first = term->consumed();
-        name(n);
-        keys({key::Esc, key::Esc});
-        importWith(2, "memo");
-        EXPECT_EQ(messageAt(first + int(std::string(n).size()) + 1), expected[i++]);
-        EXPECT_EQ(memofile(), "memo");
+    ASSERT_EQ(::mkfifo("rohr", 0666), 0);
+    ASSERT_EQ(::mkfifo("ordner/rohr2.txt", 0666), 0);
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, "dose");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"rohr", "ROHR: keine gewöhnliche Datei.", std::filesystem::file_type::fifo},
+        {"ordner/rohr2.txt", "ordner/rohr2.txt: keine gewöhnliche Datei.",
+         std::filesystem::file_type::fifo},
+        {"dose", "DOSE: keine gewöhnliche Datei.", std::filesystem::file_type::socket},
+        {"/dev/null", "/dev/null: keine gewöhnliche Datei.",
+         std::filesystem::file_type::character},
+        {"ordner", "ORDNER: ist ein Verzeichnis.", std::filesystem::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        int typed = int(std::string(c.name).size()) + 1;
+        for (int mart = 1; mart <= 3; ++mart) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(mart));
+            int first = term->consumed();
+            name(c.name);
+            keys({key::Esc, key::Esc});
+            importWith(mart, "memo");
+            EXPECT_EQ(messageAt(first + typed), c.reason + std::string(" Weiter mit <ESC>."));
+            EXPECT_EQ(memofile(), "memo");
+            expectDone();
+            first = term->consumed();
+            name(c.name);
+            keys({key::Esc, key::Esc});
+            exportWith(mart, "memo");
+            EXPECT_EQ(messageAt(first + typed), c.reason + std::string(" Weiter mit <ESC>."));
+            expectDone();
+            EXPECT_EQ(std::filesystem::symlink_status(c.name).type(), c.type);
+        }
+    }
+    ::close(sock);
+}
+
+// --- the user's own file stays his ---------------------------------------------------------
+
+struct FileState {
+    struct stat st;
+    std::string bytes;
+};
+FileState stateOf(const char* path) {
+    FileState f{};
+    ::stat(path, &f.st);
+    f.bytes = slurp(path);
+    return f;
+}
+
+// The export after the file's text adds to the file itself: the same inode, owner, group,
+// permission bits and links, the bytes before as they were (a closing 0x1A gives way).
+TEST_F(ImportExport, AppendingGrowsTheFileItself) {
+    SKIP_UNLESS_ROOT();
+    for (const char* before : {"ALT", "ALT\x1A"}) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove("alias.txt");
+        spit("alice.txt", before);
+        ::chmod("alice.txt", 0664);
+        ASSERT_EQ(::chown("alice.txt", support::kOrdinaryUser, support::kOrdinaryUser), 0);
+        std::filesystem::create_hard_link("alice.txt", "alias.txt");
+        FileState old = stateOf("alice.txt");
+        name("alice.txt");
+        exportWith(2, "memo");
+        FileState now = stateOf("alice.txt");
+        EXPECT_EQ(now.bytes, "ALTmemo");
+        EXPECT_EQ(slurp("alias.txt"), "ALTmemo") << "both names still reach the one file";
+        EXPECT_EQ(now.st.st_ino, old.st.st_ino);
+        EXPECT_EQ(now.st.st_uid, support::kOrdinaryUser);
+        EXPECT_EQ(now.st.st_gid, support::kOrdinaryUser);
+        EXPECT_EQ(now.st.st_mode & 07777, 0664u);
+        EXPECT_EQ(now.st.st_nlink, 2u);
         expectDone();
     }
+}
+
+// Where the whole file is written anew (F8 after J, and the export before the file's text),
+// the new file has the old one's permission bits but set-id and sticky, and its owner and group.
+TEST_F(ImportExport, ARewrittenFileKeepsItsRightsAndOwner) {
+    SKIP_UNLESS_ROOT();
+    struct Case {
+        int mart;
+        mode_t mode, kept;
+        const char* expect;
+    } cases[] = {
+        {1, 0664, 0664, "memo"},    {1, 0660, 0660, "memo"},    {1, 04755, 0755, "memo"},
+        {3, 0664, 0664, "memoALT"}, {3, 03775, 0775, "memoALT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mart) + " " + std::to_string(c.mode));
+        spit("ex.sh", "ALT");
+        ASSERT_EQ(::chown("ex.sh", support::kOrdinaryUser, 100), 0);
+        ::chmod("ex.sh", c.mode);
+        name("ex.sh");
+        if (c.mart == 1) keys({'J'});
+        exportWith(c.mart, "memo");
+        FileState now = stateOf("ex.sh");
+        EXPECT_EQ(now.bytes, c.expect);
+        EXPECT_EQ(now.st.st_mode & 07777, c.kept);
+        EXPECT_EQ(now.st.st_uid, support::kOrdinaryUser);
+        EXPECT_EQ(now.st.st_gid, 100u);
+        expectDone();
+    }
+}
+
+// As an ordinary user: a file he may write in a directory he may not write is written in
+// every mode; a new file there is refused with the reason.
+TEST_F(ImportExport, AWritableFileInAReadOnlyDirectoryIsWritten) {
+    SKIP_UNLESS_ROOT();
+    std::filesystem::create_directory("rodir");
+    spit("rodir/f.txt", "ALT");
+    ASSERT_TRUE(support::giveToOrdinaryUser("rodir"));
+    ::chmod("rodir", 0555);
+    std::string seen = support::asOrdinaryUser([&] {
+        std::string out;
+        const char* expect[] = {"", "memo", "memomemo", "memomemomemo"};
+        for (int mart = 1; mart <= 3; ++mart) {
+            name("rodir/f.txt");
+            if (mart == 1) keys({'J'});
+            exportWith(mart, "memo");
+            if (slurp("rodir/f.txt") != expect[mart]) out += "mode " + std::to_string(mart) + " ";
+        }
+        int first = term->consumed();
+        name("rodir/neu.txt");
+        keys({key::Esc, key::Esc});
+        exportWith(1, "memo");
+        return out + messageAt(first + 14);
+    });
+    EXPECT_EQ(seen, "rodir/neu.txt: Zugriff verweigert. Weiter mit <ESC>.");
+    EXPECT_FALSE(std::filesystem::exists("rodir/neu.txt"));
+    ::chmod("rodir", 0755);
 }
 
 // --- names in other directories ------------------------------------------------------------
@@ -491,7 +661,7 @@ TEST_F(ImportExport, ADirectoryPartIsTakenAsTyped) {
     std::string dir = std::filesystem::current_path().string() + "/MixDir/";
     name(dir + "Neu.txt");
     exportWith(1, "memo");
-    EXPECT_EQ(frame::textOf(v().mdatei), dir + "NEU.TXT");
+    EXPECT_EQ(frame::textOf(v().mdatei), dir + "Neu.txt");
     EXPECT_EQ(slurp("MixDir/neu.txt"), "memo");
     expectDone();
     name(dir + "neu.TXT");
