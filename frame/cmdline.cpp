@@ -33,9 +33,11 @@ std::string usage() {
     return reinterpret_cast<const char*>(
         u8"Aufruf: tervan [/C | /M]\n"
         u8"Startet TERVAN im aktuellen Verzeichnis, das die Wissensbasen und Tabellen hält.\n"
-        u8"  /C      Farbdarstellung, auch wenn das Terminal keine Farben meldet\n"
-        u8"  /M      Schwarzweiß-Darstellung (gilt, wenn /C und /M beide angegeben sind)\n"
-        u8"  --help  diese Hilfe\n");
+        u8"  /C      Farbdarstellung (ein Terminal ohne Farben zeigt sie wie /M)\n"
+        u8"  /M      Schwarzweiß-Darstellung\n"
+        u8"  --help  diese Hilfe\n"
+        u8"Ohne Schalter wählt das Terminal. Bei zwei Argumenten gilt nur das erste\n"
+        u8"(\"/C /M\" zeigt Farben); in einem Argument gewinnt /M (\"/C/M\").\n");
 }
 
 }  // namespace frame
