@@ -56,17 +56,14 @@ void shadowInColour7(Program& p, int t, int l, int b, int r) {
     platform::setcolor(p.rt, altCol);
 }
 
-// The key hint of a pick-list window, written on its bottom frame line.
-std::string hint(Program& p) {
-    return platform::chr(180) + textOf(p.v.mreturn) + platform::cp850(u8"│Pfeile│<ESC>├");
-}
-
-// The right column of the region that w_schat saves: the shadow column, or further right
-// where the hint runs past the frame (the file lists' window is narrower than its hint), so
-// that closing the window puts back every cell the opening changed.
-int savedRight(Program& p, int l, int r) {
-    int hintEnd = l + static_cast<int>(hint(p).size());
-    return std::min(std::max(r + 1, hintEnd), platform::Screen::Cols - 1);
+// The key hint of a pick-list window, written on its bottom frame line between the corners
+// (`width` columns): in full where it fits, else without the arrows, else cut, so that it
+// never runs over the frame's corner.
+std::string hint(Program& p, int width) {
+    std::string enter = platform::chr(180) + textOf(p.v.mreturn);
+    std::string full = enter + platform::cp850(u8"│Pfeile│<ESC>├");
+    if (full.size() <= size_t(width)) return full;
+    return platform::left(enter + platform::cp850(u8"│<ESC>├"), width);
 }
 
 }  // namespace
@@ -117,14 +114,14 @@ bool w_schat(Program& p, int t, int l, int b, int r, bool first) {
         // Closing without an opening before (scr_buff still false) leaves the screen alone.
         const Value& saved = p.v.scr_buff.get();
         if (saved.isChar())
-            platform::restscreen(p.rt, t, l, b + 1, savedRight(p, l, r), saved.str());
+            platform::restscreen(p.rt, t, l, b + 1, r + 1, saved.str());
         return true;
     }
-    p.v.scr_buff.set(Value(platform::savescreen(p.rt, t, l, b + 1, savedRight(p, l, r))));
+    p.v.scr_buff.set(Value(platform::savescreen(p.rt, t, l, b + 1, r + 1)));
     syscolor(p, colour::PickList);
     clearRegion(p, t, l, b, r);
     platform::dispbox(p.rt, t, l, b, r, 1);
-    say(p, b, l + 1, hint(p));
+    say(p, b, l + 1, hint(p, r - l - 1));
     syscolor(p, colour::Normal);
     shadowInColour7(p, t, l, b, r);
     return true;

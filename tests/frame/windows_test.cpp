@@ -129,8 +129,8 @@ TEST(WSchat, OpenDrawsWindowHintAndShadow) {
     platform::setcolor(*t.rt, "GR+/RB");
     EXPECT_TRUE(frame::w_schat(t.p, 7, 61, 16, 75, true));
     EXPECT_EQ(t.row(7, 61, 15), "┌─────────────┐");
-    // The hint runs past the narrow frame; the shadow column then crosses it.
-    EXPECT_EQ(t.row(16, 61, 19), "└┤<─┘│Pfeile│<E\u00a0C>├");
+    // The hint fits between the corners of the narrow frame: without the arrows' part.
+    EXPECT_EQ(t.row(16, 61, 15), "└┤<─┘│<ESC>├──┘");
     EXPECT_EQ(t.row(10, 62, 13), blanks(13));
     EXPECT_EQ(t.color(10, 62), "N/G");
     EXPECT_EQ(t.color(7, 61), "N/G");
@@ -152,6 +152,7 @@ TEST(WSchat, CloseRestoresTheScreenExactly) {
         frame::w_schat(t.p, f[0], f[1], f[2], f[3], true);
         EXPECT_FALSE(sameScreen(before, t.p.rt.screen));
         expectShadow(t, f[0], f[1], f[2], f[3]);
+        EXPECT_EQ(t.row(f[2], f[3], 1), "┘") << "the hint stays inside the frame";
         frame::syscolor(t.p, 5);
         platform::scroll(*t.rt, f[0] + 1, f[1] + 1, f[2] - 1, f[3] - 1);  // the list inside
         EXPECT_TRUE(frame::w_schat(t.p, f[0], f[1], f[2], f[3], false));
