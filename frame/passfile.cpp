@@ -1,9 +1,13 @@
 // passfile — upass.mem at start and the password gates. See passfile.h for what it owns.
+// Calls: platform memfile (mrestore), error (makeError, the error hook), filename (diskName);
+// passwords (passwordSet, pass), messages (meldung).
 #include "frame/passfile.h"
 
 #include "frame/messages.h"
 #include "frame/passwords.h"
 #include "platform/cp850.h"
+#include "platform/error.h"
+#include "platform/filename.h"
 #include "platform/memfile.h"
 
 namespace frame {
@@ -23,10 +27,27 @@ std::string faultOf(Program& p, platform::MemRead read) {
     return {};
 }
 
+// A file that follows the layout but lacks the passwords as texts is damaged all the same: it
+// is reported through the error handler like any damaged memory file. True after "Wiederholen".
+bool reportWithoutPasswords(Program& p) {
+    platform::ErrorInfo e = platform::makeError(
+        platform::eg::Io, platform::eg::Io,
+        platform::cp850(u8"Speicherdatei beschädigt: M2PASS1 und M2PASS2 fehlen oder sind keine Texte"),
+        platform::diskName(p.rt.set, "upass", "mem"), "__mrestore", 13);
+    e.canretry = true;
+    e.candefault = true;
+    return p.rt.err.raise(std::move(e)) == platform::Outcome::Retry;
+}
+
 }  // namespace
 
 void restorePasswords(Program& p) {
-    p.passwordFileFault = faultOf(p, platform::mrestore(p.rt, "upass", true));
+    for (;;) {
+        platform::MemRead read = platform::mrestore(p.rt, "upass", true);
+        p.passwordFileFault = faultOf(p, read);
+        if (read != platform::MemRead::Read || p.passwordFileFault.empty()) return;
+        if (!reportWithoutPasswords(p)) return;
+    }
 }
 
 bool passwordGate(Program& p, const Var& stored, int level) {

@@ -4,16 +4,17 @@
 // Owns: the rule that a gate opens without a password only when upass.mem says that no
 // password is set. A password file that is missing, damaged, holds the passwords not as
 // texts, or cannot be read keeps every gate closed for the run (after "Ignorieren" at the
-// error of restoring it): each gate then says why, naming the file, and asks for nothing,
-// since no entry can be checked. Nothing in the run writes the file then, as only the
-// installation menu behind a gate does.
+// error of restoring it, which a file without its passwords as texts raises too): each gate
+// then says why, naming the file, and asks for nothing, since no entry can be checked.
+// Nothing in the run writes the file then, as only the installation menu behind a gate does.
 // A missing file counts as closed, not as "no passwords": whoever can remove a file of the
 // directory could otherwise open every gate by removing it (or the program by losing it).
 // The owner of the directory resets forgotten passwords by putting the delivered upass.mem,
 // which sets none, in its place (README).
 // Does not own: the entry and matching of a password (passwords), changing the passwords
 // (tinst), restoring memory files (platform memfile).
-// Calls below: platform memfile (__mrestore); passwords (passwordSet, pass), messages.
+// Calls below: platform memfile (__mrestore), error (the error hook), filename (diskName);
+// passwords (passwordSet, pass), messages.
 #pragma once
 
 #include "frame/program.h"

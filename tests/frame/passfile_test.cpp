@@ -63,9 +63,10 @@ TEST_F(PasswordFile, AFileThatCannotBeUsedKeepsEveryGateClosed) {
              writeFile("upass.mem",
                        encodeMemFile({{"M2PASS1", Value(std::string(10, ' '))}}, 0));
          },
-         false, damaged},
+         true, damaged},
         {"password 2 not a text", [] { datadir::setMem("upass.mem", "M2PASS2", Value(false)); },
-         false, damaged},
+         true, damaged},
+        {"only the end mark", [] { writeFile("upass.mem", "\x1A"); }, true, damaged},
     };
     for (const Case& c : cases) {
         for (int item : kGuardedItems) {
