@@ -162,6 +162,7 @@ bool mehrneu(Program& p) {
 }
 
 bool ende(Program& p) {
+    meldung(p, msg::Show, "");  // no earlier report stays beside the question
     bool yes = askYesNo(p, "E N D E <J/N> ?", 20);
     // The typed answer fills the field and ends the read before the screen reached the
     // terminal again; show it now, so that a terminal which keeps the program's last screen

@@ -110,6 +110,7 @@ void ddat(Program& p) {
     const std::vector<std::string>& items = p.menus.addat;
     for (;;) {
         int choice = frame::menuChoice(p, " > DATEIWECHSEL < ", items);
+        if (choice != 0) frame::meldung(p, frame::msg::Show, "");  // the last report is read
         p.v.munter.set(Value(choice));
         std::string done;  // what a base operation did, said on row 23 under the new head
         switch (choice) {

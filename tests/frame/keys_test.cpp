@@ -197,8 +197,7 @@ TEST(Dialogs, QuestionAndFieldOnRow23) {
         EXPECT_EQ(t.color(23, 3), "G+/B");
         EXPECT_EQ(t.color(23, c.col), "N/W");  // the field in colour 3's enhanced part
         EXPECT_EQ(t.rt->screen.cursor(), 1);
-        bool cleared = std::string(c.name) != "ende";  // the exit dialog does not clear first
-        EXPECT_EQ(t.row(23, 1, 1), cleared ? " " : ".");
+        EXPECT_EQ(t.row(23, 1, 1), " ") << "no earlier message stays beside the question";
     }
 }
 
