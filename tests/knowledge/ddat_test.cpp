@@ -240,6 +240,25 @@ TEST_F(DdatOperations, AnhaengenAppendsAnotherBase) {
     EXPECT_EQ(records("TERV"), terv + strom);
 }
 
+// A base operation's report stays until the next item starts: the editor that "Bearbeiten"
+// opens then finds row 23 free.
+TEST_F(DdatOperations, TheNextItemStartsWithoutTheLastReport) {
+    std::vector<std::string> messageRows;
+    term().onWait = [&] { messageRows.push_back(row(23, 1, 78)); };
+    for (int i = 1; i < 6; ++i) keys({key::Down});
+    keys({key::Enter});
+    text("strom");
+    keys({key::Enter, 'J', key::Down, key::Down, key::Enter});
+    EXPECT_ANY_THROW(knowledge::ddat(p));  // the script ends inside the editor
+    term().onWait = nullptr;
+    ASSERT_FALSE(messageRows.empty());
+    EXPECT_EQ(alltrim(messageRows.back()), "") << "in the editor";
+    bool reported = false;
+    for (const std::string& r : messageRows)
+        reported |= alltrim(r) == "Kontextbaum STROM gelöscht.";
+    EXPECT_TRUE(reported) << "the report was shown under the menu";
+}
+
 }  // namespace
 // Records marked deleted in the catalogue are not offered; the lines left stand for their own
 // records.
