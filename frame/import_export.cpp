@@ -262,8 +262,8 @@ bool exportJoined(Program& p, const std::string& memopriv, int mart) {
         tooLarge(p);
         return false;
     }
-    if (mart == 2) return written(p, platform::writeAfter(p.rt, textOf(p.v.mdatei), memopriv,
-                                                          text->size()));
+    if (mart == 2)
+        return written(p, platform::writeAfter(p.rt, textOf(p.v.mdatei), memopriv, text->size()));
     return writeFile(p, memopriv + *text);
 }
 

@@ -32,7 +32,8 @@ std::string faultOf(Program& p, platform::MemRead read) {
 bool reportWithoutPasswords(Program& p) {
     platform::ErrorInfo e = platform::makeError(
         platform::eg::Io, platform::eg::Io,
-        platform::cp850(u8"Speicherdatei beschädigt: M2PASS1 und M2PASS2 fehlen oder sind keine Texte"),
+        platform::cp850(
+            u8"Speicherdatei beschädigt: M2PASS1 und M2PASS2 fehlen oder sind keine Texte"),
         platform::diskName(p.rt.set, "upass", "mem"), "__mrestore", 13);
     e.canretry = true;
     e.candefault = true;

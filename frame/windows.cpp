@@ -113,8 +113,7 @@ bool w_schat(Program& p, int t, int l, int b, int r, bool first) {
     if (!first) {
         // Closing without an opening before (scr_buff still false) leaves the screen alone.
         const Value& saved = p.v.scr_buff.get();
-        if (saved.isChar())
-            platform::restscreen(p.rt, t, l, b + 1, r + 1, saved.str());
+        if (saved.isChar()) platform::restscreen(p.rt, t, l, b + 1, r + 1, saved.str());
         return true;
     }
     p.v.scr_buff.set(Value(platform::savescreen(p.rt, t, l, b + 1, r + 1)));

@@ -26,8 +26,7 @@ int fileError(Runtime& rt, const std::string& name);
 
 // At most `limit` bytes from the start of the regular file `name` into `text`, its whole size
 // into `size`.
-int readText(Runtime& rt, const std::string& name, size_t limit, std::string& text,
-             uint64_t& size);
+int readText(Runtime& rt, const std::string& name, size_t limit, std::string& text, uint64_t& size);
 
 // `text` into the existing regular file `name` itself from byte `at` on: the file keeps its
 // inode, owner, permission bits and links, and every byte before `at`.

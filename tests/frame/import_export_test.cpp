@@ -126,8 +126,8 @@ TEST_F(ImportExport, ImportEndsAtTheFirstEndOfFileByte) {
         const char* told;  // "" when nothing was left out
         std::string taken;
     } cases[] = {
-        {std::string("DOS\x1A") + "Rest\x1A\x1A", "Dateiendezeichen bei Byte 4, Rest nicht übernommen.",
-         "DOS"},
+        {std::string("DOS\x1A") + "Rest\x1A\x1A",
+         "Dateiendezeichen bei Byte 4, Rest nicht übernommen.", "DOS"},
         {kb, "Dateiendezeichen bei Byte 27, Rest nicht übernommen.", kb.substr(0, 26)},
         {"DOS\x1A\x1A", "", "DOS"},
     };
@@ -361,8 +361,7 @@ TEST_F(ImportExport, WriteErrorAsksAgain) {
     name("ziel.txt");
     keys({key::Esc, key::Esc});
     exportWith(2, "memo");
-    EXPECT_EQ(messageAt(9),
-              "ZIEL.TXT: Kein Platz mehr auf dem Datenträger. Weiter mit <ESC>.");
+    EXPECT_EQ(messageAt(9), "ZIEL.TXT: Kein Platz mehr auf dem Datenträger. Weiter mit <ESC>.");
     EXPECT_EQ(slurp("ziel.txt"), "FILE");
     expectDone();
 }
@@ -530,8 +529,7 @@ TEST_F(ImportExport, AFifoSocketDeviceOrDirectoryIsNoTextFile) {
         {"ordner/rohr2.txt", "ordner/rohr2.txt: keine gewöhnliche Datei.",
          std::filesystem::file_type::fifo},
         {"dose", "DOSE: keine gewöhnliche Datei.", std::filesystem::file_type::socket},
-        {"/dev/null", "/dev/null: keine gewöhnliche Datei.",
-         std::filesystem::file_type::character},
+        {"/dev/null", "/dev/null: keine gewöhnliche Datei.", std::filesystem::file_type::character},
         {"ordner", "ORDNER: ist ein Verzeichnis.", std::filesystem::file_type::directory},
     };
     for (const Case& c : cases) {
@@ -605,7 +603,7 @@ TEST_F(ImportExport, ARewrittenFileKeepsItsRightsAndOwner) {
         mode_t mode, kept;
         const char* expect;
     } cases[] = {
-        {1, 0664, 0664, "memo"},    {1, 0660, 0660, "memo"},    {1, 04755, 0755, "memo"},
+        {1, 0664, 0664, "memo"},    {1, 0660, 0660, "memo"},     {1, 04755, 0755, "memo"},
         {3, 0664, 0664, "memoALT"}, {3, 03775, 0775, "memoALT"},
     };
     for (const Case& c : cases) {
