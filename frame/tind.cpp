@@ -57,10 +57,11 @@ bool roomForRewrite(Program& p, const std::string& base) {
 }
 
 // Renames whichever work file is still there onto the base's files: the memory file, then the
-// memo file, then the table, and last the protocol that names the base's new numbers. A rename that fails is raised with retry as the only way on:
-// skipping it could leave the new memo file beside the old table, whose memo references then
-// point at the wrong texts. Ending the program there is safe, as the marker stays until all
-// renames are done and the next start completes them.
+// memo file, then the table, and last the protocol that names the base's new numbers. A
+// rename that fails is raised with retry as the only way on: skipping it could leave the new
+// memo file beside the old table, whose memo references then point at the wrong texts. Ending
+// the program there is safe, as the marker stays until all renames are done and the next
+// start completes them.
 void completeRenames(Program& p, const std::string& base, const WorkFiles& work,
                      const TindStep& step) {
     auto& rt = p.rt;
@@ -149,8 +150,8 @@ platform::Relink relinking(Renumbered& done) {
 // shown from the base that lost records get the numbers it gave the records kept (0 for a
 // question left out), so the report and the look-back still find the questions that were
 // asked. Renumbers the protocol table `file` in place (one that cannot be opened stays as it
-// is); false when an error on the way was skipped. The protocol itself is closed while the reorganisation runs (the consultation
-// closes it when it ends).
+// is); false when an error on the way was skipped. The protocol itself is closed while the
+// reorganisation runs (the consultation closes it when it ends).
 bool renumberProtocol(Program& p, const std::string& file, const std::string& base,
                       const platform::dbf::Renumbering& numbers) {
     auto& rt = p.rt;

@@ -1,6 +1,7 @@
 // files_ops — the program's file operations: FILE, ADIR, ferase, frename, __copyfile,
-// diskspace, memoread, memowrit, and the removal of unfinished writes' temporary files. Every name passes through diskName; every write goes to a
-// temporary name first and is renamed into place, so a reader never sees half a file.
+// diskspace, memoread, memowrit, and the removal of unfinished writes' temporary files. Every
+// name passes through diskName; every write goes to a temporary name first and is renamed
+// into place, so a reader never sees half a file.
 #include <algorithm>
 #include <cerrno>
 #include <vector>

@@ -9,7 +9,8 @@
 // size check while running
 // (a terminal made smaller shows a message instead of a garbled screen; a resize redraws
 // everything), reading the code points that the terminal sends, which keymap turns into key
-// codes (with the function keys that the terminal's description names), and the end of input (end of file, or a terminal hung up), which ends the program.
+// codes (with the function keys that the terminal's description names), and the end of
+// input (end of file, or a terminal hung up), which ends the program.
 // Does not own: the cells (screen), key decoding tables (keymap), buffering (keyboard).
 //
 // Input runs in raw mode with curses' own key translation off, so that every escape
