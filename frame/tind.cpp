@@ -21,23 +21,28 @@ namespace frame {
 namespace {
 
 // The files of one replacement: the new table, memo file and memory file (only a copy over
-// an existing base writes one), and the marker that holds the base's name once all are
-// complete.
+// an existing base writes one), the protocol with the base's new record numbers (only a
+// rewrite that left records out writes one), and the marker that holds the base's name once
+// all are complete.
 struct WorkFiles {
     const char* table;
     const char* memo;
-    const char* memory;  // nullptr: this set has none
+    const char* memory;    // nullptr: this set has none
+    const char* protocol;  // nullptr: this set has none
     const char* marker;
 };
 
 // A dot before the extension is what no base name may have (validBaseName), so neither a base
 // nor any file of one ever has these names.
-constexpr WorkFiles kWork{"TIND.NEU.DBF", "TIND.NEU.DBT", "TIND.NEU.MEM", "TIND.NEU.OK"};
+constexpr WorkFiles kWork{"TIND.NEU.DBF", "TIND.NEU.DBT", "TIND.NEU.MEM", "TIND.NEU.OMB",
+                          "TIND.NEU.OK"};
 
 // The names of the rewrite in earlier versions of the program. They can be the names of other
 // files, so they are the rewrite's only while their marker names a base: such a rewrite is
 // completed, and without the marker nothing of those names is touched.
-constexpr WorkFiles kEarlier{"TEMP.DBF", "TEMP.DBT", nullptr, "TEMP.OK"};
+constexpr WorkFiles kEarlier{"TEMP.DBF", "TEMP.DBT", nullptr, nullptr, "TEMP.OK"};
+
+constexpr const char* kProtocol = "TPROTO.OMB";
 
 void at(const TindStep& step, std::string_view name) {
     if (step) step(name);
@@ -52,23 +57,26 @@ bool roomForRewrite(Program& p, const std::string& base) {
 }
 
 // Renames whichever work file is still there onto the base's files: the memory file, then the
-// memo file, then the table. A rename that fails is raised with retry as the only way on:
-// skipping it could leave the new memo file beside the old table, whose memo references then
-// point at the wrong texts. Ending the program there is safe, as the marker stays until all
-// renames are done and the next start completes them.
+// memo file, then the table, and last the protocol that names the base's new numbers. A
+// rename that fails is raised with retry as the only way on: skipping it could leave the new
+// memo file beside the old table, whose memo references then point at the wrong texts. Ending
+// the program there is safe, as the marker stays until all renames are done and the next
+// start completes them.
 void completeRenames(Program& p, const std::string& base, const WorkFiles& work,
                      const TindStep& step) {
     auto& rt = p.rt;
     struct Move {
         const char* step;
         const char* from;
-        const char* ext;
+        std::string to;
     };
-    for (const Move& m : {Move{"mem", work.memory, ".MEM"}, Move{"dbt", work.memo, ".DBT"},
-                          Move{"dbf", work.table, ".DBF"}}) {
+    for (const Move& m : {Move{"mem", work.memory, base + ".MEM"},
+                          Move{"dbt", work.memo, base + ".DBT"},
+                          Move{"dbf", work.table, base + ".DBF"},
+                          Move{"protocol", work.protocol, kProtocol}}) {
         if (!m.from || !platform::file(rt, m.from)) continue;
         at(step, m.step);
-        std::string from = m.from, to = base + m.ext;
+        std::string from = m.from, to = m.to;
         while (platform::frename(rt, from, to) != 0 && platform::file(rt, from)) {
             auto e = platform::makeError(platform::eg::Write, 0,
                                          "Umbenennen fehlgeschlagen: " + from, to, "frename");
@@ -90,7 +98,7 @@ std::string markedBase(Program& p, const WorkFiles& work) {
 // Removes the work files of the rewrite; returns whether there were any.
 bool discardWork(Program& p) {
     bool found = false;
-    for (const char* name : {kWork.table, kWork.memo, kWork.memory, kWork.marker})
+    for (const char* name : {kWork.table, kWork.memo, kWork.memory, kWork.protocol, kWork.marker})
         found = platform::ferase(p.rt, name) == 0 || found;
     return found;
 }
@@ -139,16 +147,18 @@ platform::Relink relinking(Renumbered& done) {
 }
 
 // The protocol names the questions of the last consultation by their record numbers; those
-// shown from the rewritten base get the numbers the rewrite gave them (0 for a question left
-// out), so the report and the look-back still find the questions that were asked.
-void renumberProtocol(Program& p, const std::string& base,
+// shown from the base that lost records get the numbers it gave the records kept (0 for a
+// question left out), so the report and the look-back still find the questions that were
+// asked. Renumbers the protocol table `file` in place (one that cannot be opened stays as it
+// is); false when an error on the way was skipped. The protocol itself is closed while the
+// reorganisation runs (the consultation closes it when it ends).
+bool renumberProtocol(Program& p, const std::string& file, const std::string& base,
                       const platform::dbf::Renumbering& numbers) {
     auto& rt = p.rt;
-    if (numbers.empty() || !platform::file(rt, "TPROTO.OMB")) return;
+    long skipped = rt.err.skipped();
     int keep = platform::select(rt);
     platform::dbselectarea(rt, area::Protocol);
-    bool open = platform::used(rt);
-    if (!open) platform::dbusearea(rt, false, "TPROTO.OMB", "tproto");
+    platform::dbusearea(rt, false, file, "tproto");
     std::string name = platform::upper(base);
     for (long r = 1; platform::used(rt) && r <= platform::reccount(rt); ++r) {
         platform::dbgoto(rt, r);
@@ -157,8 +167,27 @@ void renumberProtocol(Program& p, const std::string& base,
         auto old = uint32_t(platform::fieldget(rt, "LRECNO").numberOr());
         platform::fieldput(rt, "LRECNO", Value(double(numbers.newNumber(old))));
     }
-    if (!open) platform::dbclosearea(rt);
+    if (platform::used(rt)) platform::dbcommit(rt);
+    platform::dbclosearea(rt);
     platform::dbselectarea(rt, keep);
+    return rt.err.skipped() == skipped;
+}
+
+// Whether there is a protocol for a base that lost records to renumber.
+bool protocolToRenumber(Program& p, const platform::dbf::Renumbering& numbers) {
+    return !numbers.empty() && platform::file(p.rt, kProtocol);
+}
+
+// The protocol with the base's new numbers, as the work file that the marker makes part of
+// the rewrite: a kill after the base's files changed places leaves the protocol for the next
+// start to put in place with them, never naming the old numbers. False when it could not be
+// written completely.
+bool writeProtocolCopy(Program& p, const std::string& base,
+                       const platform::dbf::Renumbering& numbers) {
+    if (!protocolToRenumber(p, numbers)) return true;
+    long skipped = p.rt.err.skipped();
+    platform::copyfile(p.rt, kProtocol, kWork.protocol);
+    return p.rt.err.skipped() == skipped && renumberProtocol(p, kWork.protocol, base, numbers);
 }
 
 // Row 23 names the base whose links to deleted questions became 0; the message stays until
@@ -194,15 +223,14 @@ bool replaceThroughWork(Program& p, const std::string& base, const WorkWriter& w
 // base open in area 1.
 void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renumbered& done) {
     auto& rt = p.rt;
-    bool replaced = replaceThroughWork(
+    replaceThroughWork(
         p, base,
         [&](const std::string& table, const std::string&) {
             bool written = platform::dbrewrite(rt, table, relinking(done));
             platform::dbclosearea(rt);
-            return written;
+            return written && writeProtocolCopy(p, base, done.numbers);
         },
         step);
-    if (replaced) renumberProtocol(p, base, done.numbers);
     platform::dbusearea(rt, false, base);
 }
 
@@ -210,7 +238,8 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
 void packBase(Program& p, const std::string& base, Renumbered& done) {
     long skipped = p.rt.err.skipped();
     platform::dbpack(p.rt, relinking(done));
-    if (p.rt.err.skipped() == skipped) renumberProtocol(p, base, done.numbers);
+    if (p.rt.err.skipped() == skipped && protocolToRenumber(p, done.numbers))
+        renumberProtocol(p, kProtocol, base, done.numbers);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // tind — the file reorganisation: packs and re-indexes the printer setup and rewrites the
 // current knowledge base, without its deleted records, with a fresh memo file through the
-// work files "TIND.NEU.DBF"/"TIND.NEU.DBT". A copy over an existing base goes through the same
-// work files (with "TIND.NEU.MEM" for its memory file), marker and recovery (replaceBase).
+// work files "TIND.NEU.DBF"/"TIND.NEU.DBT". A new base, or a copy over an existing one, goes
+// through the same work files (with "TIND.NEU.MEM" for its memory file), marker and recovery
+// (replaceBase).
 //
 // Owns: the order of the rewrite and its recovery after an interruption, and the names of its
 // work files. Each has a dot before its extension, which no base name may have, so they never
@@ -10,20 +11,21 @@
 // sees meanwhile (the callers draw it), the disk-space figure (platform files).
 // Work areas: 7 = "DRUART.OMB" with index "P_NR"; 1 = the base `mfdatei`, selected on return.
 // Calls below: druart (the printer setup's index), kblinks (the links of moved records),
-// messages (meldung), textio (dgroesse), basename; platform workarea (dbpack, dbrewrite),
-// files (frename, ferase, diskspace, memoread, memowrit).
+// messages (meldung), textio (dgroesse), basename; platform workarea (dbpack, dbrewrite,
+// dbcommit), files (frename, ferase, diskspace, memoread, memowrit, copyfile).
 //
 // Crash safety. The rewrite never erases the base first; it goes through these states:
 //   1. Work files absent or stale, no marker: the base is complete and in use.
 //   2. The copy is written in one pass over the base straight under the work files' names,
 //      each record with its links given the new record numbers as it is written (a scan of
 //      the deletion flags before finds the records left out); both files and their names are
-//      synced before the platform returns success. Work files without a marker may be partial and are never
-//      used.
+//      synced before the platform returns success. When records were left out and there is a
+//      protocol, its copy "TIND.NEU.OMB" with the base's new record numbers is written and
+//      synced beside them. Work files without a marker may be partial and are never used.
 //   3. The marker "TIND.NEU.OK" (holding the base name) is written atomically: from now on
 //      the work files are the base's content.
 //   4. TIND.NEU.MEM (a copy's only) replaces N.MEM, TIND.NEU.DBT replaces N.DBT, then
-//      TIND.NEU.DBF replaces N.DBF, each by rename.
+//      TIND.NEU.DBF replaces N.DBF, then TIND.NEU.OMB replaces TPROTO.OMB, each by rename.
 //   5. The marker is erased.
 // `recoverRewrite` decides from the marker alone: with a marker that names a base (a valid
 // base name) it completes the renames and erases the marker (renaming whichever work file is
@@ -42,7 +44,8 @@
 namespace frame {
 
 // Called between the file steps of `tind` with the step about to run ("druart", "base",
-// "copy", "marker", "mem" (only when a memory file was written), "dbt", "dbf", "unmark");
+// "copy", "marker", "mem" (only when a memory file was written), "dbt", "dbf", "protocol"
+// (only when a protocol was renumbered), "unmark");
 // tests throw from it to cut the run off there.
 using TindStep = std::function<void(std::string_view step)>;
 
@@ -59,10 +62,11 @@ void tind(Program& p, const TindStep& step = {});
 // file goes, and the memory file); returns whether all were written completely and synced.
 using WorkWriter = std::function<bool(const std::string& table, const std::string& memory)>;
 
-// Replaces the files of base `base` (N.DBF, N.DBT and, when `write` made one, N.MEM) by those
-// `write` makes under the work names, through the marker and the renames of the rewrite, so
-// that N is either the old base or the new one, also after a kill. False, with N as it was
-// and no work file left, when `write` failed or the marker could not be written.
+// Replaces the files of base `base` (N.DBF, N.DBT and, when `write` made one, N.MEM), or
+// makes them when N has none, by those `write` makes under the work names, through the
+// marker and the renames of the rewrite, so that N is either the old base (or none) or the
+// new one, also after a kill. False, with N as it was and no work file left, when `write`
+// failed or the marker could not be written.
 bool replaceBase(Program& p, const std::string& base, const WorkWriter& write);
 
 // Completes or discards a rewrite that an earlier run left unfinished (see the file header).

@@ -123,6 +123,9 @@ std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     auto& rt = p.rt;
     platform::mrestore(rt, "udat", true);
     udatDefaults(p);
+    // What an earlier run was writing when it was cut off: a replacement under its temporary
+    // name, or a rewrite or a new base under the work names, which is completed once marked.
+    platform::eraseUnfinishedWrites(rt);
     recoverRewrite(p);
     std::string refused;
     bool haveBase = prepareBase(p, createBase, refused);

@@ -1,8 +1,9 @@
 // tsh — the program's entry `start`: start-up, the main menu and the way out.
 //
 // Owns: the start-up sequence (program state, error handler, menu arrays, memory files,
-// creation of a missing current base, opening the printer setup and the base or running the
-// reorganisation after an unclean end), the clean-end flag `mfok` in "udat.mem" (with the
+// creation of a missing current base, removing what writes cut off in an earlier run left,
+// opening the printer setup and the base or running the reorganisation after an unclean
+// end), the clean-end flag `mfok` in "udat.mem" (with the
 // values the file stands for where it supplies none, and no save over a udat.mem that could
 // not be read), the refusal of a base name from it that no base may have, and the main loop
 // with its item table.
@@ -17,7 +18,8 @@
 // `mt_help`, `mhelp`, `d1kopf`, `mversion`, `syserrorbl`.
 // Calls below: state (tsh_preamble, init), errors (installErrorHandler), keys (menuChoice),
 // dialogs (ende), messages, passfile (restorePasswords, passwordGate), druart, tind, tinst,
-// kopf1, basename; platform memfile (mrestore, msave), workarea, screen_ops, files.
+// kopf1, basename; platform memfile (mrestore, msave), workarea, screen_ops, files
+// (eraseUnfinishedWrites, regularFileError).
 #pragma once
 
 #include <functional>

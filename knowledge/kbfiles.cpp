@@ -1,7 +1,6 @@
 // kbfiles — the knowledge-base file procedures (see kbfiles.h).
 #include "knowledge/kbfiles.h"
 
-#include <array>
 #include <functional>
 #include <utility>
 
@@ -115,25 +114,6 @@ std::string failedText(const std::string& name) {
 
 // --- making a base ---------------------------------------------------------------------
 
-// Which of the files that making base N writes (table, memo, memory file) were there before;
-// `removeMade` erases the others again, so a failed making leaves no half-made base.
-class MadeFiles {
-  public:
-    MadeFiles(Program& p, std::string name) : p_(p), name_(std::move(name)) {
-        for (size_t i = 0; i < kExts.size(); ++i) before_[i] = file(p_.rt, name_ + kExts[i]);
-    }
-    void removeMade() {
-        for (size_t i = 0; i < kExts.size(); ++i)
-            if (!before_[i] && file(p_.rt, name_ + kExts[i])) ferase(p_.rt, name_ + kExts[i]);
-    }
-
-  private:
-    static constexpr std::array<const char*, 3> kExts = {".DBF", ".DBT", ".MEM"};
-    Program& p_;
-    std::string name_;
-    std::array<bool, 3> before_{};
-};
-
 // Writes a base to the table `table` (its memo file beside it) and the memory file `memory`:
 // all records of the open base with the current head (`records`), or its structure only
 // (a knowledge base's when none is open: no usable base was named at start) with the head of
@@ -156,21 +136,17 @@ bool writeBase(Program& p, const std::string& table, const std::string& memory, 
 }
 
 // Makes base N from the open base (see writeBase). False when a step failed and the user
-// skipped it; N is then as it was. A new N is written in place, and whatever was made of it
-// is removed again on failure; an old memo file N.DBT without its table is kept first, and
-// when it cannot be, nothing is made. An existing N is replaced only once the whole new base
-// is written, through the work files of the reorganisation (frame::replaceBase).
+// skipped it; N is then as it was. N, new or existing, gets its files only once the whole
+// base is written, through the work files of the reorganisation (frame::replaceBase): a
+// failure, the error handler's "Abbrechen" or a kill on the way leaves only work files, which
+// the next start removes. For a new N an old memo file N.DBT without its table is kept
+// first, and when it cannot be, nothing is made.
 bool makeBase(Program& p, const std::string& name, bool records) {
-    Runtime& rt = p.rt;
-    auto write = [&p, records](const std::string& table, const std::string& memory) {
+    if (!file(p.rt, name + ".DBF") && !keepStrayMemo(p, name)) return false;
+    return frame::replaceBase(p, name, [&p, records](const std::string& table,
+                                                     const std::string& memory) {
         return writeBase(p, table, memory, records);
-    };
-    if (file(rt, name + ".DBF")) return frame::replaceBase(p, name, write);
-    if (!keepStrayMemo(p, name)) return false;
-    MadeFiles made(p, name);
-    if (write(name + ".DBF", name + ".MEM")) return true;
-    made.removeMade();
-    return false;
+    });
 }
 
 // --- the own steps ---------------------------------------------------------------------

@@ -15,8 +15,8 @@
 // Public variables: reads and writes mdatei, mfdatei, mfrage, d1kopf, d1autor, d1autoradr;
 // saves "mf*" to "udat.mem" and "d1*" to a new base's memory file.
 // Work area 4 (frame::area::OtherBase) holds the appended base while its records are numbered.
-// Calls: frame (meldung, syscolor, tind, kblinks), kbtable, dbf_list, stack (baseFileExists),
-// platform (workarea, memfile, files, get, keyboard, screen_ops).
+// Calls: frame (meldung, syscolor, tind (tind, replaceBase), kblinks), kbtable, dbf_list,
+// stack (baseFileExists), platform (workarea, memfile, files, get, keyboard, screen_ops).
 #pragma once
 
 #include <string>
@@ -32,7 +32,10 @@ using frame::Program;
 // ("" when there is nothing to say: nothing was done, or a switch the screen head shows). A
 // name that may name no base (one of the program's own names, or no plain file name) is
 // refused with the reason and asked again. An operation whose step failed (the error handler
-// was answered with "Ignorieren") switches nothing and leaves no half-made base behind.
+// was answered with "Ignorieren") switches nothing and leaves no half-made base behind; a
+// base is written under work names and gets its own names only when it is whole
+// (frame::replaceBase), so that after "Abbrechen" or a kill the next start removes what was
+// made.
 
 // `dbf_la`: switches to the named base; offers to create a missing one as an empty table
 // with the structure of the current base and the new-base head.

@@ -4,7 +4,8 @@
 // read-at, write-at, truncate, sync, early write-back; rename and remove), the fault injection that
 // tests use to fail every write in turn, the disk-space figure (injectable), the Fault exception
 // that low layers throw for a failed or damaged file, and the operations FILE, ADIR, ferase,
-// frename, __copyfile, diskspace, memoread, memowrit.
+// frename, __copyfile, diskspace, memoread, memowrit, and removing the temporary files of
+// writes that an earlier run did not finish.
 // Does not own: table and memo layout (dbf), index layout (index), file-name rules (filename).
 // Calls below: POSIX (open, pread, pwrite, fsync, fdatasync, rename, statvfs, glob) and
 // Linux sync_file_range.
@@ -243,5 +244,9 @@ std::string memoread(Runtime& rt, const std::string& name);
 std::string readHead(Runtime& rt, const std::string& name, size_t limit, int& err);
 // memowrit: writes the text as the whole file (atomically); false on failure.
 bool memowrit(Runtime& rt, const std::string& name, const std::string& text);
+// Removes the temporary files (tempName) that writes of an earlier run left in the current
+// directory when the run was cut off during them; call it only while nothing is written.
+// Returns how many were removed.
+int eraseUnfinishedWrites(Runtime& rt);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // files_ops — the program's file operations: FILE, ADIR, ferase, frename, __copyfile,
-// diskspace, memoread, memowrit. Every name passes through diskName; every write goes to a
-// temporary name first and is renamed into place, so a reader never sees half a file.
+// diskspace, memoread, memowrit, and the removal of unfinished writes' temporary files. Every
+// name passes through diskName; every write goes to a temporary name first and is renamed
+// into place, so a reader never sees half a file.
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -117,6 +118,14 @@ bool memowrit(Runtime& rt, const std::string& name, const std::string& text) {
     } catch (const Fault&) {
         return false;
     }
+}
+
+// The temporary files of writes that did not finish
+int eraseUnfinishedWrites(Runtime& rt) {
+    int erased = 0;
+    for (const auto& [name, size] : rt.files.list(".", FileSystem::tempName("*")))
+        erased += rt.files.remove(name) ? 1 : 0;
+    return erased;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/keymap.h"
 
 #include <cctype>
+#include <optional>
 
 #include "platform/cp850.h"
 #include "platform/keyboard.h"
@@ -166,13 +167,28 @@ Decoded ss3(std::u32string_view in, bool more, bool alt) {
     return {withModifier(letterKey(in[2]), 1, alt), 3};
 }
 
-Decoded escape(std::u32string_view in, bool more, bool alt) {
+// A function key by the terminal's description at the start of `in`: {F, its length}; used 0
+// while `in` may still grow into one (`more`); nothing when none fits.
+std::optional<Decoded> described(std::u32string_view in, bool more, bool alt,
+                                 const FunctionKeys& fkeys) {
+    for (size_t i = 0; i < fkeys.size(); ++i) {
+        std::u32string_view seq = fkeys[i];
+        if (seq.size() < 2 || seq[0] != kEsc) continue;
+        if (in.starts_with(seq))
+            return Decoded{withModifier(Named(int(Named::F1) + int(i)), 1, alt), seq.size()};
+        if (more && seq.starts_with(in)) return Decoded{0, 0};
+    }
+    return std::nullopt;
+}
+
+Decoded escape(std::u32string_view in, bool more, bool alt, const FunctionKeys& fkeys) {
+    if (auto d = described(in, more, alt, fkeys)) return *d;
     if (in.size() < 2) return more ? Decoded{0, 0} : Decoded{key::Esc, 1};
     char32_t c = in[1];
     if (c == '[') return csi(in, more, alt);
     if (c == 'O') return ss3(in, more, alt);
     if (c == kEsc && !alt) {  // ESC ESC ...: Alt on the key that follows, or Esc twice
-        Decoded d = escape(in.substr(1), more, true);
+        Decoded d = escape(in.substr(1), more, true, fkeys);
         if (d.used == 0) return d;
         return d.key == key::Esc ? Decoded{key::Esc, 1} : Decoded{d.key, d.used + 1};
     }
@@ -182,9 +198,9 @@ Decoded escape(std::u32string_view in, bool more, bool alt) {
 
 }  // namespace
 
-Decoded decodeInput(std::u32string_view in, bool more) {
+Decoded decodeInput(std::u32string_view in, bool more, const FunctionKeys& fkeys) {
     if (in.empty()) return {0, 0};
-    if (in[0] == kEsc) return escape(in, more, false);
+    if (in[0] == kEsc) return escape(in, more, false, fkeys);
     return {charKey(in[0]), 1};
 }
 

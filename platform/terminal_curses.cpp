@@ -9,7 +9,8 @@
 // size check while running
 // (a terminal made smaller shows a message instead of a garbled screen; a resize redraws
 // everything), reading the code points that the terminal sends, which keymap turns into key
-// codes, and the end of input (end of file, or a terminal hung up), which ends the program.
+// codes (with the function keys that the terminal's description names), and the end of
+// input (end of file, or a terminal hung up), which ends the program.
 // Does not own: the cells (screen), key decoding tables (keymap), buffering (keyboard).
 //
 // Input runs in raw mode with curses' own key translation off, so that every escape
@@ -183,6 +184,7 @@ class CursesTerminal : public Terminal {
     bool color_ = false;
     bool bright_ = false;  // 16 colours: bright colours as colours, not as bold
     std::u32string pending_;
+    FunctionKeys fkeys_;  // what the terminal's description names F1 to F10
     Screen* last_ = nullptr;
 };
 
@@ -212,6 +214,19 @@ std::string unusable() {
                    u8"(jetzt ") +
                std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
     return {};
+}
+
+// The sequences that the terminal's description gives for F1 to F10 (kf1 to kf10).
+FunctionKeys describedFunctionKeys() {
+    FunctionKeys keys;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::string cap = "kf" + std::to_string(i + 1);
+        const char* seq = tigetstr(cap.c_str());
+        if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) continue;
+        for (const char* c = seq; *c; ++c)
+            keys[i].push_back(char32_t(static_cast<unsigned char>(*c)));
+    }
+    return keys;
 }
 
 // Sets curses up on standard input and output; a terminal that cannot show the program is
@@ -247,6 +262,7 @@ CursesTerminal::CursesTerminal() {
     nonl();
     keypad(stdscr, FALSE);
     meta(stdscr, TRUE);
+    fkeys_ = describedFunctionKeys();
     setupColors();
 }
 
@@ -348,14 +364,14 @@ int CursesTerminal::readKey(int timeoutMs) {
             }
             pending_.push_back(c);
         }
-        Decoded d = decodeInput(pending_, true);
+        Decoded d = decodeInput(pending_, true, fkeys_);
         while (d.used == 0) {  // an escape sequence not complete yet
             if (!readChar(kSequenceMs, c)) {
-                d = decodeInput(pending_, false);
+                d = decodeInput(pending_, false, fkeys_);
                 break;
             }
             pending_.push_back(c);
-            d = decodeInput(pending_, true);
+            d = decodeInput(pending_, true, fkeys_);
         }
         pending_.erase(0, d.used);
         if (d.key != kNoKey && fits()) return d.key;  // keys typed blind are dropped

@@ -2,7 +2,8 @@
 
 Owns: the temporary copy of the delivered data set a script runs in, a snapshot of the files
 of a directory, a run of the program without a terminal, a logical variable of a memory
-file, and the main of a script that collects its failures. Does not own what a script checks.
+file, the wait for a start's mark of an unclean end, and the main of a script that collects
+its failures. Does not own what a script checks.
 Calls the program and the file system only."""
 import contextlib
 import hashlib
@@ -11,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # Every run that should end by itself gets this long; a spinning program is killed after it.
 LIMIT = 60
@@ -61,6 +63,31 @@ def mem_logical(path, name):
             return data[pos + 32] == 1
         pos += 32 + size
     return None
+
+
+def file_version(path):
+    """What tells one writing of a file from the next (files are replaced whole), or None when
+    there is none."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return (st.st_ino, st.st_mtime_ns, st.st_size)
+
+
+def wait_unclean_mark(workdir, before):
+    """Waits until the udat.mem of `workdir` is another writing than `before` (its
+    file_version when the program was started) and holds mfok false: a start saves this mark
+    only after it has drawn the main menu, just before it reads the first key, so a test that
+    ends the program to see an unclean end waits for it first. False when it did not come
+    within LIMIT seconds."""
+    path = os.path.join(workdir, "udat.mem")
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline:
+        if file_version(path) != before and mem_logical(path, "MFOK") is False:
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def check_all(plain, with_tmux):

@@ -11,7 +11,7 @@ import signal
 import sys
 import time
 
-from e2e_common import check_all, mem_logical
+from e2e_common import check_all, file_version, mem_logical, wait_unclean_mark
 from tmuxdrive import Pane, colours, sgr
 
 
@@ -65,9 +65,12 @@ def run_and_exit(program, workdir, failures):
 
 
 def run_killed_then_restart(program, workdir, failures):
+    before = file_version(os.path.join(workdir, "udat.mem"))
     pane = Pane(program, workdir, "kill", term=None)
     try:
         pane.wait_for("> H A U P T M E N Ü <")
+        if not wait_unclean_mark(workdir, before):
+            failures.append("the start did not save the mark of an unclean end")
         os.kill(pane.program_pid(), signal.SIGKILL)
         pane.wait_for("TERVAN-EXIT=")
     finally:

@@ -17,7 +17,8 @@ import signal
 import subprocess
 import sys
 
-from e2e_common import check_all, mem_logical, run_plain, snapshot
+from e2e_common import (check_all, file_version, mem_logical, run_plain, snapshot,
+                        wait_unclean_mark)
 from tmuxdrive import Pane
 
 # (arguments, exit code, where the usage goes, a word the other stream must hold or None)
@@ -103,9 +104,12 @@ def ended_by_signals(program, workdir, failures):
 
 
 def ended_by_signal(program, workdir, sig, failures):
+    before = file_version(os.path.join(workdir, "udat.mem"))
     pane = Pane(program, workdir, "sig%d" % sig)
     try:
         pane.wait_for("> H A U P T M E N Ü <")
+        if not wait_unclean_mark(workdir, before):
+            failures.append("signal %d: the start did not save the mark of an unclean end" % sig)
         if "icanon" in tty_mode(pane):
             failures.append("signal %d: the terminal was not raw while the program ran" % sig)
         os.kill(pane.program_pid(), sig)

@@ -63,10 +63,21 @@ class Tind : public datadir::InDataCopy {
         deleteRecords("terv", {3, 9});
         deleteRecords("druart.omb", {2});
     }
+    // Runs tind in a process of its own, cut off (as by a kill) where it is to take `step`.
+    void tindCutOffAt(const char* step) {
+        Process pr;
+        prepare(pr);
+        struct Killed {};
+        EXPECT_THROW(frame::tind(pr.p,
+                                 [&](std::string_view s) {
+                                     if (s == step) throw Killed{};
+                                 }),
+                     Killed)
+            << step;
+    }
     bool leftovers() {
-        for (const char* f :
-             {"tind.neu.dbf", "tind.neu.dbt", "tind.neu.mem", "tind.neu.ok", "temp.dbf",
-              "temp.dbt", "temp.ok"})
+        for (const char* f : {"tind.neu.dbf", "tind.neu.dbt", "tind.neu.mem", "tind.neu.omb",
+                              "tind.neu.ok", "temp.dbf", "temp.dbt", "temp.ok"})
             if (fs::exists(f)) return true;
         return false;
     }
@@ -128,21 +139,12 @@ TEST_F(Tind, FreeSpaceDecidesTheRewrite) {
 
 // A process cut off between any two file steps: the next start recovers the base whole.
 TEST_F(Tind, CutOffAtEachStepTheNextStartKeepsEveryRecordAndText) {
-    for (const char* step : {"druart", "base", "copy", "marker", "dbt", "dbf", "unmark"}) {
+    for (const char* step :
+         {"druart", "base", "copy", "marker", "dbt", "dbf", "protocol", "unmark"}) {
         fresh();
         setUpDeleted();
         auto expected = baseTexts("terv");
-        {
-            Process pr;
-            prepare(pr);
-            struct Killed {};
-            EXPECT_THROW(frame::tind(pr.p,
-                                     [&](std::string_view s) {
-                                         if (s == step) throw Killed{};
-                                     }),
-                         Killed)
-                << step;
-        }
+        tindCutOffAt(step);
         datadir::setMem("udat.mem", "MFOK", Value(false));
         Process next;
         ASSERT_EQ(next.start().end, End::ScriptEmpty) << step;
@@ -289,6 +291,26 @@ std::vector<std::pair<std::string, long>> protocolQuestions() {
     return out;
 }
 
+// A protocol of questions of TERV, one of them deleted (3), one after each deleted record
+// (10, 15), and one of another base.
+void writeProtocol() {
+    Process writer;
+    auto& rt = *writer.rt;
+    dbusearea(rt, false, "tproto.omb");
+    dbzap(rt);
+    for (auto [base, rec] :
+         {std::pair{"TERV", 2}, {"terv", 3}, {"TERV", 10}, {"STROM", 10}, {"TERV", 15}}) {
+        dbappend(rt);
+        fieldput(rt, "LT_DBF", Value(base));
+        fieldput(rt, "LRECNO", Value(double(rec)));
+    }
+}
+
+using Question = std::pair<std::string, long>;
+// The protocol above once TERV lost records 3 and 9.
+const std::vector<Question> kRenumbered{
+    {"TERV", 2}, {"terv", 0}, {"TERV", 8}, {"STROM", 10}, {"TERV", 13}};
+
 // The protocol of the last consultation keeps naming the questions that were asked when the
 // base loses its deleted records, by the rewrite or by the pack that makes room for it: the
 // numbers of the base's questions follow their records (0 for a question deleted), those of
@@ -298,18 +320,7 @@ TEST_F(Tind, TheProtocolFollowsTheQuestionsItNames) {
         SCOPED_TRACE(packedFirst ? "packed first" : "rewritten");
         fresh();
         setUpDeleted();  // TERV loses records 3 and 9
-        {
-            Process writer;
-            auto& rt = *writer.rt;
-            dbusearea(rt, false, "tproto.omb");
-            dbzap(rt);
-            for (auto [base, rec] : {std::pair{"TERV", 2}, {"terv", 3}, {"TERV", 10},
-                                     {"STROM", 10}, {"TERV", 15}}) {
-                dbappend(rt);
-                fieldput(rt, "LT_DBF", Value(base));
-                fieldput(rt, "LRECNO", Value(double(rec)));
-            }
-        }
+        writeProtocol();
         Process pr;
         prepare(pr);
         if (packedFirst)
@@ -317,9 +328,30 @@ TEST_F(Tind, TheProtocolFollowsTheQuestionsItNames) {
                                                    fs::file_size("terv.dbt")) - 1);
         frame::tind(pr.p);
         dbcloseall(*pr.rt);
-        using Q = std::pair<std::string, long>;
-        EXPECT_EQ(protocolQuestions(), (std::vector<Q>{{"TERV", 2}, {"terv", 0}, {"TERV", 8},
-                                                       {"STROM", 10}, {"TERV", 13}}));
+        EXPECT_EQ(protocolQuestions(), kRenumbered);
+    }
+}
+
+// A rewrite cut off at any step: the protocol names the same questions after the next start,
+// with the old numbers when the base kept its old files and with the new ones when the start
+// completed the rewrite.
+TEST_F(Tind, CutOffAtEachStepTheProtocolMatchesTheBase) {
+    for (const char* step : {"copy", "marker", "dbt", "dbf", "protocol", "unmark"}) {
+        fresh();
+        setUpDeleted();
+        writeProtocol();
+        auto before = protocolQuestions();
+        tindCutOffAt(step);
+        Process next;
+        prepare(next);
+        frame::recoverRewrite(next.p);
+        dbusearea(*next.rt, false, "terv");
+        bool swapped = reccount(*next.rt) == 13;
+        dbcloseall(*next.rt);
+        EXPECT_EQ(swapped, std::string_view(step) != "copy" && std::string_view(step) != "marker")
+            << step;
+        EXPECT_EQ(protocolQuestions(), swapped ? kRenumbered : before) << step;
+        EXPECT_FALSE(leftovers()) << step;
     }
 }
 

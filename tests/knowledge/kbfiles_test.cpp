@@ -549,3 +549,66 @@ TEST_F(KbFiles, AFailedAppendLeavesTheBaseWholeAndNoTemporaryFile) {
 }
 
 }  // namespace kbfiles_test
+
+namespace kbfiles_test {
+namespace {
+
+// The error handler's "Abbrechen", which ends the program where it stands.
+struct Aborted {};
+
+// "Neu anlegen" or "Kopieren" to a new name on a disk that fails at its n-th write, for every
+// n in turn, with the alert answered "Abbrechen": the next start leaves the directory with
+// the files it had before, or with the whole new base when it was complete before the alert
+// (never a half-made base or a work file); a failure that raises no alert (the marker's
+// write) leaves the files as they were at once. A kill during a write leaves its
+// temporary file, which the next start removes too.
+TEST_F(KbFiles, WhatAnAbortedOrKilledOperationMadeIsGoneAfterTheNextStart) {
+    for (bool mneu : {true, false}) {
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(std::string(mneu ? "Neu anlegen" : "Kopieren") + " failing at write " +
+                         std::to_string(n));
+            knowledge::switchBase(p, "TERV");
+            auto before = files();
+            rt->err.errorblock([](ErrorInfo&) -> Value { throw Aborted{}; });
+            text("neub");
+            keys({key::Enter});
+            rt->files.failAfter(rt->files.mutations() + n);
+            bool aborted = false;
+            std::string said;
+            try {
+                said = knowledge::dbf_ne(p, mneu);
+            } catch (const Aborted&) {
+                aborted = true;
+            }
+            rt->files.failAfter(-1);
+            if (!aborted && mfdatei() == "NEUB") {  // done
+                EXPECT_TRUE(exists("neub.mem"));
+                for (const char* ext : {".dbf", ".dbt", ".mem"})
+                    datadir::fs::remove(dir_ / (std::string("neub") + ext));
+                break;
+            }
+            if (!aborted) {  // a failure that raised no alert: nothing was made
+                EXPECT_EQ(files(), before) << said;
+                continue;
+            }
+            dbcloseall(*rt);
+            datadir::Process next;
+            next.start();
+            dbcloseall(*next.rt);
+            auto whole = before;  // aborted once the new base was whole: the start completes it
+            whole.insert({"neub.dbf", "neub.dbt", "neub.mem"});
+            EXPECT_TRUE(files() == before || files() == whole);
+            for (const char* ext : {".dbf", ".dbt", ".mem"})
+                datadir::fs::remove(dir_ / (std::string("neub") + ext));
+            dbusearea(*rt, false, "TERV");
+        }
+    }
+    for (const char* left : {"kopie.dbf.tvtmp", "kopie.dbt.tvtmp", "tind.neu.dbf.tvtmp"})
+        std::ofstream(dir_ / left) << "half written";
+    datadir::Process next;
+    next.start();
+    for (const std::string& f : files()) EXPECT_FALSE(f.ends_with(".tvtmp")) << f;
+}
+
+}  // namespace
+}  // namespace kbfiles_test

@@ -252,6 +252,38 @@ TEST(KeyDecode, SequencesAndCharacters) {
     }
 }
 
+// What the vt100 description names F1 to F10: its F5 to F10 are no sequences of the table.
+const platform::FunctionKeys kVt100{U"\x1bOP", U"\x1bOQ", U"\x1bOR", U"\x1bOS", U"\x1bOt",
+                                    U"\x1bOu", U"\x1bOv", U"\x1bOl", U"\x1bOw", U"\x1bOx"};
+
+TEST(KeyDecode, FunctionKeysOfTheTerminalsDescription) {
+    struct Case {
+        const char32_t* in;
+        int key;
+        size_t used;
+    } cases[] = {
+        {U"\x1bOP", key::F1, 3},      {U"\x1bOt", key::F5, 3},     {U"\x1bOu", key::F6, 3},
+        {U"\x1bOv", key::F7, 3},      {U"\x1bOl", key::F8, 3},     {U"\x1bOw", key::F9, 3},
+        {U"\x1bOx", key::F10, 3},     {U"\x1b\x1bOv", key::AltF7, 4},
+        {U"\x1b[18~", key::F7, 5},    {U"\x1bOA", key::Up, 3},     {U"\x1bOy", 0, 3},
+        {U"\x1bOvq", key::F7, 3},     {U"\x1bv", 303 /* Alt+V */, 2},
+    };
+    for (const auto& c : cases) {
+        platform::Decoded d = platform::decodeInput(c.in, false, kVt100);
+        EXPECT_EQ(d.key, c.key) << char(c.in[2]);
+        EXPECT_EQ(d.used, c.used) << char(c.in[2]);
+    }
+    for (const char32_t* in : {U"\x1bOv", U"\x1bOl"})
+        EXPECT_EQ(platform::decodeInput(in, false).key, 0) << "not without the description";
+    EXPECT_EQ(platform::decodeInput(U"\x1bO", true, kVt100).used, 0u) << "waits for more";
+    // A description whose sequence is longer than the table's reading of its start.
+    platform::FunctionKeys longer{};
+    longer[6] = U"\x1b[18~~";
+    EXPECT_EQ(platform::decodeInput(U"\x1b[18~", true, longer).used, 0u);
+    EXPECT_EQ(platform::decodeInput(U"\x1b[18~~", true, longer).key, key::F7);
+    EXPECT_EQ(platform::decodeInput(U"\x1b[18~", false, longer).key, key::F7) << "the table's";
+}
+
 TEST(KeyDecode, UnfinishedSequenceWaitsForMore) {
     for (const char32_t* in : {U"\x1b", U"\x1b[", U"\x1b[18", U"\x1b[1;5", U"\x1bO", U"\x1b\x1b",
                                U"\x1b\x1b[1", U"\x1b[["}) {

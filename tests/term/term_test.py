@@ -2,7 +2,9 @@
 """Drives the terminal probe in tmux at 80 x 25: sends every function, Alt and Ctrl key the
 program uses and checks the key codes the probe reports, checks that the pane shows the
 umlauts, the box lines and the colours of the colour table, and that a terminal made too
-small shows a message and is redrawn when it is large enough again.
+small shows a message and is redrawn when it is large enough again; and that under
+TERM=vt100 the sequences its description names for F1 to F10 (ESC O P ... ESC O x) arrive
+as those keys.
 Exits 77 (skipped) only when tmux is not installed."""
 import os
 import shutil
@@ -34,6 +36,11 @@ COLOURS = ["W+/B,N/W,B", "N/W", "G+/B,N/W,B", "W+/B,,,,W+/B", "N/G,W+/R,,,B+/G",
            "N/N", "W+/N", "N/BG,BG/N,,,N/BG", "GR+/RB,RB/GR+,,,GR+/RB", "N/RB,RB/N,,,N/RB"]
 
 
+# What the vt100 description sends for F1 to F10, and the codes of those keys.
+VT100_KEYS = [("\x1bOP", 28), ("\x1bOQ", -1), ("\x1bOR", -2), ("\x1bOS", -3), ("\x1bOt", -4),
+              ("\x1bOu", -5), ("\x1bOv", -6), ("\x1bOl", -7), ("\x1bOw", -8), ("\x1bOx", -9)]
+
+
 def log_lines(log):
     try:
         with open(log) as f:
@@ -50,6 +57,25 @@ def wait_lines(log, n, timeout=5.0):
             return lines
         time.sleep(0.02)
     return log_lines(log)
+
+
+def vt100_function_keys(probe, tmp, failures):
+    log = os.path.join(tmp, "vt100.log")
+    pane = Pane("%s %s" % (probe, log), tmp, "vt100", term="vt100")
+    try:
+        if wait_lines(log, 1)[:1] != ["ready"]:
+            failures.append("probe did not start under TERM=vt100")
+            return
+        for count, (seq, code) in enumerate(VT100_KEYS, start=2):
+            pane.tmux("send-keys", "-l", seq)
+            got = wait_lines(log, count)[count - 1:count]
+            if got != [str(code)]:
+                failures.append("vt100 %r gave %s, expected %d" % (seq[1:], got, code))
+                return
+        pane.tmux("send-keys", "-l", "~")
+        wait_lines(log, len(VT100_KEYS) + 2)
+    finally:
+        pane.close()
 
 
 def main():
@@ -95,6 +121,7 @@ def main():
             wait_lines(log, count + 1)
         finally:
             pane.close()
+        vt100_function_keys(probe, tmp, failures)
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
