@@ -2,8 +2,6 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
-#include <memory>
-#include <optional>
 
 #include "frame/areas.h"
 #include "frame/basename.h"
@@ -124,17 +122,15 @@ struct Renumbered {
     platform::dbf::Renumbering numbers;
 };
 
-// Renumbering the records of the base moves its questions: every link to a record kept gets
-// the record's new number, and the links to records that are gone are counted.
-platform::Relink relinking(Renumbered& done) {
-    auto links = std::make_shared<std::optional<KbLinks>>();
-    return [links, &done](const std::vector<platform::dbf::Field>& fields, char* record,
-                          const platform::dbf::Renumbering& map) {
-        if (!*links) {
-            links->emplace(fields);
-            done.numbers = map;
-        }
-        done.lost += (*links)->relink(record, [&](uint32_t r) { return map.newNumber(r); });
+// Renumbering the records of the open base moves its questions: every link of a record kept
+// moves by the rule of kblinks, and the links that became 0 are counted. The new numbers are
+// kept for the protocol (the same map comes with every record; it is taken once).
+platform::Relink relinking(Program& p, Renumbered& done) {
+    platform::Relink relink = relinkKept(platform::lastrec(p.rt), done.lost);
+    return [relink, &done](const std::vector<platform::dbf::Field>& fields, char* record,
+                           const platform::dbf::Renumbering& map) {
+        if (done.numbers.dropped() != map.dropped()) done.numbers = map;
+        relink(fields, record, map);
     };
 }
 
@@ -197,7 +193,7 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
     bool replaced = replaceThroughWork(
         p, base,
         [&](const std::string& table, const std::string&) {
-            bool written = platform::dbrewrite(rt, table, relinking(done));
+            bool written = platform::dbrewrite(rt, table, relinking(p, done));
             platform::dbclosearea(rt);
             return written;
         },
@@ -209,7 +205,7 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
 // Packs the open base in place, its links and the protocol renumbered as by the rewrite.
 void packBase(Program& p, const std::string& base, Renumbered& done) {
     long skipped = p.rt.err.skipped();
-    platform::dbpack(p.rt, relinking(done));
+    platform::dbpack(p.rt, relinking(p, done));
     if (p.rt.err.skipped() == skipped) renumberProtocol(p, base, done.numbers);
 }
 
