@@ -2,7 +2,6 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
-
 #include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/druart.h"
