@@ -32,7 +32,6 @@ using fuzz::check;
 using fuzz::liveRows;
 using fuzz::Rows;
 using fuzz::succeeds;
-using fuzz::writeFile;
 
 void readEverything(FileSystem& fs) {
     dbf::Table t(fs, "t.dbf", true);
@@ -99,15 +98,8 @@ void memoAppendRoundTrips(FileSystem& fs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    size_t rest = size - 2;
-    size_t tableLen = rest * data[0] / 256;
-    size_t memoLen = (rest - tableLen) * data[1] / 256;
-    const uint8_t* p = data + 2;
     fuzz::InWorkDir in;
-    writeFile("t.dbf", p, tableLen);
-    writeFile("t.dbt", p + tableLen, memoLen);
-    writeFile("t.idx", p + tableLen + memoLen, rest - tableLen - memoLen);
+    if (!fuzz::writeInput(data, size)) return 0;
     FileSystem fs;
     try {
         readEverything(fs);

@@ -2,8 +2,7 @@
 // knowledge base with the relink that moves its record links.
 // Built with: frame/kblinks.cpp
 //
-// The input is split as fuzz_dbf's (two bytes give the table's and the memo file's share of
-// the rest, in 256ths; the rest is not used). The table is rewritten into a new table and
+// The input is split as fuzz_dbf's (fuzz::writeInput; the index file is not used). The table is rewritten into a new table and
 // memo file, then packed in place, each with the relink of kblinks. Each either is refused
 // (a Fault, or an error through the runtime) or keeps the live records with every field that
 // is no link or branch flag unchanged (memo fields by their texts); every link it moved names
@@ -107,14 +106,8 @@ void packRoundTrips(FileSystem& fs, const std::optional<Rows>& before) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    size_t rest = size - 2;
-    size_t tableLen = rest * data[0] / 256;
-    size_t memoLen = (rest - tableLen) * data[1] / 256;
-    const uint8_t* p = data + 2;
     fuzz::InWorkDir in;
-    fuzz::writeFile("t.dbf", p, tableLen);
-    fuzz::writeFile("t.dbt", p + tableLen, memoLen);
+    if (!fuzz::writeInput(data, size)) return 0;
     FileSystem fs;
     std::optional<Rows> before = fuzz::liveRows(fs, "t.dbf");
     if (!before) return 0;  // a table or text that cannot be read: nothing to compare

@@ -1,5 +1,5 @@
 // fuzz_support — what every libFuzzer target over table files shares: a work directory in
-// memory that is the current one while an input runs, writing an input's part as a file, the
+// memory that is the current one while an input runs, splitting an input into the files, the
 // live records of a table as a rewrite must keep them, running an operation on the table
 // "t.dbf", and stopping on a broken round trip.
 #pragma once
@@ -44,6 +44,21 @@ inline void writeFile(const std::string& path, const uint8_t* data, size_t n) {
     if (!f) return;
     std::fwrite(data, 1, n, f);
     std::fclose(f);
+}
+
+// Splits a target's input into the table "t.dbf", its memo file "t.dbt" and an index file
+// "t.idx": the first two bytes give the table's share and the memo's share of the rest, in
+// 256ths, and the index gets what is left. False (nothing written) for an input too short.
+inline bool writeInput(const uint8_t* data, size_t size) {
+    if (size < 2) return false;
+    size_t rest = size - 2;
+    size_t tableLen = rest * data[0] / 256;
+    size_t memoLen = (rest - tableLen) * data[1] / 256;
+    const uint8_t* p = data + 2;
+    writeFile("t.dbf", p, tableLen);
+    writeFile("t.dbt", p + tableLen, memoLen);
+    writeFile("t.idx", p + tableLen + memoLen, rest - tableLen - memoLen);
+    return true;
 }
 
 using Rows = std::vector<std::vector<std::string>>;
