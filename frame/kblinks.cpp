@@ -154,7 +154,8 @@ class RecordBytes {
     int traces_ = -1;
 };
 
-std::optional<dbf::Field> named(const std::vector<dbf::Field>& fields, std::string_view name, char type) {
+std::optional<dbf::Field> named(const std::vector<dbf::Field>& fields, std::string_view name,
+                                char type) {
     for (const auto& f : fields) {
         if (f.name == name) return f.type == type ? std::optional<dbf::Field>(f) : std::nullopt;
     }

@@ -15,8 +15,9 @@
 // Does not own: the table's field list (knowledge/kbtable), when records move (the copy and
 // append of knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because
 // the reorganisation, which packs the base, is here.
-// Calls below: platform workarea (select, dbselectarea, fieldpos, fieldget, fieldput; the Relink of dbpack,
-// dbrewrite, dbcopylive), dbf (the field codec), digits (a blank field read a word at a time).
+// Calls below: platform workarea (select, dbselectarea, fieldpos, fieldget, fieldput; the
+// Relink of dbpack, dbrewrite, dbcopylive), dbf (the field codec), digits (a blank field read
+// a word at a time).
 #pragma once
 
 #include <cstdint>

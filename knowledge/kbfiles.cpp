@@ -136,9 +136,9 @@ class MadeFiles {
 
 // Writes a base to the table `table` (its memo file beside it) and the memory file `memory`:
 // the records of the open base not marked deleted, numbered anew with their links moved, with
-// the current head (`records`), or its structure only
-// (a knowledge base's when none is open: no usable base was named at start) with the head of
-// a new base. False when a step failed and the user skipped it.
+// the current head (`records`), or its structure only (a knowledge base's when none is open:
+// no usable base was named at start) with the head of a new base. False when a step failed
+// and the user skipped it.
 bool writeBase(Program& p, const std::string& table, const std::string& memory, bool records) {
     Runtime& rt = p.rt;
     long skipped = rt.err.skipped();

@@ -4,7 +4,7 @@
 // (EOF, BOF, FOUND), filter, and the list of set indexes; navigation that hides deleted records
 // (setting `deletedHidden`) and filtered ones; reading and writing fields (also for expressions,
 // through FieldAccess); keeping every index of a table current; pack, zap, copy (with a new memo
-// file), copy structure, create (structure-extended), append from, sort, locate, eval, seek,
+// file; of the live records with a relink), copy structure, create (structure-extended), append from, sort, locate, eval, seek,
 // commit. Every operation the program calls is a free function below, named after the
 // platform operation.
 // Does not own: bytes on disk (dbf), index files (index), file names (filename), evaluating

@@ -115,8 +115,8 @@ TEST(KbLinksOnBytes, LinksGetTheirNewNumbersWhateverTheirForm) {
 // record and on a record's bytes.
 struct BranchCase {
     const char* name;
-    double nvja, nvnein;              // before; record 2 of 3 is dropped
-    bool verzja, verznein, ok;        // afterwards; ok: JAOK and NEINOK
+    double nvja, nvnein;        // before; record 2 of 3 is dropped
+    bool verzja, verznein, ok;  // afterwards; ok: JAOK and NEINOK
 };
 
 const BranchCase kBranches[] = {
@@ -147,7 +147,8 @@ TEST_F(KbLinks, ABranchWhoseLinkBecomesZeroIsSwitchedOff) {
                 t.readRecord(1, record.data());
                 frame::KbLinks(t.fields()).relink(record.data(), to);
                 flag = [&](const char* f) {
-                    return dbf::logicalTrue(record[size_t(t.fields()[size_t(t.fieldIndex(f))].offset)]);
+                    return dbf::logicalTrue(
+                        record[size_t(t.fields()[size_t(t.fieldIndex(f))].offset)]);
                 };
             } else {
                 frame::mapRecordLinks(rt, to);

@@ -2,13 +2,13 @@
 // knowledge base with the relink that moves its record links.
 // Built with: frame/kblinks.cpp
 //
-// The input is split as fuzz_dbf's (fuzz::writeInput; the index file is not used). The table is rewritten into a new table and
-// memo file, then packed in place, each with the relink of kblinks. Each either is refused
-// (a Fault, or an error through the runtime) or keeps the live records with every field that
-// is no link or branch flag unchanged (memo fields by their texts); every link it moved names
-// a record of the new table or is 0, a trace of a jump from another base is untouched, and a
-// branch flag only switches a branch off or marks it settled. A crash, hang, sanitizer
-// report or a broken round trip is a bug.
+// The input is split as fuzz_dbf's (fuzz::writeInput; the index file is not used). The
+// table is rewritten into a new table and memo file, then packed in place, each with the
+// relink of kblinks. Each either is refused (a Fault, or an error through the runtime) or
+// keeps the live records with every field that is no link or branch flag unchanged (memo
+// fields by their texts); every link it moved names a record of the new table or is 0, a
+// trace of a jump from another base is untouched, and a branch flag only switches a branch
+// off or marks it settled. A crash, hang, sanitizer report or a broken round trip is a bug.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -72,9 +72,9 @@ void relinkedRoundTrips(FileSystem& fs, const std::optional<Rows>& before,
     int otherBase = t.fieldIndex("AUSSKB");
     for (size_t r = 0; r < after->size(); ++r) {
         const auto &was = (*before)[r], &now = (*after)[r];
-        bool elsewhere = otherBase >= 0 && t.fields()[size_t(otherBase)].type == 'C' &&
-                         !dbf::spacesOnly(now[size_t(otherBase)].data(),
-                                          int(now[size_t(otherBase)].size()));
+        bool elsewhere =
+            otherBase >= 0 && t.fields()[size_t(otherBase)].type == 'C' &&
+            !dbf::spacesOnly(now[size_t(otherBase)].data(), int(now[size_t(otherBase)].size()));
         for (size_t f = 0; f < t.fields().size(); ++f)
             checkField(t.fields()[f], was[f], now[f], elsewhere, after->size());
     }
@@ -95,8 +95,7 @@ void rewriteRoundTrips(FileSystem& fs, const std::optional<Rows>& before) {
 void packRoundTrips(FileSystem& fs, const std::optional<Rows>& before) {
     std::string d = support::slurp("t.dbf"), m = support::slurp("t.dbt");
     int lost = 0;
-    if (!fuzz::succeeds(
-            [&](Runtime& rt) { dbpack(rt, frame::relinkKept(lastrec(rt), lost)); })) {
+    if (!fuzz::succeeds([&](Runtime& rt) { dbpack(rt, frame::relinkKept(lastrec(rt), lost)); })) {
         check(support::slurp("t.dbf") == d && support::slurp("t.dbt") == m, "refused pack wrote");
         return;
     }

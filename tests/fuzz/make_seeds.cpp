@@ -116,10 +116,17 @@ std::string baseSeed(const std::vector<Question>& questions) {
     support::QuietRuntime rt;
     for (const char* f : {"s.dbf", "s.dbt"}) fs::remove(f);
     dbcreate(rt, "s.dbf",
-             {{"VERZJA", 'L', 1, 0}, {"VERZNEIN", 'L', 1, 0}, {"AUSVJA", 'N', 12, 0},
-              {"NVJA", 'N', 12, 0}, {"NVNEIN", 'N', 12, 0}, {"JAOK", 'L', 1, 0},
-              {"NEINOK", 'L', 1, 0}, {"FRAGE", 'M', 10, 0}, {"NSJA", 'N', 12, 0},
-              {"AUSSKB", 'C', 100, 0}, {"AUSSJA", 'N', 12, 0}});
+             {{"VERZJA", 'L', 1, 0},
+              {"VERZNEIN", 'L', 1, 0},
+              {"AUSVJA", 'N', 12, 0},
+              {"NVJA", 'N', 12, 0},
+              {"NVNEIN", 'N', 12, 0},
+              {"JAOK", 'L', 1, 0},
+              {"NEINOK", 'L', 1, 0},
+              {"FRAGE", 'M', 10, 0},
+              {"NSJA", 'N', 12, 0},
+              {"AUSSKB", 'C', 100, 0},
+              {"AUSSJA", 'N', 12, 0}});
     dbusearea(rt, false, "s.dbf");
     int n = 0;
     for (const Question& q : questions) {
@@ -143,8 +150,8 @@ std::string baseSeed(const std::vector<Question>& questions) {
 void relinkSeeds(const fs::path& dir) {
     // A tree 1 -> 2 (yes), 1 -> 3 (no), 3 -> 4, 3 -> 5 with record 3, in its middle, deleted.
     const std::vector<Question> tree = {
-        {true, true, 2, 3, 0, 0, 0, "", false},  {false, false, 0, 0, 1, 5, 0, "", false},
-        {true, true, 4, 5, 0, 0, 0, "", true},   {false, false, 0, 0, 3, 0, 2, "", false},
+        {true, true, 2, 3, 0, 0, 0, "", false},        {false, false, 0, 0, 1, 5, 0, "", false},
+        {true, true, 4, 5, 0, 0, 0, "", true},         {false, false, 0, 0, 3, 0, 2, "", false},
         {false, false, 0, 0, 3, 0, 4, "STROM", false},
     };
     std::vector<Question> damaged = tree;

@@ -131,7 +131,8 @@ TEST_P(LinksMoved, FollowOneRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinksMoved,
-                         ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::ValuesIn(kCases)),
+                         ::testing::Combine(::testing::ValuesIn(kPaths),
+                                            ::testing::ValuesIn(kCases)),
                          [](const auto& info) {
                              std::string n = std::string(std::get<0>(info.param).name) + "_" +
                                              std::get<1>(info.param).name;
