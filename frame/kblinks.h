@@ -1,65 +1,75 @@
-// kblinks — the record links of a knowledge base and their mapping when records move.
+// kblinks — the record links of a knowledge base and the one rule by which they move with
+// their records.
 //
 // Owns: which fields of a knowledge base hold the number of another record of the same base
 // (the branches NVJA, NVNEIN, the back links AUSVJA, AUSVNEIN, the record jumps NSJA, NSNEIN,
 // and the consultation's jump traces AUSSJA, AUSSNEIN while AUSSKB names no other base), and
-// rewriting them through a renumbering (platform dbf's, of a rewrite that leaves records
-// out): an append behind the records a base held before (through a work area,
-// `appendedBehind` and `mapRecordLinks`), a pack that drops the records marked deleted (on
-// the record's bytes while the reorganisation writes them, `KbLinks`). A link to a record
-// that is gone becomes 0. Marks (MARK, MA_JA, MA_NEIN) and jumps into other bases (KB_JA,
+// the rule that rewrites them when records move: a link that names a live record gets that
+// record's new number, every other non-zero value (a record left out, a number past the last
+// record, below 1 or not whole) becomes 0, and a branch whose link became 0 is switched off
+// as the editor switches it off. The rule runs on an append behind the records a base held
+// before (through a work area, `renumbered` and `mapRecordLinks`) and on the pack, rewrite
+// and copy that leave the deleted records out (on the record's bytes as they are written,
+// `KbLinks`, `relinkKept`). Marks (MARK, MA_JA, MA_NEIN) and jumps into other bases (KB_JA,
 // KB_NEIN) name no record number and are never touched.
-// Does not own: the table's field list (knowledge/kbtable), when records move (the append of
-// knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because the
-// reorganisation, which packs the base, is here.
-// Calls below: platform workarea (fieldpos, fieldget, fieldput), dbf (the field codec),
-// digits (a blank field read a word at a time).
+// Does not own: the table's field list (knowledge/kbtable), when records move (the copy and
+// append of knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because
+// the reorganisation, which packs the base, is here.
+// Calls below: platform workarea (select, dbselectarea, fieldpos, fieldget, fieldput; the
+// Relink of dbpack, dbrewrite, dbcopylive), dbf (the field codec), digits (a blank field read
+// a word at a time).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/dbf.h"
 #include "platform/runtime.h"
+#include "platform/workarea.h"
 
 namespace frame {
 
 // The numeric fields that hold a record number of the same base, in the table's order.
-// AUSSJA and AUSSNEIN count only while AUSSKB of the record is blank (see mapRecordLinks).
+// AUSSJA and AUSSNEIN count only while AUSSKB of the record is blank (or the table has none).
 const std::vector<const char*>& recordLinkFields();
 
 // The new number of an old record number; 0 when that record is gone.
 using NewNumber = std::function<uint32_t(uint32_t)>;
 
-// Where the records of a table of `records` records go when appended behind `held` others,
-// without those that `left` leaves out: old record n gets held + its number among the kept
-// ones; 0 for a record left out, for 0 and for a number beyond the table.
-NewNumber appendedBehind(long held, long records, platform::dbf::Renumbering left);
+// Where the records of a table of `records` records go when those `left` names are left out
+// and the others follow `held` records (0 for a pack or a copy): old record n gets held + its
+// number among the kept ones; 0 for a record left out, for 0 and for a number past the table.
+NewNumber renumbered(long held, long records, platform::dbf::Renumbering left);
 
-// Rewrites the links of the current record of the current area: each non-zero link becomes
-// the new number of the record it named, and 0 when it names no record (below 1, not whole).
-// Fields the table lacks are skipped. Returns how many non-zero links became 0 (they named
-// a dropped record, or no record).
-int mapRecordLinks(platform::Runtime& rt, const NewNumber& newNumber);
+// Moves the links of the current record of the current area by the rule (see above), the new
+// numbers from `newNumber`. With `from` (a work area) the old links are read from the record
+// that area stands on: the record this one was copied from, whose values the copy may have
+// rounded to the field. Fields the table lacks are skipped. Returns how many non-zero links
+// became 0.
+int mapRecordLinks(platform::Runtime& rt, const NewNumber& newNumber, int from = 0);
 
-// The link fields of one table layout, found once, for many records of it.
+// The link and branch fields of one table layout, found once, for many records of it.
 class KbLinks {
   public:
     explicit KbLinks(const std::vector<platform::dbf::Field>& fields);
 
-    // Gives every non-zero link of the record (its bytes in this layout) the number
-    // `newNumber` returns for it; 0 from `newNumber` means the record is gone, and the link
-    // becomes 0. Bytes that hold no whole record number are left as they are (reading the
+    // Moves the links of the record (its bytes in this layout) by the rule, the new numbers
+    // from `newNumber`. Bytes that hold no number at all are left as they are (reading the
     // question reports them). Returns how many links became 0.
     int relink(char* record, const NewNumber& newNumber) const;
 
   private:
-    struct Link {
-        platform::dbf::Field field;
-        int baseOffset = -1, baseLen = 0;  // AUSSKB for AUSSJA/AUSSNEIN: a link only when blank
-    };
-    std::vector<Link> links_;
+    using Slot = std::optional<platform::dbf::Field>;  // empty: the layout has no such field
+    std::vector<Slot> links_;                          // in the order of recordLinkFields
+    std::vector<Slot> flags_;                          // VERZJA, VERZNEIN, JAOK, NEINOK
+    Slot otherBase_;                                   // AUSSKB
 };
+
+// The relink of a pack, rewrite or copy of a base of `records` records that leaves the
+// records marked deleted out: each record kept gets its links moved by the rule; `lost`
+// (which must outlive the copy) counts the links that became 0.
+platform::Relink relinkKept(long records, int& lost);
 
 }  // namespace frame

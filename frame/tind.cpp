@@ -2,9 +2,6 @@
 // See tind.h for what this unit owns and for the states of the rewrite.
 #include "frame/tind.h"
 
-#include <memory>
-#include <optional>
-
 #include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/druart.h"
@@ -129,32 +126,34 @@ void reorganisePrinterSetup(Program& p) {
 // questions that became 0, and the new numbers (empty when no record was left out).
 struct Renumbered {
     int lost = 0;
+    long records = 0;  // the base's records before the rewrite
     platform::dbf::Renumbering numbers;
 };
 
-// Renumbering the records of the base moves its questions: every link to a record kept gets
-// the record's new number, and the links to records that are gone are counted.
-platform::Relink relinking(Renumbered& done) {
-    auto links = std::make_shared<std::optional<KbLinks>>();
-    return [links, &done](const std::vector<platform::dbf::Field>& fields, char* record,
-                          const platform::dbf::Renumbering& map) {
-        if (!*links) {
-            links->emplace(fields);
-            done.numbers = map;
-        }
-        done.lost += (*links)->relink(record, [&](uint32_t r) { return map.newNumber(r); });
+// Renumbering the records of the open base moves its questions: every link of a record kept
+// moves by the rule of kblinks, and the links that became 0 are counted. The new numbers are
+// kept for the protocol (the same map comes with every record; it is taken once).
+platform::Relink relinking(Program& p, Renumbered& done) {
+    done.records = platform::lastrec(p.rt);
+    platform::Relink relink = relinkKept(done.records, done.lost);
+    return [relink, &done](const std::vector<platform::dbf::Field>& fields, char* record,
+                           const platform::dbf::Renumbering& map) {
+        if (done.numbers.dropped() != map.dropped()) done.numbers = map;
+        relink(fields, record, map);
     };
 }
 
 // The protocol names the questions of the last consultation by their record numbers; those
 // shown from the base that lost records get the numbers it gave the records kept (0 for a
 // question left out), so the report and the look-back still find the questions that were
-// asked. Renumbers the protocol table `file` in place (one that cannot be opened stays as it
+// asked. A number that names no record of the base becomes 0 too, by the same rule as the
+// links. Renumbers the protocol table `file` in place (one that cannot be opened stays as it
 // is); false when an error on the way was skipped. The protocol itself is closed while the
 // reorganisation runs (the consultation closes it when it ends).
 bool renumberProtocol(Program& p, const std::string& file, const std::string& base,
-                      const platform::dbf::Renumbering& numbers) {
+                      const Renumbered& done) {
     auto& rt = p.rt;
+    NewNumber newNumber = renumbered(0, done.records, done.numbers);
     long skipped = rt.err.skipped();
     int keep = platform::select(rt);
     platform::dbselectarea(rt, area::Protocol);
@@ -165,7 +164,7 @@ bool renumberProtocol(Program& p, const std::string& file, const std::string& ba
         if (platform::upper(platform::alltrim(platform::fieldget(rt, "LT_DBF").strOr())) != name)
             continue;
         auto old = uint32_t(platform::fieldget(rt, "LRECNO").numberOr());
-        platform::fieldput(rt, "LRECNO", Value(double(numbers.newNumber(old))));
+        platform::fieldput(rt, "LRECNO", Value(double(newNumber(old))));
     }
     if (platform::used(rt)) platform::dbcommit(rt);
     platform::dbclosearea(rt);
@@ -182,12 +181,11 @@ bool protocolToRenumber(Program& p, const platform::dbf::Renumbering& numbers) {
 // the rewrite: a kill after the base's files changed places leaves the protocol for the next
 // start to put in place with them, never naming the old numbers. False when it could not be
 // written completely.
-bool writeProtocolCopy(Program& p, const std::string& base,
-                       const platform::dbf::Renumbering& numbers) {
-    if (!protocolToRenumber(p, numbers)) return true;
+bool writeProtocolCopy(Program& p, const std::string& base, const Renumbered& done) {
+    if (!protocolToRenumber(p, done.numbers)) return true;
     long skipped = p.rt.err.skipped();
     platform::copyfile(p.rt, kProtocol, kWork.protocol);
-    return p.rt.err.skipped() == skipped && renumberProtocol(p, kWork.protocol, base, numbers);
+    return p.rt.err.skipped() == skipped && renumberProtocol(p, kWork.protocol, base, done);
 }
 
 // Row 23 names the base whose links to deleted questions became 0; the message stays until
@@ -226,9 +224,9 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
     replaceThroughWork(
         p, base,
         [&](const std::string& table, const std::string&) {
-            bool written = platform::dbrewrite(rt, table, relinking(done));
+            bool written = platform::dbrewrite(rt, table, relinking(p, done));
             platform::dbclosearea(rt);
-            return written && writeProtocolCopy(p, base, done.numbers);
+            return written && writeProtocolCopy(p, base, done);
         },
         step);
     platform::dbusearea(rt, false, base);
@@ -237,9 +235,9 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
 // Packs the open base in place, its links and the protocol renumbered as by the rewrite.
 void packBase(Program& p, const std::string& base, Renumbered& done) {
     long skipped = p.rt.err.skipped();
-    platform::dbpack(p.rt, relinking(done));
+    platform::dbpack(p.rt, relinking(p, done));
     if (p.rt.err.skipped() == skipped && protocolToRenumber(p, done.numbers))
-        renumberProtocol(p, kProtocol, base, done.numbers);
+        renumberProtocol(p, kProtocol, base, done);
 }
 
 }  // namespace

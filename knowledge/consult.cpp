@@ -227,7 +227,8 @@ Next jump(Program& p, const Side& s) {
 }
 
 // Moves on after an answer: a jump, the branch, or the end of the tree. A damaged link is
-// reported and the same question is asked again.
+// reported and the same question is asked again. A branch switched on whose link is 0 leads
+// to no question: the tree ends there as at a branch switched off.
 Next moveOn(Program& p, const Side& s) {
     Runtime& rt = p.rt;
     std::optional<long> ns = link(p, s.ns);
@@ -236,9 +237,11 @@ Next moveOn(Program& p, const Side& s) {
     if (flag(p, s.verz)) {
         std::optional<long> nv = link(p, s.nv);
         if (!nv) return Next::Loop;
-        p.v.mverzja.set(Value(s.yes));
-        dbgoto(rt, *nv);
-        return Next::Loop;
+        if (*nv > 0) {
+            p.v.mverzja.set(Value(s.yes));
+            dbgoto(rt, *nv);
+            return Next::Loop;
+        }
     }
     failure(p, u8"Das Ende des Kontextbaumes ist erreicht worden.");
     dbf_we2(p);

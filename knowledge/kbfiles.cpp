@@ -115,15 +115,17 @@ std::string failedText(const std::string& name) {
 // --- making a base ---------------------------------------------------------------------
 
 // Writes a base to the table `table` (its memo file beside it) and the memory file `memory`:
-// all records of the open base with the current head (`records`), or its structure only
-// (a knowledge base's when none is open: no usable base was named at start) with the head of
-// a new base. False when a step failed and the user skipped it.
+// the records of the open base not marked deleted, numbered anew with their links moved, with
+// the current head (`records`), or its structure only (a knowledge base's when none is open:
+// no usable base was named at start) with the head of a new base. False when a step failed
+// and the user skipped it.
 bool writeBase(Program& p, const std::string& table, const std::string& memory, bool records) {
     Runtime& rt = p.rt;
     long skipped = rt.err.skipped();
     auto fine = [&rt, skipped] { return rt.err.skipped() == skipped; };
     if (records) {
-        dbcopy(rt, table);
+        int lost = 0;  // the copy's links moved by the rule, as a reorganisation moves them
+        dbcopylive(rt, table, frame::relinkKept(lastrec(rt), lost));
         if (fine()) msave(rt, memory, "d1*");
     } else {
         if (used(rt))
@@ -242,18 +244,33 @@ frame::NewNumber appendedNumbers(Program& p, const std::string& name, long held)
     long records = lastrec(rt);
     dbclosearea(rt);
     dbselectarea(rt, current);
-    return frame::appendedBehind(held, records, std::move(left));
+    return frame::renumbered(held, records, std::move(left));
 }
 
-// Maps the links of the records behind the first `held` through `newNumber`; returns how
-// many links named a record that was not carried over (they are 0 now).
-int mapAppendedLinks(Program& p, long held, const frame::NewNumber& newNumber) {
+// Maps the links of the records behind the first `held`, appended from base N, through
+// `newNumber`; each record's old links are read from the record of N it came from (N is read
+// in a work area of its own, its records in the order the append took them). Returns how many
+// links named no record that was carried over (they are 0 now).
+int mapAppendedLinks(Program& p, const std::string& name, long held,
+                     const frame::NewNumber& newNumber) {
+    Runtime& rt = p.rt;
+    int current = select(rt);
+    dbselectarea(rt, frame::area::OtherBase);
+    dbusearea(rt, false, name);
+    dbgotop(rt);
+    dbselectarea(rt, current);
     int lost = 0;
-    for (long r = held + 1; r <= lastrec(p.rt); ++r) {
-        dbgoto(p.rt, r);
-        lost += frame::mapRecordLinks(p.rt, newNumber);
+    for (long r = held + 1; r <= lastrec(rt); ++r) {
+        dbgoto(rt, r);
+        lost += frame::mapRecordLinks(rt, newNumber, frame::area::OtherBase);
+        dbselectarea(rt, frame::area::OtherBase);
+        dbskip(rt, 1);
+        dbselectarea(rt, current);
     }
-    dbcommit(p.rt);
+    dbcommit(rt);
+    dbselectarea(rt, frame::area::OtherBase);
+    dbclosearea(rt);
+    dbselectarea(rt, current);
     return lost;
 }
 
@@ -293,7 +310,7 @@ Next appendBase(Program& p, const std::string& name, std::string& done) {
     frame::NewNumber to = appendedNumbers(p, name, held);
     dbgobottom(rt);
     dbapp(rt, name);
-    int lost = mapAppendedLinks(p, held, to);
+    int lost = mapAppendedLinks(p, name, held, to);
     long count = lastrec(rt) - held;
     bool ok = rt.err.skipped() == skipped;
     if (!ok) dropAppended(p, held);

@@ -4,7 +4,7 @@
 // (EOF, BOF, FOUND), filter, and the list of set indexes; navigation that hides deleted records
 // (setting `deletedHidden`) and filtered ones; reading and writing fields (also for expressions,
 // through FieldAccess); keeping every index of a table current; pack, zap, copy (with a new memo
-// file), copy structure, create (structure-extended), append from, sort, locate, eval, seek,
+// file; of the live records with a relink), copy structure, create (structure-extended), append from, sort, locate, eval, seek,
 // commit. Every operation the program calls is a free function below, named after the
 // platform operation.
 // Does not own: bytes on disk (dbf), index files (index), file names (filename), evaluating
@@ -203,8 +203,9 @@ void dbwalk(Runtime& rt, const std::function<void(const dbf::RecordView&)>& fn);
 using Relink = std::function<void(const std::vector<dbf::Field>& fields, char* record,
                                   const dbf::Renumbering& map)>;
 
-// __dbpack: removes the records marked deleted; memo texts stay in the memo file. When records
-// were removed, `relink` is called on every record kept before the new file is synced.
+// __dbpack: removes the records marked deleted; memo texts stay in the memo file. `relink`,
+// when given, is called on every record kept (with the numbers they get) before the new file
+// is synced.
 void dbpack(Runtime& rt, const Relink& relink = {});
 // dbrewrite: the records of the current table not marked deleted, every field, with their
 // texts in a new memo file, into a new table `target` and its memo file, written under
@@ -217,6 +218,10 @@ void dbzap(Runtime& rt);
 // __dbcopy: the visible records, with the fields named (all when empty), into a new table
 // `target` with a new memo file holding only the texts these records use. Replaces the target.
 void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::string>& fields = {});
+// dbcopylive: the records of the current table not marked deleted, every field, in their
+// order, into a new table `target` with a new memo file holding only their texts; `relink` as
+// for dbpack. Replaces the target.
+void dbcopylive(Runtime& rt, const std::string& target, const Relink& relink);
 // __dbcopyst: an empty table `target` with the structure of the current table (the fields
 // named, or all), with an empty memo file when memo fields are among them.
 void dbcopyst(Runtime& rt, const std::string& target, const std::vector<std::string>& fields = {});

@@ -1,5 +1,6 @@
-// workarea_maint — operations that write whole tables: pack, zap, copy, copy structure,
-// create, append from, sort, and the rewrite of a table into work files.
+// workarea_maint — operations that write whole tables: pack, zap, copy, the copy of the live
+// records with their links moved, copy structure, create, append from, sort, and the rewrite
+// of a table into work files.
 //
 // Every new table is written by dbf::Writer under a temporary name, synced, and renamed over
 // its target, so the target (and for pack and zap the table itself) is either the old file or
@@ -134,12 +135,12 @@ dbf::Renumbering deletedRecords(const dbf::Table& t) {
     return map;
 }
 
-// Copies the live records in one pass; when some are left out, `relink` gives every record
-// kept the new numbers of the records it names as it is copied.
+// Copies the live records in one pass; `relink` gives every record kept the new numbers of
+// the records it names as it is copied (the same numbers when none is left out).
 void copyLive(const dbf::Table& t, Memo memo, dbf::Writer& w, const Relink& relink) {
     dbf::Renumbering map = relink ? deletedRecords(t) : dbf::Renumbering();
     Fix fix;
-    if (!map.empty()) fix = [&](char* record) { relink(w.fields(), record, map); };
+    if (relink) fix = [&](char* record) { relink(w.fields(), record, map); };
     copyAll(t, columns(t, {}), memo, w, true, fix);
 }
 
@@ -240,6 +241,17 @@ void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::strin
             if (!plain) return copyRecords(a.table(), cols, recs, Memo::New, w);
             copyAll(a.table(), cols, Memo::New, w, rt.set.deletedHidden);
         });
+    });
+}
+
+// dbcopylive
+void dbcopylive(Runtime& rt, const std::string& target, const Relink& relink) {
+    detail::onOpenArea(rt, [&](Area& a) {
+        dbf::Table& t = a.table();
+        std::string path = targetOf(rt, a, target);
+        t.flush();
+        writeNew(rt, path, t.structure(), Memo::New, false,
+                 [&](dbf::Writer& w) { copyLive(t, Memo::New, w, relink); });
     });
 }
 

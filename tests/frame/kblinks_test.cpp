@@ -16,10 +16,10 @@ using namespace platform;
 frame::NewNumber threeBehindTen() {
     dbf::Renumbering left;
     left.drop(2);
-    return frame::appendedBehind(10, 3, left);
+    return frame::renumbered(10, 3, left);
 }
 
-TEST(AppendedBehind, NewNumbersOfOldRecords) {
+TEST(Renumbered, NewNumbersOfOldRecords) {
     frame::NewNumber to = threeBehindTen();
     struct Case {
         uint32_t old, now;
@@ -46,7 +46,7 @@ class KbLinks : public support::InWorkDir {
 TEST_F(KbLinks, MapsEveryLinkOfTheCurrentRecord) {
     dbf::Renumbering left;  // 4 records behind 4, the second one left out
     left.drop(2);
-    frame::NewNumber to = frame::appendedBehind(4, 4, left);
+    frame::NewNumber to = frame::renumbered(4, 4, left);
     struct Case {
         const char* ausskb;
         double aussja;  // AUSSJA afterwards
@@ -84,8 +84,9 @@ TEST_F(KbLinks, LinksThatNameNoRecordBecomeZero) {
 }
 
 // The reorganisation relinks a record on its bytes: a link written as plain digits or in any
-// other form a number field can hold gets its new number; bytes that hold no record number
-// (blank, 0, negative, not whole, no number) are left as they are.
+// other form a number field can hold gets its new number; a number that names no record
+// (negative, not whole, past the end) becomes 0 as in every other move; blank, 0 and bytes
+// that hold no number at all are left as they are.
 TEST(KbLinksOnBytes, LinksGetTheirNewNumbersWhateverTheirForm) {
     platform::dbf::Field nvja;
     static_cast<platform::dbf::FieldDef&>(nvja) = {"NVJA", 'N', 7, 0};
@@ -99,13 +100,64 @@ TEST(KbLinksOnBytes, LinksGetTheirNewNumbersWhateverTheirForm) {
         int lost;
     } cases[] = {{"     12", "   1012", 0}, {"0000012", "   1012", 0}, {"   12  ", "   1012", 0},
                  {"      7", "      0", 1}, {"      0", "      0", 0}, {"       ", "       ", 0},
-                 {"    -12", "    -12", 0}, {"   1.50", "   1.50", 0}, {"    1x2", "    1x2", 0},
+                 {"    -12", "      0", 1}, {"   1.50", "      0", 1}, {"    1x2", "    1x2", 0},
                  {"9999999", "      0", 1}};
     for (const Case& c : cases) {
         std::string record = std::string(" ") + c.before;
         int lost = links.relink(record.data(), newNumber);
         EXPECT_EQ(record.substr(1), c.after) << c.before;
         EXPECT_EQ(lost, c.lost) << c.before;
+    }
+}
+
+// A branch whose link becomes 0 is switched off as the editor does it: its VERZJA or
+// VERZNEIN false, and with both branches off JAOK and NEINOK true. The same on a work area's
+// record and on a record's bytes.
+struct BranchCase {
+    const char* name;
+    double nvja, nvnein;        // before; record 2 of 3 is dropped
+    bool verzja, verznein, ok;  // afterwards; ok: JAOK and NEINOK
+};
+
+const BranchCase kBranches[] = {
+    {"yes link lost", 2, 3, false, true, false},
+    {"no link lost", 3, 2, true, false, false},
+    {"both lost", 2, 9, false, false, true},
+    {"none lost", 1, 3, true, true, false},
+};
+
+TEST_F(KbLinks, ABranchWhoseLinkBecomesZeroIsSwitchedOff) {
+    dbf::Renumbering left;
+    left.drop(2);
+    frame::NewNumber to = frame::renumbered(0, 3, left);
+    for (bool onBytes : {false, true}) {
+        for (const BranchCase& c : kBranches) {
+            SCOPED_TRACE(std::string(c.name) + (onBytes ? " on bytes" : " in the area"));
+            for (const char* f : {"VERZJA", "VERZNEIN"}) fieldput(rt, f, Value(true));
+            for (const char* f : {"JAOK", "NEINOK"}) fieldput(rt, f, Value(false));
+            fieldput(rt, "NVJA", Value(c.nvja));
+            fieldput(rt, "NVNEIN", Value(c.nvnein));
+            std::function<bool(const char*)> flag = [&](const char* f) {
+                return fieldget(rt, f).logical();
+            };
+            dbcommit(rt);
+            dbf::Table t(rt.files, "kb.dbf", true);
+            std::vector<char> record(t.recordLength());
+            if (onBytes) {
+                t.readRecord(1, record.data());
+                frame::KbLinks(t.fields()).relink(record.data(), to);
+                flag = [&](const char* f) {
+                    return dbf::logicalTrue(
+                        record[size_t(t.fields()[size_t(t.fieldIndex(f))].offset)]);
+                };
+            } else {
+                frame::mapRecordLinks(rt, to);
+            }
+            EXPECT_EQ(flag("VERZJA"), c.verzja);
+            EXPECT_EQ(flag("VERZNEIN"), c.verznein);
+            EXPECT_EQ(flag("JAOK"), c.ok);
+            EXPECT_EQ(flag("NEINOK"), c.ok);
+        }
     }
 }
 

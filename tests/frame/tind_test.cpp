@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "frame/kblinks.h"
 #include "frame/state.h"
 #include "platform/files.h"
 #include "platform/funcs.h"
@@ -118,7 +119,8 @@ TEST_F(Tind, FreeSpaceDecidesTheRewrite) {
         {
             Process packer;
             dbusearea(*packer.rt, false, "terv");
-            dbpack(*packer.rt);
+            int lost = 0;  // the links move with the records, so the rewrite finds none to set 0
+            dbpack(*packer.rt, frame::relinkKept(lastrec(*packer.rt), lost));
         }
         auto twice = 2.0 * double(fs::file_size("terv.dbf") + fs::file_size("terv.dbt"));
         auto memoBefore = fs::file_size("terv.dbt");

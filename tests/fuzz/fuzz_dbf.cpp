@@ -9,11 +9,7 @@
 // table held: the copy and the pack hold exactly the live records with their texts, and the
 // new text reads back. A refused write leaves both files as they were. Any Fault is a clean
 // result; a crash, hang, sanitizer report or a round trip that loses bytes is a bug.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +19,7 @@
 #include "platform/dbf.h"
 #include "platform/index.h"
 #include "platform/workarea.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/files.h"
 #include "tests/support/quiet_runtime.h"
 
@@ -31,36 +28,10 @@ using support::slurp;
 
 namespace {
 
-// In memory where the machine has it: the rewrites sync their files.
-const std::string& workDir() {
-    static const std::string dir = [] {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string tmpl = base + "/fuzz-dbf-XXXXXX";
-        return std::string(mkdtemp(tmpl.data()));
-    }();
-    return dir;
-}
-
-// The work directory is the current one while an input runs (the runtime names files
-// relative to it); libFuzzer's own paths are relative to the directory it started in.
-struct InWorkDir {
-    std::filesystem::path old = std::filesystem::current_path();
-    InWorkDir() { std::filesystem::current_path(workDir()); }
-    ~InWorkDir() { std::filesystem::current_path(old); }
-};
-
-void writeFile(const std::string& path, const uint8_t* data, size_t n) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(data, 1, n, f);
-    std::fclose(f);
-}
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "round trip broken: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
+using fuzz::liveRows;
+using fuzz::Rows;
+using fuzz::succeeds;
 
 void readEverything(FileSystem& fs) {
     dbf::Table t(fs, "t.dbf", true);
@@ -77,45 +48,6 @@ void readEverything(FileSystem& fs) {
     index::Status st;
     auto ix = index::Index::load(fs, "t.idx", t, st);
     if (ix && ix->size() > 0) ix->seek(Value(std::string("A")));
-}
-
-using Rows = std::vector<std::vector<std::string>>;
-
-// The live records of a table as the rewrites must keep them: the bytes of every field, and
-// for memo fields their texts; nothing when a text cannot be read.
-std::optional<Rows> liveRows(FileSystem& fs, const std::string& path) {
-    try {
-        dbf::Table t(fs, path, true);
-        Rows rows;
-        std::vector<char> rec(t.recordLength());
-        for (uint32_t r = 1; r <= t.count(); ++r) {
-            t.readRecord(r, rec.data());
-            if (rec[0] == '*') continue;
-            rows.emplace_back();
-            for (const auto& f : t.fields()) {
-                const char* at = rec.data() + f.offset;
-                rows.back().push_back(f.type == 'M' ? t.memoText(at)
-                                                    : std::string(at, size_t(f.len)));
-            }
-        }
-        return rows;
-    } catch (const Fault&) {
-        return std::nullopt;
-    }
-}
-
-// Runs a runtime operation on t.dbf; false when it raised an error.
-bool succeeds(const std::function<void(Runtime&)>& op) {
-    support::QuietRuntime rt;
-    rt.set.deletedHidden = true;
-    try {
-        dbusearea(rt, false, "t.dbf");
-        op(rt);
-        dbcloseall(rt);
-        return true;
-    } catch (const ErrorException&) {
-        return false;
-    }
 }
 
 // A copy holds the live records and their texts, in a new memo file.
@@ -166,15 +98,8 @@ void memoAppendRoundTrips(FileSystem& fs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    size_t rest = size - 2;
-    size_t tableLen = rest * data[0] / 256;
-    size_t memoLen = (rest - tableLen) * data[1] / 256;
-    const uint8_t* p = data + 2;
-    InWorkDir in;
-    writeFile("t.dbf", p, tableLen);
-    writeFile("t.dbt", p + tableLen, memoLen);
-    writeFile("t.idx", p + tableLen + memoLen, rest - tableLen - memoLen);
+    fuzz::InWorkDir in;
+    if (!fuzz::writeInput(data, size)) return 0;
     FileSystem fs;
     try {
         readEverything(fs);

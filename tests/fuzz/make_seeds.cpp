@@ -1,11 +1,13 @@
 // make_seeds — writes the seed corpus of every fuzz target, so that a short run starts from
 // valid inputs and mutates them, instead of searching for a table header from nothing.
-//   make_seeds DIR   writes DIR/fuzz_dbf, DIR/fuzz_memfile and DIR/fuzz_expr
+//   make_seeds DIR   writes DIR/fuzz_dbf, DIR/fuzz_relink, DIR/fuzz_memfile and DIR/fuzz_expr
 //
 // The seeds are made by the program's own table and memory-file code:
 // - fuzz_dbf: small tables with memo texts (one deleted record, an empty text, a text over
 //   several blocks), with and without an index, each packed in the target's input layout
 //   (two bytes giving the table's and the memo's share of the rest, then table, memo, index);
+// - fuzz_relink: knowledge-base tables with links and branches (a deleted record in the middle
+//   of the tree, links past the end and below 1, a trace of a jump from another base);
 // - fuzz_memfile: memory files as the program keeps them (settings, passwords, a base's head)
 //   and one of every value type;
 // - fuzz_expr: expressions of the kinds the printer tables and report heads hold.
@@ -99,6 +101,68 @@ void dbfSeeds(const fs::path& dir) {
     put(dir / "empty_indexed", tableSeed({}, true));
 }
 
+// One question of a knowledge base as the relink sees it: its branches and links (the value
+// -3 and 999 name no record), the trace of a jump (from another base when `from` is given).
+struct Question {
+    bool yes, no;
+    double nvja, nvnein, ausvja, nsja, aussja;
+    const char* from;
+    bool deleted;
+};
+
+// A knowledge base's link and branch fields with a question text and a jump's base, the
+// questions given; returns the fuzz input (fuzz_dbf's layout, without an index).
+std::string baseSeed(const std::vector<Question>& questions) {
+    support::QuietRuntime rt;
+    for (const char* f : {"s.dbf", "s.dbt"}) fs::remove(f);
+    dbcreate(rt, "s.dbf",
+             {{"VERZJA", 'L', 1, 0},
+              {"VERZNEIN", 'L', 1, 0},
+              {"AUSVJA", 'N', 12, 0},
+              {"NVJA", 'N', 12, 0},
+              {"NVNEIN", 'N', 12, 0},
+              {"JAOK", 'L', 1, 0},
+              {"NEINOK", 'L', 1, 0},
+              {"FRAGE", 'M', 10, 0},
+              {"NSJA", 'N', 12, 0},
+              {"AUSSKB", 'C', 100, 0},
+              {"AUSSJA", 'N', 12, 0}});
+    dbusearea(rt, false, "s.dbf");
+    int n = 0;
+    for (const Question& q : questions) {
+        dbappend(rt);
+        fieldput(rt, "VERZJA", Value(q.yes));
+        fieldput(rt, "VERZNEIN", Value(q.no));
+        fieldput(rt, "JAOK", Value(q.yes));
+        fieldput(rt, "NVJA", Value(q.nvja));
+        fieldput(rt, "NVNEIN", Value(q.nvnein));
+        fieldput(rt, "AUSVJA", Value(q.ausvja));
+        fieldput(rt, "NSJA", Value(q.nsja));
+        fieldput(rt, "AUSSJA", Value(q.aussja));
+        fieldput(rt, "AUSSKB", Value(q.from));
+        fieldput(rt, "FRAGE", Value("Frage " + std::to_string(++n) + "?"));
+        if (q.deleted) dbdelete(rt);
+    }
+    dbcloseall(rt);
+    return dbfInput(slurp("s.dbf"), slurp("s.dbt"), "");
+}
+
+void relinkSeeds(const fs::path& dir) {
+    // A tree 1 -> 2 (yes), 1 -> 3 (no), 3 -> 4, 3 -> 5 with record 3, in its middle, deleted.
+    const std::vector<Question> tree = {
+        {true, true, 2, 3, 0, 0, 0, "", false},        {false, false, 0, 0, 1, 5, 0, "", false},
+        {true, true, 4, 5, 0, 0, 0, "", true},         {false, false, 0, 0, 3, 0, 2, "", false},
+        {false, false, 0, 0, 3, 0, 4, "STROM", false},
+    };
+    std::vector<Question> damaged = tree;
+    damaged[0].nvnein = 999;
+    damaged[1].nsja = -3;
+    damaged[3].deleted = true;
+    put(dir / "tree_middle_deleted", baseSeed(tree));
+    put(dir / "links_past_end_and_below", baseSeed(damaged));
+    put(dir / "one_question", baseSeed({tree[1]}));
+}
+
 void memSeeds(const fs::path& dir) {
     auto mem = [&](const char* name, const std::vector<MemVar>& vars) {
         put(dir / name, encodeMemFile(vars, 2));
@@ -141,12 +205,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path out = fs::absolute(argv[1]);
-    for (const char* target : {"fuzz_dbf", "fuzz_memfile", "fuzz_expr"})
+    for (const char* target : {"fuzz_dbf", "fuzz_relink", "fuzz_memfile", "fuzz_expr"})
         fs::create_directories(out / target);
     fs::path work = out / "work";
     fs::create_directories(work);
     fs::current_path(work);  // the table code names its files relative to it
     dbfSeeds(out / "fuzz_dbf");
+    relinkSeeds(out / "fuzz_relink");
     memSeeds(out / "fuzz_memfile");
     exprSeeds(out / "fuzz_expr");
     fs::current_path(out);

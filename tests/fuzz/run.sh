@@ -16,7 +16,9 @@ clang++ "${flags[@]}" tests/fuzz/make_seeds.cpp "$out/libplatform.a" -o "$out/ma
 rm -rf "$out/seeds" && "$out/make_seeds" "$out/seeds"
 for target in tests/fuzz/fuzz_*.cpp; do
     name=$(basename "$target" .cpp)
-    clang++ "${flags[@]}" -fsanitize=fuzzer "$target" "$out/libplatform.a" -o "$out/$name"
+    # A target above the runtime names the program's units it needs: "// Built with: a.cpp b.cpp".
+    read -ra units <<<"$(sed -n 's|^// Built with: ||p' "$target")"
+    clang++ "${flags[@]}" -fsanitize=fuzzer "$target" "${units[@]}" "$out/libplatform.a" -o "$out/$name"
     mkdir -p "$out/$name.corpus"
     echo "== $name: ${secs}s, seeds: $(ls "$out/seeds/$name" | wc -l)"
     # New inputs go to the first directory; the seeds are read only.

@@ -95,6 +95,18 @@ const std::vector<MoveCase> kMoves = {
      {{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, true}},
      {{1, "AJA", true}, {1, "ANEIN", true}},
      "Sprungdatei nicht gefunden!"},
+    {"yes branch switched on without a link ends the tree",
+     {{{"VERZJA", true}, {"JAOK", true}, {"VERZNEIN", true}, {"NVNEIN", 2}}, {}},
+     {J, Esc},
+     {{"TERV", 1, 1, true, false}},
+     {},
+     kEnd},
+    {"no branch switched on without a link ends the tree",
+     {{{"VERZNEIN", true}, {"NEINOK", true}}, {}},
+     {N, Esc},
+     {{"TERV", 1, 1, false, true}},
+     {},
+     kEnd},
 };
 
 class Moves : public ConsultScenario, public ::testing::WithParamInterface<MoveCase> {};
