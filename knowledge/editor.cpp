@@ -286,7 +286,7 @@ bool askDown(Program& p, const Branch& b) {
     frame::askYesNo(p, q, 4 + int(q.size()), "BEARBEITEN");
     frame::meldung(p, frame::msg::Show, "");
     frame::winmit(p, frame::WinmitName::ueditieren3, 21);
-    return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
+    return lastkey(rt) != key::Esc && frame::answeredYes(p);
 }
 
 // After the form of question `rec`: offers each branch that goes on and edits its child
