@@ -12,8 +12,8 @@
 // Does not own: the table's field list (knowledge/kbtable), when records move (the append of
 // knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because the
 // reorganisation, which packs the base, is here.
-// Calls below: platform workarea (fieldpos, fieldget, fieldput), dbf (the field codec),
-// digits (a blank field read a word at a time).
+// Calls below: platform workarea (fieldpos, fieldget, fieldput), dbf (the field codec), digits (a
+// blank field read a word at a time), funcs.
 #pragma once
 
 #include <cstdint>

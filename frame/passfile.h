@@ -13,7 +13,7 @@
 // which sets none, in its place (README).
 // Does not own: the entry and matching of a password (passwords), changing the passwords
 // (tinst), restoring memory files (platform memfile).
-// Calls below: platform memfile (__mrestore); passwords (passwordSet, pass), messages.
+// Calls below: frame passwords (passwordSet, pass), messages; platform memfile (__mrestore), cp850.
 #pragma once
 
 #include "frame/program.h"

@@ -8,8 +8,6 @@
 // never changes CRYPTED.
 // Publics: reads mrecno, mverzja; reads and writes mebene, mteil, mpgup, mhelp, mabfrage,
 // memofile, mwin, ret_val; writes mnrecno.
-// Calls: frame (memo, pgup/pgdn through editor_keys, winmit, meldung, syscolor, to_schat,
-// workw2, zufall), editor_keys, platform (get, keyboard, screen_ops, workarea).
 //
 // Tree invariants kept (a question's parent is the record that names it on one branch):
 //   T1. A new question is appended last, with both branch flags, both OK flags and both jump

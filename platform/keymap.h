@@ -6,6 +6,7 @@
 // and typed characters: Unicode letters (umlauts) arrive as their CP850 codes, DEL (127)
 // as Backspace, control characters (Ctrl+letters) as themselves.
 // Does not own: reading the terminal (the curses terminal feeds the code points it reads).
+// Calls below: platform cp850, keyboard.
 #pragma once
 
 #include <cstddef>
