@@ -22,7 +22,8 @@ TEST_F(ReportKinds, EachMenuHasOneItemPerKindUnderItsLetter) {
     for (const std::vector<std::string>* items : menus) {
         ASSERT_EQ(items->size(), kReportKinds.size());
         for (size_t i = 0; i < kReportKinds.size(); ++i)
-            EXPECT_EQ((*items)[i].substr(0, 11), std::string(1, kReportKinds[i].letter) + "-Gutachten")
+            EXPECT_EQ((*items)[i].substr(0, 11),
+                      std::string(1, kReportKinds[i].letter) + "-Gutachten")
                 << (*items)[i];
     }
 }
