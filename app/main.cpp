@@ -11,6 +11,7 @@
 // every exception is caught here.
 // Does not own: anything the program does (frame::start) or the procedures it offers
 // (main_items).
+// Calls below: app main_items; frame cmdline, tsh; platform cp850, runtime.
 #include <cstdio>
 #include <exception>
 #include <memory>

@@ -1,7 +1,7 @@
 // areas — the work areas the program keeps its tables in.
 //
 // Owns: which table each work area holds. Does not own: the areas themselves (platform
-// workarea). Calls: nothing (numbers only).
+// workarea). Calls below: nothing.
 #pragma once
 
 namespace frame::area {

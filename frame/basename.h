@@ -6,7 +6,7 @@
 // is treated as the name of no file: it is never found, created, copied to or deleted.
 // Does not own: how a name becomes a file name on disk (platform filename), the messages of
 // the places that refuse it (their callers).
-// Calls below: platform funcs (upper, trim, alltrim), cp850; reads `mfdatei`.
+// Calls below: platform funcs (upper, trim, alltrim), cp850.
 #pragma once
 
 #include <span>

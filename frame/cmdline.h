@@ -5,7 +5,7 @@
 // arguments; "--help"), and the usage text that main prints.
 // Does not own: what the switches do (init chooses the colour scheme from them), printing
 // and the exit codes (main).
-// Calls: nothing of the program or the platform.
+// Calls below: nothing.
 #pragma once
 
 #include <string>

@@ -9,8 +9,9 @@
 // Writes the publics `mfrage` (the J/N answer) and `mdatei` (the name entry).
 // Does not own: reading keys and binding them (keys), the form input itself (platform get),
 // the messages' texts (messages), what the main loop does after `ende` (start).
-// Calls below: keys (beep, keyProc, mu_func), messages (meldung, winmit), state (syscolor),
-// windows (mainw); platform get, keyboard, screen_ops, workarea, achoice.
+// Calls below: frame keys (beep, keyProc, mu_func), messages (meldung, winmit), state (syscolor),
+// windows (mainw), out; platform get, keyboard, screen_ops, workarea, achoice, cp850, funcs,
+// runtime.
 //
 // How an entry ends: Enter after its last field, F10 (Ctrl+W) or Esc, or a key procedure
 // that clears the form. Up and Down move between the fields of a form and stay in it at its

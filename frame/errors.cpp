@@ -1,16 +1,4 @@
-// errors — the program's error handler `zverror` and its message `errormessa`.
-//
-// Owns: installing the handler as the runtime's error callback (keeping the callback it
-// replaces in Program::syserrorbl), the message of an error, the alert with its choices, and
-// the two ways out: an answer to the failing operation (retry or skip) or the end of the
-// program with exit code 1 (QuitException, which unwinds to main; udat.mem is not saved, so
-// the clean-end flag stays false on disk). Nothing is written to a log file.
-// While the handler runs, the callback it replaced is in force, so an error raised inside it
-// never comes back into it.
-// Does not own: raising errors or honouring the answer (platform error), the alert box
-// (platform alert).
-// Calls below: platform error, alert, screen_ops (scroll, setpos, qout6, __wait), funcs,
-// memo_text (the word wrap of the last message).
+// errors — the error handler `zverror` and `errormessa`. See errors.h for what it owns.
 #include "frame/errors.h"
 
 #include <vector>

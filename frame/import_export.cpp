@@ -3,10 +3,6 @@
 // Screen: row 0 holds the mode's label (colour 3) and the 40-character name field at
 // column 20; row 23 the hint and the messages. Both rows are blank again on return, and the
 // cursor stands where the editor left it. Publics: mart, memofile, mdatei, mfrage, eresume.
-// Calls: messages (meldung), windows (w_schat, pad), dialogs (readEntry), keys (mu_func),
-// state (syscolor), ownfiles (programFile);
-// platform get (the prompt), achoice, files (ADIR, osReason), userfiles (fileError,
-// readText, writeAfter, rewrite), keyboard.
 //
 // Guards that keep data whole and secrets in: the program's own files (ownfiles) are never
 // read or written here, nor offered by the picker; a name with wildcards names no file; a

@@ -6,9 +6,10 @@
 // listing and pick-list window, which the knowledge-base picker uses too.
 // Does not own: the memo window and its requests (memo.cpp, memo_func.cpp), file-name rules
 // and whole-file reads and writes (platform filename, files).
-// Calls below: messages (meldung), windows (w_schat, pad), dialogs (readEntry), keys (mu_func
-// for the pick list), state (syscolor), ownfiles (programFile); platform get, achoice,
-// files, userfiles, keyboard.
+// Calls below: frame messages (meldung), windows (w_schat, pad), dialogs (readEntry), keys
+// (mu_func for the pick list), state (syscolor), ownfiles (programFile), out, pubval; platform
+// get (the prompt), achoice, files (FILE, ADIR, osReason), userfiles (fileError, readText,
+// writeAfter, rewrite), keyboard, cp850, funcs, runtime, screen_ops.
 //
 // Modes (`mart`): 1 replace / overwrite, 2 append after the end of the target, 3 insert before
 // its beginning. Both procedures loop on the prompt until a transfer succeeds or the user

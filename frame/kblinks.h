@@ -12,12 +12,11 @@
 // and copy that leave the deleted records out (on the record's bytes as they are written,
 // `KbLinks`, `relinkKept`). Marks (MARK, MA_JA, MA_NEIN) and jumps into other bases (KB_JA,
 // KB_NEIN) name no record number and are never touched.
-// Does not own: the table's field list (knowledge/kbtable), when records move (the copy and
-// append of knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because
-// the reorganisation, which packs the base, is here.
-// Calls below: platform workarea (select, dbselectarea, fieldpos, fieldget, fieldput; the
-// Relink of dbpack, dbrewrite, dbcopylive), dbf (the field codec), digits (a blank field read
-// a word at a time).
+// Does not own: the table's field list (knowledge/kbtable), when records move (the append of
+// knowledge/kbfiles, the reorganisation of frame/tind). It lives in frame because the
+// reorganisation, which packs the base, is here.
+// Calls below: platform workarea (fieldpos, fieldget, fieldput), dbf (the field codec), digits (a
+// blank field read a word at a time), funcs.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,5 @@
-// keys — key reading, the beep, data characters, the menu callback and key bindings.
-//
-// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func` (the callback of
-// every menu and pick list, named "mu_func" for the choice list) and the binding of the
-// program's procedures to keys. Writes the public `mtaste` (last key).
-// Does not own: the choice list itself (platform achoice), the dialogs and the menu screen
-// (dialogs).
-// Calls below: platform keyboard, achoice.
+// keys — key reading, data characters, `mu_func` and key bindings. See keys.h for what it
+// owns.
 #include "frame/keys.h"
 
 #include <string>

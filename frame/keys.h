@@ -1,10 +1,12 @@
 // keys — key reading, the beep, data characters, the menu callback and key bindings.
 //
-// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func` and the binding of
-// program procedures to keys.
-// Does not own: the dialogs that read an answer and the menu screen (dialogs), the key codes
-// and the typed-ahead buffer (platform keyboard), the texts of the key bars (messages).
-// Calls below: platform keyboard, achoice; state (preamble).
+// Owns: `key_ready`, `read_key`, `beep`, `isdata`, `istdata`, `mu_func` (the callback of
+// every menu and pick list, named "mu_func" for the choice list) and the binding of program
+// procedures to keys. Writes the public `mtaste` (the last key).
+// Does not own: the dialogs that read an answer and the menu screen (dialogs), the choice
+// list itself (platform achoice), the key codes and the typed-ahead buffer (platform
+// keyboard), the texts of the key bars (messages).
+// Calls below: platform keyboard (inkey, setkey), achoice (the callback's modes and answers).
 #pragma once
 
 #include <span>

@@ -5,8 +5,8 @@
 // notice of the system.
 // Does not own: the texts' centring (messages: `winmit`), the consultation's head row
 // (knowledge/heads: `kopf2`).
-// Calls below: messages (winmit), basename (currentBaseName), out (say); platform
-// screen_ops (scroll, setpos, dispbox), dates (dtoc), get (readkill), funcs.
+// Calls below: frame messages (winmit), basename (currentBaseName), out (say); platform screen_ops
+// (scroll, setpos, dispbox), dates (dtoc), get (readkill), funcs.
 // Reads: `mfdatei`, `day`, `d1kopf`, `mversion`. Draws in the colour that is current when
 // it is called.
 #pragma once

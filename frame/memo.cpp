@@ -1,19 +1,5 @@
-// memo — the memo window: `memo`, `me_schat`, and the key procedures `pgup` and `pgdn`.
-//
-// Owns: opening a window (scoreboard off, editor state reset, frame drawn), running the
-// editor in one of the three modes, carrying out an import or export that mfunc asked for
-// and resuming the editor at the kept position, and closing (frame drawn again, colour 1,
-// scoreboard on). Also the window kinds' colours and titles.
-// Does not own: the user function (memo_func.cpp), the key help (memo_help.cpp), the
-// import and export (import_export.cpp), restoring what lay under the window (the caller).
-// Reads the current work area (recno, AUSVJA, EBENE) for the titles of kinds 1 and 5.
-// Publics read and written: memofile, mwin, eresume, altered, line_lengt, ufunc, ins_on,
-// scrl_on, word_wrap, tabsize, line_num, col_num, rel_row, rel_col, msg_len, init_count,
-// deja_vu, mladen, mschreib; pgup/pgdn: mteil, mpgup.
-//
-// Lifecycle of one call: open -> editor run -> [import/export -> editor run]* -> close. The
-// frame is drawn once on opening and once on closing (which puts the shadow back over the
-// status row); a resumed run starts at the position mfunc kept when F7/F8 was pressed.
+// memo — the memo window: `memo`, `me_schat`, `pgup` and `pgdn`. See memo.h for what this
+// unit owns; the user function is in memo_func.cpp, the key help in memo_help.cpp.
 #include "frame/memo.h"
 
 #include <string>

@@ -1,11 +1,24 @@
 // memo — the memo editor window: `memo`, its user function `mfunc`, `me_schat`, `memohelp`,
 // and the key procedures `pgup` and `pgdn` (`fertig` lives in state.h, bound at init).
 //
-// Owns: the memo window's frame, status row and requests of its user function.
+// Owns: opening a window (scoreboard off, editor state reset, frame drawn), running the
+// editor in one of the three modes, the status row and the requests of its user function,
+// carrying out an import or export that mfunc asked for and resuming the editor at the kept
+// position, and closing (frame drawn again, colour 1, scoreboard on); the window kinds'
+// colours and titles. Reads the current work area (recno, AUSVJA, EBENE) for the titles of
+// kinds 1 and 5.
+// Publics read and written: memofile, mwin, eresume, altered, line_lengt, ufunc, ins_on,
+// scrl_on, word_wrap, tabsize, line_num, col_num, rel_row, rel_col, msg_len, init_count,
+// deja_vu, mladen, mschreib; pgup/pgdn: mteil, mpgup.
 // Does not own: the editor itself (platform memoedit), text import and export with the file
-// picker (import_export), storing the text in a table (the callers).
-// Calls below: platform memoedit, get, keyboard, screen_ops, workarea, setting;
-// import_export, messages, windows, out, state.
+// picker (import_export), storing the text in a table and restoring what lay under the
+// window (the callers).
+// Calls below: frame import_export, messages, windows, out, state, pubval; platform memoedit, get,
+// keyboard, screen_ops, workarea, setting, cp850, funcs, runtime.
+//
+// Lifecycle of one call: open -> editor run -> [import/export -> editor run]* -> close. The
+// frame is drawn once on opening and once on closing (which puts the shadow back over the
+// status row); a resumed run starts at the position mfunc kept when F7/F8 was pressed.
 //
 // The caller stores the text in `memofile` and the window kind in `mwin` (`window_kind`),
 // then calls memo; afterwards `memofile` holds the result and `ret_val` the last code of

@@ -1,10 +1,7 @@
-// memo_help — `memohelp`, the full-screen key help of the memo editor (F1 under `mfunc`).
-//
-// Owns: the help lines (the editor's own keys on the left, the keys of mfunc on the right)
-// and their screen: a single frame over the whole screen in colour 2, the lines in colour 3
-// from column 4, then status message 10 waiting for Esc.
-// Does not own: the keys themselves (platform memoedit, memo_func.cpp).
-// Calls below: messages (meldung), state (syscolor), platform screen_ops and get (readkill).
+// memo_help — `memohelp`, the full-screen key help of the memo editor (F1 under `mfunc`):
+// the help lines (the editor's own keys on the left, the keys of mfunc on the right) in a
+// single frame over the whole screen in colour 2, the lines in colour 3 from column 4, then
+// status message 10 waiting for Esc. Part of the memo unit (memo.h).
 #include <string>
 
 #include "frame/memo.h"

@@ -1,11 +1,5 @@
-// messages — numbered status messages on row 23, key bars and window titles.
-//
-// Owns: `meldung` with its numbered texts, `meldung2` (both keep a message inside the foot
-// box's frame, columns 1 to 78 of row 23), `winmit` with its table of key-bar and
-// title texts, `center`, `rechts`. Reads and writes the publics `mtaste` (through read_key)
-// and `mfrage` (the J/N answer of messages 12 and 13).
-// Does not own: colours (state: syscolor), the beep and key reading (keys).
-// Calls below: platform screen_ops (devpos/devout), keyboard (INKEY), funcs (text helpers).
+// messages — numbered status messages, key bars and window titles. See messages.h for what
+// it owns.
 //
 // Texts are CP850 bytes; German literals go through platform::cp850.
 #include "frame/messages.h"

@@ -1,10 +1,13 @@
 // messages — numbered status messages on row 23, key bars and window titles.
 //
-// Owns: `meldung`, `meldung2`, `winmit` with its table of key-bar and title texts,
-// `center`, `rechts`.
-// Does not own: alerts (platform alert, errors), questions and entries on row 23 (dialogs).
-// Calls below: platform screen_ops, keyboard (a message that waits for Esc), funcs, cp850;
-// keys, out, state.
+// Owns: `meldung` with its numbered texts, `meldung2` (both keep a message inside the foot
+// box's frame, columns 1 to 78 of row 23), `winmit` with its table of key-bar and title
+// texts, `center`, `rechts`. Reads and writes the publics `mtaste` (through read_key) and
+// `mfrage` (the J/N answer of messages 12 and 13).
+// Does not own: alerts (platform alert, errors), questions and entries on row 23 (dialogs),
+// colours (state: syscolor), the beep and key reading (keys).
+// Calls below: frame keys, out, state; platform screen_ops (devpos/devout), keyboard (a message
+// that waits for Esc), funcs (text helpers), cp850.
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 //
 // Owns: the positioned write of a text (`devpos` then `devout`) and the text of a character
 // public. Does not own: anything on the screen itself (platform screen_ops).
-// Calls below: platform screen_ops (devpos, devout), the variables' values.
+// Calls below: frame program; platform screen_ops (devpos, devout).
 #pragma once
 
 #include <string>

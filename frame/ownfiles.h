@@ -7,7 +7,8 @@
 // the writers (*.tvtmp), of the reorganisation and of creating a base.
 // Does not own: which names may name a knowledge base (basename), how a name becomes a file on
 // disk (platform filename).
-// Calls below: platform filename (diskName) and POSIX realpath.
+// Calls below: platform filename (diskName), cp850.
+// Also calls: POSIX realpath.
 #pragma once
 
 #include <string>

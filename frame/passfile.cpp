@@ -1,6 +1,4 @@
 // passfile — upass.mem at start and the password gates. See passfile.h for what it owns.
-// Calls: platform memfile (mrestore), error (makeError, the error hook), filename (diskName);
-// passwords (passwordSet, pass), messages (meldung).
 #include "frame/passfile.h"
 
 #include "frame/messages.h"

@@ -13,8 +13,8 @@
 // which sets none, in its place (README).
 // Does not own: the entry and matching of a password (passwords), changing the passwords
 // (tinst), restoring memory files (platform memfile).
-// Calls below: platform memfile (__mrestore), error (the error hook), filename (diskName);
-// passwords (passwordSet, pass), messages.
+// Calls below: frame passwords (passwordSet, pass), messages (meldung); platform memfile
+// (mrestore), error (makeError, the error hook), filename (diskName), cp850.
 #pragma once
 
 #include "frame/program.h"

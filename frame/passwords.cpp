@@ -1,20 +1,5 @@
-// passwords — the two user passwords: the entry (`pass`) and how they are kept.
-//
-// Owns: `pass` (the hidden entry on row 23 and the gating rules of the two levels), and the
-// stored form of a password in `upass.mem`, the only file a password reaches:
-//   - ten blanks (or any all-blank or empty text, or no text at all): not set;
-//   - a text of more than ten characters beginning with "$": a salted yescrypt hash of the
-//     ten-character entry, blanks and letter case included (libcrypt);
-//   - anything else: a plain value from an older file, still accepted.
-// An unset password matches an entry of blanks only, so "password 2 not set" still opens
-// level 1 to an empty entry (or Esc) and to nothing else.
-// The typed entry is held in a local value of `pass`, not in the public `mfrage`: every
-// save of "mf*" to udat.mem would otherwise write the last typed password in the clear.
-// Does not own: changing or saving the passwords (installation menu), the main menu's
-// decision whether to ask (start, through passwordSet).
-// Calls below: libcrypt (crypt_gensalt_rn, crypt_r), platform get (form input), funcs, files
-// (fault);
-// dialogs (readEntry), messages (meldung 0 and 8), state (syscolor).
+// passwords — the password entry `pass` and the stored form of a password. See passwords.h
+// for what it owns.
 #include "frame/passwords.h"
 
 #include <crypt.h>
@@ -26,6 +11,7 @@
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/state.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/get.h"

@@ -1,11 +1,21 @@
 // passwords — the two user passwords: the entry (`pass`) and how they are kept.
 //
-// Owns: `pass`, and the stored form of a password in `upass.mem`: a salted hash, never the
-// clear text. Ten blanks (or an empty value) mean "not set"; a plain ten-character value
-// found in an older file is still accepted.
+// Owns: `pass` (the hidden entry on row 23 and the gating rules of the two levels), and the
+// stored form of a password in `upass.mem`, the only file a password reaches:
+//   - ten blanks (or any all-blank or empty text, or no text at all): not set;
+//   - a text of more than ten characters beginning with "$": a salted yescrypt hash of the
+//     ten-character entry, blanks and letter case included (libcrypt);
+//   - anything else: a plain value from an older file, still accepted.
+// An unset password matches an entry of blanks only, so "password 2 not set" still opens
+// level 1 to an empty entry (or Esc) and to nothing else.
+// The typed entry is held in a local value of `pass`, not in the public `mfrage`: every
+// save of "mf*" to udat.mem would otherwise write the last typed password in the clear.
 // Does not own: whether upass.mem could be read and what that means for the gates
-// (passfile), changing the passwords (tinst).
-// Calls below: libcrypt; platform get, screen_ops, funcs, error; dialogs, messages, out, state.
+// (passfile), changing and saving the passwords (tinst), the main menu's decision whether to
+// ask (start, through passwordSet).
+// Calls below: frame dialogs (readEntry), messages (meldung 0 and 8), out, state (syscolor);
+// platform get (form input), screen_ops, funcs, files (fault), error.
+// Also calls: libcrypt (crypt_gensalt_rn, crypt_r).
 #pragma once
 
 #include <string>

@@ -1,10 +1,8 @@
-// program — declaring the shared public variables and binding their handles.
-//
-// Owns: the order in which `init` and `start` declare their public variables, and which of
-// them expressions may not read (the passwords).
-// Does not own: the values (set by init, start and the memory files) or the variable table
-// (platform vars). Calls below: platform vars and expr.
+// program — declaring the shared public variables and binding their handles. See program.h
+// for what it owns.
 #include "frame/program.h"
+
+#include "platform/expr.h"
 
 namespace frame {
 

@@ -5,8 +5,7 @@
 // stack `mt_dbf`/`mt_rec`, the menu arrays, and `mlo`).
 // Does not own: the values themselves (public variables live in the runtime's variable
 // table, where memory files and expressions stored in tables reach them by name).
-// Calls below: platform vars (declaring the publics) and expr (the names expressions may
-// not read).
+// Calls below: platform vars (declaring the publics), expr (the names expressions may not read).
 //
 // Every procedure takes `Program&`; tests build a Runtime and a Program and call procedures
 // directly. Program declares nothing by itself: `declarePublics` (called by `init` and

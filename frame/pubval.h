@@ -2,7 +2,7 @@
 //
 // Owns: the number and truth of a public as the memo window and the import/export read
 // them. Does not own: the variables (program.h, platform vars).
-// Calls below: the variables' values only (platform value).
+// Calls below: frame program.
 #pragma once
 
 #include "frame/program.h"

@@ -1,12 +1,4 @@
-// state — program state set-up: `init`, the colour table with `syscolor`, the module set-up
-// and the F10 key procedure `fertig`.
-//
-// Owns: the colour table of both schemes, the choice of scheme from the command line, the
-// settings in force after `init`, and the binding of F10 to `fertig`.
-// Does not own: the list and order of the public variables (program.cpp), their storage
-// (platform vars), the memory files (start restores them).
-// Calls below: platform settings (SET and the settings fields), screen_ops (setcolor,
-// setcursor, iscolor), keyboard (setkey, __keyboard), dates (DATE), funcs (upper, chr).
+// state — `init`, the colours, the module set-up and `fertig`. See state.h for what it owns.
 //
 // The graphic-mode steps of the module set-up (frame strings of the global settings array,
 // the settings of the graphic mode, its default font) have no effect in terminal mode, the

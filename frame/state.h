@@ -1,9 +1,11 @@
-// state — program state set-up: `init`, the colour table with `syscolor`, the module set-up.
+// state — program state set-up: `init`, the colour table with `syscolor`, the module set-up
+// and the F10 key procedure `fertig`.
 //
 // Owns: the colour table of both schemes, the choice of scheme from the command line, the
 // settings in force after `init`, and the binding of F10 to `fertig`.
-// Does not own: the variables' storage (runtime) or their list (program.h).
-// Calls below: keys (the F10 binding); platform setting (SET and the settings fields),
+// Does not own: the variables' storage (platform vars) or their list and order (program),
+// the memory files (start restores them).
+// Calls below: frame keys (the F10 binding); platform setting (SET and the settings fields),
 // screen_ops (setcolor, setcursor, iscolor), keyboard (setkey), dates, funcs.
 #pragma once
 

@@ -16,10 +16,6 @@
 // The typed text is held in locals of the form, never in a public variable (no memory-file
 // skeleton reaches it), and blanked once it is stored. upass.mem is written for its owner
 // only (platform files, Access::Owner), as it holds the password hashes.
-// Calls below: windows (mainw), messages (winmit, meldung), state (syscolor),
-// dialogs (readEntry, menuChoice), passwords (passwordSet, passwordStore),
-// tind, kopf1 (kopf1, clearScreen) and the `createBase` the caller hands in; platform
-// achoice, get, screen_ops, workarea, files, memfile, dates, funcs.
 #include "frame/tinst.h"
 
 #include <algorithm>

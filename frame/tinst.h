@@ -11,8 +11,10 @@
 // "terv.mem" ("d1*") and the work table "$temp$.dbf" (erased again).
 // Public variables read and written: `mzunter`, `mfrage`, `mfdatei`, `d1kopf`, `d1autor`,
 // `d1autoradr`, `m2pass1`, `m2pass2`, `mfzeile1`..`mfzeile6`, `day`.
-// Calls below: windows, messages, state, dialogs, keys, passwords, tind, kopf1 and the
-// `createBase` handed in; platform achoice, get, screen_ops, workarea, files, memfile, dates.
+// Calls below: frame windows (mainw), messages (winmit, meldung), dialogs (readEntry, menuChoice),
+// passwords (passwordSet, passwordStore), tind, kopf1 (kopf1, clearScreen), out; platform achoice,
+// get, screen_ops, workarea, files, memfile, dates, funcs, cp850. Also calls the `createBase`
+// the caller hands in.
 #pragma once
 
 #include <functional>

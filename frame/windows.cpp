@@ -1,12 +1,5 @@
-// windows — the recurring screens and the framed windows with drop shadows.
-//
-// Owns: `mainw` (menu screen), `helpw` (usage box), `workw` (work window), `workw2`
-// (consultation screen), `w_schat` (pick-list window that saves the screen beneath it in the
-// public `scr_buff`), `to_schat` (box with shadow), `dtsystem` (date and time on row 0),
-// `pad`. Reads the publics `mreturn`, `mfdatei`, `day`, `d1kopf`; writes `scr_buff`.
-// Does not own: titles and key bars (messages: winmit), colours (state: syscolor).
-// Calls below: platform screen_ops (scroll, dispbox, savescreen/restscreen, devpos/devout,
-// setcolor), keyboard (INKEY), dates (DTOC, TIME), funcs.
+// windows — the recurring screens and the framed windows with drop shadows. See windows.h
+// for what it owns.
 //
 // A drop shadow of a frame (t, l)-(b, r) is column r+1 from row t+1 to b+1 and row b+1 from
 // column l+1 to r, written as code 255 (a blank glyph).

@@ -1,10 +1,14 @@
 // windows — the recurring screens and the framed windows with drop shadows.
 //
-// Owns: `mainw`, `helpw`, `workw`, `workw2`, `w_schat`, `to_schat`, `dtsystem`, `pad`.
-// Does not own: the texts of titles and key bars (messages), the head box of the main frame
-// (kopf1), which base is current (basename).
-// Calls below: platform screen_ops, keyboard, dates, funcs, cp850; basename, messages, out,
-// state.
+// Owns: `mainw` (menu screen), `helpw` (usage box), `workw` (work window), `workw2`
+// (consultation screen), `w_schat` (pick-list window that saves the screen beneath it in the
+// public `scr_buff`), `to_schat` (box with shadow), `dtsystem` (date and time on row 0),
+// `pad`. Reads the publics `mreturn`, `mfdatei`, `day`, `d1kopf`; writes `scr_buff`.
+// Does not own: the texts of titles and key bars (messages: winmit), colours (state:
+// syscolor), the head box of the main frame (kopf1), which base is current (basename).
+// Calls below: frame basename, messages, out, state; platform screen_ops (scroll, dispbox,
+// savescreen/restscreen, devpos/devout, setcolor), keyboard (INKEY), dates (DTOC, TIME), funcs,
+// cp850.
 #pragma once
 
 #include <string>

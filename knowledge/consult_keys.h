@@ -12,8 +12,9 @@
 // same record); 3 = another base, opened and closed inside vfrage only.
 // Public variables: writes mhelp, memofile, mwin, mswin, mdatei (vfrage: the other base);
 // reads mt_nr, ret_val.
-// Calls: frame (meldung, winmit, memo, keys, decrypt through kbtable's shownText), stack
-// (dbf_la2, baseFileExists), platform. Called by consult, which it never calls.
+// Calls below: knowledge stack (dbf_la2, baseFileExists), kbtable; frame messages (meldung,
+// winmit), memo, keys, areas; platform cp850, funcs, get, keyboard, screen_ops, workarea. Called by
+// consult, which it never calls.
 #pragma once
 
 #include "frame/program.h"

@@ -8,7 +8,8 @@
 // procedures), the pick-list window and its listing (frame/import_export: fileNames,
 // pickFile, shared with the text picker).
 // Public variables: writes mdatei.
-// Calls: frame (fileNames, pickFile, meldung, pad), platform (keyboard, screen_ops).
+// Calls below: frame import_export (fileNames, pickFile), messages (meldung), windows (pad),
+// basename, keys; platform keyboard, screen_ops, cp850, files, funcs.
 #pragma once
 
 #include <string>

@@ -12,8 +12,9 @@
 // when s_list returns.
 // Public variables: writes munter, mdatei; mfdatei, d1kopf, d1autor, d1autoradr through the
 // switch of bases.
-// Calls: frame (mainw, winmit, syscolor, w_schat, meldung, mu_func, kopf1), kbfiles, editor,
-// platform (achoice, workarea, files, screen_ops).
+// Calls below: knowledge kbfiles, editor; frame windows (mainw, w_schat), messages (winmit,
+// meldung), state (syscolor), keys (mu_func), kopf1, areas, dialogs, out; platform achoice,
+// workarea, files, screen_ops, cp850, funcs.
 #pragma once
 
 #include "frame/program.h"

@@ -8,8 +8,6 @@
 // never changes CRYPTED.
 // Publics: reads mrecno, mverzja; reads and writes mebene, mteil, mpgup, mhelp, mabfrage,
 // memofile, mwin, ret_val; writes mnrecno.
-// Calls: frame (memo, pgup/pgdn through editor_keys, winmit, meldung, syscolor, to_schat,
-// workw2, zufall), editor_keys, platform (get, keyboard, screen_ops, workarea).
 //
 // Tree invariants kept (a question's parent is the record that names it on one branch):
 //   T1. A new question is appended last, with both branch flags, both OK flags and both jump
@@ -286,7 +284,7 @@ bool askDown(Program& p, const Branch& b) {
     frame::askYesNo(p, q, 4 + int(q.size()), "BEARBEITEN");
     frame::meldung(p, frame::msg::Show, "");
     frame::winmit(p, frame::WinmitName::ueditieren3, 21);
-    return lastkey(rt) != key::Esc && frame::textOf(p.v.mfrage) == "J";
+    return lastkey(rt) != key::Esc && frame::answeredYes(p);
 }
 
 // After the form of question `rec`: offers each branch that goes on and edits its child

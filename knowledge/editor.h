@@ -3,8 +3,9 @@
 // Owns: `f_neu`, `f_bearb`, `f_maske` and the entry from the file menu, `bearbeiten`.
 // Does not own: its look-back and jump-target keys (editor_keys), the memo window and the
 // dialogs (frame), the table (platform workarea).
-// Calls: editor_keys; frame memo, dialogs, messages, windows, state, scramble; platform get,
-// keyboard, screen_ops, workarea.
+// Calls below: knowledge editor_keys; frame memo (memo, pgup/pgdn through editor_keys),
+// dialogs, messages (winmit, meldung), windows (to_schat, workw2), state (syscolor), scramble
+// (zufall), areas, out, pubval; platform get, keyboard, screen_ops, workarea, cp850, funcs.
 #pragma once
 
 #include "frame/program.h"

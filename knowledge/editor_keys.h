@@ -10,8 +10,8 @@
 // Work area 1: the base, on the edited question (read AUSVJA, AUSVNEIN; of the parent FRAGE,
 // PSF, CRYPTED; written NSJA, NSNEIN). Publics: reads mverzja, mteil, mwin; writes mhelp,
 // memofile, mwin, mswin.
-// Calls: frame (memo, meldung, meldung2), kbtable (shownText), platform (get, keyboard,
-// screen_ops, workarea).
+// Calls below: knowledge kbtable (shownText); frame memo, messages (meldung, meldung2), dialogs,
+// keys, out, pubval; platform get, keyboard, screen_ops, workarea, cp850, funcs.
 #pragma once
 
 #include "frame/program.h"

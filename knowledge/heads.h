@@ -5,6 +5,7 @@
 // Does not own: the main frame and the clearing of the screen (frame/kopf1), the jump
 // stack's contents (program.h: `mt_dbf`; the context-tree stack procedures fill it).
 // Reads: `mt_nr`, `mt_dbf`, `mtdatei`. Draws in the colour that is current when it is called.
+// Calls below: frame out; platform funcs, screen_ops.
 #pragma once
 
 #include "frame/program.h"

@@ -15,8 +15,9 @@
 // Public variables: reads and writes mdatei, mfdatei, mfrage, d1kopf, d1autor, d1autoradr;
 // saves "mf*" to "udat.mem" and "d1*" to a new base's memory file.
 // Work area 4 (frame::area::OtherBase) holds the appended base while its records are numbered.
-// Calls: frame (meldung, syscolor, tind (tind, replaceBase), kblinks), kbtable, dbf_list,
-// stack (baseFileExists), platform (workarea, memfile, files, get, keyboard, screen_ops).
+// Calls below: knowledge kbtable, dbf_list, stack (baseFileExists); frame messages (meldung), state
+// (syscolor), tind, kblinks, areas, basename, dialogs, out; platform workarea, memfile, files, get,
+// keyboard, screen_ops, cp850, funcs, runtime.
 #pragma once
 
 #include <string>

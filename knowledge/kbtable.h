@@ -8,8 +8,9 @@
 // and `shownText`, a question's text as the user reads it (descrambled).
 // Does not own: reading or writing questions (consultation, editor), other ways to make a
 // base (knowledge-base files), the table format (platform dbf/workarea).
-// Calls below: platform workarea (dbcreate, dbusearea, dbappend, fieldput, dbclosearea) and
-// files (ferase, frename, copyfile); frame messages (row 23), scramble (decrypt).
+// Calls below: frame messages (row 23), scramble (decrypt); platform workarea (dbcreate, dbusearea,
+// dbappend, fieldput, dbclosearea), files (ferase, frename, copyfile), error, filename, memfile,
+// runtime.
 #pragma once
 
 #include <string>

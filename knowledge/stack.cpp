@@ -36,7 +36,7 @@ void openInArea1(Program& p, const std::string& name) {
 // base mdatei in area 1 as the new depth.
 void enterLevel(Program& p) {
     int d = depth(p);
-    p.mt_dbf.at(d - 1) = (d == 1 ? p.v.mfdatei : p.v.mtdatei).get().strOr();
+    p.mt_dbf.at(d - 1) = baseAtCurrentLevel(p);
     p.mt_rec.at(d - 1) = int(recno(p.rt));
     p.v.mt_nr.set(Value(d + 1));
     p.v.mtdatei.set(p.v.mdatei.get());

@@ -8,8 +8,9 @@
 // (dbf_list), the chain drawn on row 3 (heads: kopf2).
 // Work areas: 1 = the base of the current depth (closed and re-opened on each change).
 // Public variables: reads mfdatei, mt_max; writes mt_nr, mtdatei, mt_help, mhelp, mdatei.
-// Calls: frame (meldung, syscolor), heads (kopf2), dbf_list, platform (workarea, get,
-// keyboard, files, screen_ops). Called by consult and consult_keys; calls neither.
+// Calls below: knowledge heads (kopf2), dbf_list; frame messages (meldung), state (syscolor),
+// areas, basename, dialogs; platform workarea, get, keyboard, files, screen_ops, cp850, funcs.
+// Called by consult and consult_keys; calls neither.
 //
 // States: depth 1 (the start base mfdatei in area 1) -> depth d + 1 by dbf_la2/dbf_la3 (entry
 // d of mt_dbf and mt_rec := the base and record left) -> depth d - 1 by dbf_we2 (the base of

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "platform/get_edit.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/screen.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 // the callback protocol and the first-letter search.
 // Does not own: reading keys and running key bindings (keyboard), the cells (screen), what
 // the callback decides (the program's own menu callback).
-// Calls below: screen (drawing), keyboard (waitKey, runSetKey, lastkey), get_edit (upper case of a
-// byte).
+// Calls below: platform screen (drawing), keyboard (waitKey, runSetKey, lastkey), get_edit (upper
+// case of a byte), runtime.
 //
 // The callback protocol. The list calls back with (mode, current item 1-based, its row in
 // the window 0-based):

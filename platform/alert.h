@@ -9,6 +9,7 @@
 // " text " with two blanks between them; the highlighted choice in the enhanced colour.
 // Keys: Left/Right move the highlight (wrapping), Enter takes it, the first letter of a
 // choice (either case) takes that choice at once, Esc gives 0; other keys are ignored.
+// Calls below: platform runtime, screen_ops.
 #pragma once
 
 #include <string>

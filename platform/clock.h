@@ -2,6 +2,7 @@
 //
 // Owns: nothing but the interface and its two implementations. The runtime asks the clock
 // for DATE, TIME, SECONDS and INKEY time-outs, so tests fix and advance time.
+// Calls below: nothing.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 // Codes 1-31 and 127 map to the DOS display glyphs (arrows, smileys, house) so the screen
 // shows them as a DOS screen would; code 0 shows as a blank. Code 255 is the no-break space,
 // which the terminal shows as a blank (the shadow glyph).
+// Calls below: nothing.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 // settings (date format, century display, epoch), DAY/MONTH/YEAR, date arithmetic, and
 // DATE/TIME/SECONDS read from the injected clock.
 // Does not own: the Date value itself (value), settings storage (settings), the clock
-// (clock). Calls below: nothing but the standard library.
+// (clock). Calls below: platform runtime.
 //
 // Day numbers are Julian day numbers (1 January 2000 = 2451545), so a memory file stores a
 // date as the same number. Day 0 is the empty date. Valid calendar dates run from the year 1

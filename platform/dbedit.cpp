@@ -12,7 +12,10 @@
 
 #include "platform/dates.h"
 #include "platform/funcs.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/workarea.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 // Does not own: the records. The browse walks the current work area relative to its current
 // record through BrowseRows (never loading the table); navigation that hides deleted records
 // belongs to the work area. Key bindings are the keyboard's (runSetKey).
-// Calls below: screen, keyboard, and a BrowseRows source.
+// Calls below: platform screen, keyboard, dates, funcs, runtime, workarea.
 //
 // The user-function protocol. The browse calls the user function with a mode and the number
 // of the current column (from 1):

@@ -6,8 +6,8 @@
 // blocks, and the sequential writer that builds a new table for copy, sort, pack and zap.
 // Does not own: work areas, aliases, record pointers, filters, hiding deleted records, indexes
 // (workarea, index); when a new table replaces an old one (workarea does the rename).
-// Calls below: paged_file (the buffered record and memo I/O), files (DiskFile, Fault), digits
-// (blank fields and short whole numbers read a word at a time).
+// Calls below: platform paged_file (the buffered record and memo I/O), files (DiskFile, Fault),
+// digits (blank fields and short whole numbers read a word at a time), cp850, dates, filename.
 //
 // Errors: a damaged file throws Fault with eg::Corruption naming the file and the offset; a
 // value of the wrong type for a field throws eg::DataType. A table whose write failed refuses

@@ -5,7 +5,7 @@
 // Does not own: the files (the caller keeps them open until finish or destruction), the last
 // sync after all the writes, which alone makes a new file durable (the caller's, through
 // DiskFile::syncData).
-// Calls below: files (DiskFile::syncDataBeside).
+// Calls below: platform files (DiskFile::syncDataBeside).
 //
 // Why: on a disk whose own cache is emptied by every sync, the last sync of a large new file
 // takes as long as writing all its bytes, however early their write-back was started. Syncing

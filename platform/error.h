@@ -11,6 +11,7 @@
 // (honoured only when candefault). A callback may also end the program by throwing
 // QuitException. With no callback installed, or when the answer cannot be honoured,
 // raise throws ErrorException, so deep code never continues on a failed operation.
+// Calls below: nothing.
 #pragma once
 
 #include <functional>

@@ -17,6 +17,7 @@
 // eg::NoAlias, eg::NoFunc, eg::Arg or eg::ZeroDiv, a description with the column and what
 // was expected, and the expression text as the operation. The error allows default: the
 // evaluation then gives nil (a condition gives false).
+// Calls below: platform cp850, dates, error, expr_func, expr_parse, fieldaccess, funcs, runtime.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,7 @@
 // call. Every function is pure: none reaches files, the environment, commands or the shell,
 // because expressions come from data tables. TYPE() evaluates its text through expr_eval.
 // Does not own: the text and number algorithms (funcs, dates), parsing (expr_parse).
-// Calls below: funcs, dates, vars, settings.
+// Calls below: platform funcs, dates, cp850, error, expr, expr_lex, runtime.
 #pragma once
 
 #include <string>

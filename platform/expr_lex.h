@@ -3,7 +3,7 @@
 // Owns: splitting an expression text into tokens (numbers, texts in "..." or '...', names,
 // dotted words such as .AND. and .T., operators) and the expression error type that the
 // lexer, parser and evaluator throw.
-// Does not own: grammar (expr_parse), meaning (expr_eval). Calls below: nothing.
+// Does not own: grammar (expr_parse), meaning (expr_eval). Calls below: platform cp850, error.
 #pragma once
 
 #include <cstddef>

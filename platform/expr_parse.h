@@ -4,7 +4,7 @@
 // precedence climbing over one priority table), resolving function names against the
 // built-in table, and the limits that keep hostile text harmless (nesting depth).
 // Does not own: tokens (expr_lex), evaluation (expr_eval), the functions themselves
-// (expr_func). Calls below: expr_lex, expr_func's look-up.
+// (expr_func). Calls below: platform expr_lex, expr_func, error, vars.
 //
 // Grammar (each parse function repeats its rule):
 //   expr       ::= subexpr(0)

@@ -2,6 +2,7 @@
 //
 // Owns: only the interface. The work areas implement it; the expression evaluator calls it,
 // so the evaluator does not depend on how tables are stored.
+// Calls below: platform value.
 #pragma once
 
 #include <string_view>

@@ -6,7 +6,8 @@
 // different file: an existing file whose name differs from the program's name only in case
 // is that file. Every unit that opens a file by a program-given name goes through here, so
 // "DRUART.OMB", "P_NR" and "Udat" all reach the same files in any unit.
-// Calls below: POSIX (lstat, opendir) to look a name up in its directory.
+// Calls below: platform cp850.
+// Also calls: POSIX (lstat, opendir) to look a name up in its directory.
 #pragma once
 
 #include <string>

@@ -7,8 +7,9 @@
 // frename, __copyfile, diskspace, memoread, memowrit, and removing the temporary files of
 // writes that an earlier run did not finish.
 // Does not own: table and memo layout (dbf), index layout (index), file-name rules (filename).
-// Calls below: POSIX (open, pread, pwrite, fsync, fdatasync, rename, statvfs, glob) and
-// Linux sync_file_range.
+// Calls below: platform cp850, filename, runtime.
+// Also calls: POSIX (open, pread, pwrite, fsync, fdatasync, rename, statvfs, glob) and Linux
+// sync_file_range.
 //
 // Errors: low layers throw Fault with a filled error object; the operation that the program
 // called catches it in `guard` and raises it through the error hook, from that one place, so

@@ -5,7 +5,7 @@
 // C++ types. The expression language calls these same functions through its function table
 // (expr_func.cpp), so program code and stored expressions give the same results.
 // Does not own: dates (dates), type checks of expression arguments and the length limit of
-// computed texts (expr_func). Calls below: dates (DTOC inside TRANSFORM and PAD*).
+// computed texts (expr_func). Calls below: platform dates (DTOC inside TRANSFORM and PAD*).
 //
 // Texts are bytes in code page 850; positions are 1-based as in the expression language.
 #pragma once

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 // (`readkill`, `readsave`, `updated`) and the insert mode (`readinsert`, kept in the settings).
 // Does not own: the variables (the caller passes an accessor), the text of a field and its
 // editing operations (get_edit), key bindings (keyboard runs them), the screen (screen).
-// Calls below: get_edit, screen (drawing, cursor), keyboard (waitKey, runSetKey).
+// Calls below: platform get_edit, screen (drawing, cursor), keyboard (waitKey, runSetKey), runtime.
 //
 // The read, field by field:
 //   entered   -> the field's text is loaded from its variable, the cursor on its first place;

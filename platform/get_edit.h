@@ -12,6 +12,7 @@
 //   '9'  a digit, '-', '.' or a blank (numbers)    'D'  a digit or a blank (dates)
 //   'L'  a logical's letter: T, J or Y for true, F or N for false, in either case
 //   any other byte: a literal (the dots of a date); the cursor never stops on it.
+// Calls below: platform dates, funcs.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // the check that tells a usable index from a missing, damaged or stale one.
 // Does not own: which indexes an area has set, navigation and seeking with the record
 // pointer, when the index is saved (workarea).
-// Calls below: dbf (reading keys from the table), files (DiskFile, Fault).
+// Calls below: platform dbf (reading keys from the table), files (DiskFile, Fault), cp850.
 //
 // Keys are byte strings compared with memcmp: a character key is the field's bytes; a
 // numeric key is its double in 8 bytes whose byte order is the numeric order. Entries are

@@ -5,6 +5,7 @@
 // first, so the user sees what waits for him).
 // Does not own: decoding terminal input (terminal) or running a binding inside a widget:
 // each wait state (get, achoice, memoedit, dbedit) calls runSetKey for the keys it reads.
+// Calls below: platform runtime, workarea.
 #pragma once
 
 #include <deque>

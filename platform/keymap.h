@@ -8,6 +8,7 @@
 // sequences that the terminal's own description gives for F1 to F10 (vt100: "ESC O t" for
 // F5 and so on), which come first.
 // Does not own: reading the terminal (the curses terminal feeds the code points it reads).
+// Calls below: platform cp850, keyboard.
 #pragma once
 
 #include <array>

@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/filename.h"
 #include "platform/runtime.h"
+#include "platform/vars.h"
 
 namespace platform {
 

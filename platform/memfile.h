@@ -4,7 +4,8 @@
 // files that it found but could not read (Runtime::unreadMemFiles).
 // Does not own: the variables (vars), file-name rules (filename), showing errors (the
 // program's error callback), writing a file anew and its permission bits (files).
-// Calls below: vars, filename, error, files (saving), POSIX file calls (restoring).
+// Calls below: platform vars, filename, error, files (saving), cp850, runtime.
+// Also calls: POSIX file calls (restoring).
 //
 // Layout, per variable a 32-byte header and then its value; the file ends with 0x1A:
 //   offset size  meaning

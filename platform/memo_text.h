@@ -18,6 +18,7 @@
 //      at the width when the line has no such blank.
 // An edit re-wraps only the paragraphs it touches and shifts the later line starts, so a
 // keystroke costs the length of one paragraph, not of the whole text.
+// Calls below: nothing.
 #pragma once
 
 #include <cstddef>

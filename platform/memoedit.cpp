@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "platform/keyboard.h"
 #include "platform/memo_text.h"
 #include "platform/runtime.h"
+#include "platform/screen.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 // Does not own: the text's lines and word wrap (memo_text), the insert mode (the runtime's
 // setting, shared with form input: `readinsert`), key bindings (keyboard: runSetKey), a frame
 // or status row around the window (its callers draw those).
-// Calls below: memo_text, screen, keyboard.
+// Calls below: platform memo_text, screen, keyboard, runtime.
 //
 // The user-function protocol. The editor calls the user function with a mode:
 //   3  at start-up, again and again until it returns 0;

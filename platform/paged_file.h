@@ -3,7 +3,7 @@
 // Owns: the window (where it lies, how large it grows, which of its bytes are dirty), the
 // rule of the held byte, and reading or writing large spans past the window.
 // Does not own: what the bytes mean (dbf), opening, syncing and naming files (files).
-// Calls below: files (DiskFile, Fault).
+// Calls below: platform files (DiskFile, Fault).
 //
 // The window is sized to the access: a random access loads a small window, a walk that goes
 // on where the window ends (or, backward, where it starts) doubles it up to kLarge, and it

@@ -20,6 +20,7 @@
 // error callback; "Wiederholen" tries again, "Ignorieren" drops the bytes and marks the
 // port failed: until the port is set again (the next print run) every output to it is
 // dropped without a further error, and the printing that runs can ask `failed` to stop.
+// Calls below: platform cp850, files, runtime.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 // programs in one process. The clock and the terminal are injected.
 // The operations themselves are free functions of each unit, named after the platform
 // operation they implement (`dbskip(rt, 1)`, `setcolor(rt, "W+/B")`).
+// Calls below: nothing.
 #pragma once
 
 #include <memory>

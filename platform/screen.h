@@ -7,6 +7,7 @@
 //
 // Attribute layout (16 bits): bits 0-3 foreground (bit 3 = bright), bits 4-6 background,
 // bit 7 bright background, bit 8 underline ("U"), bit 9 invisible ("X": shown as blanks).
+// Calls below: nothing.
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 //
 // Output writes CP850 bytes as they are; text past column 79 is cut. The cursor follows
 // the output: after a write it stands behind the last character written.
+// Calls below: platform printer, runtime.
 #pragma once
 
 #include <string>

@@ -1,4 +1,7 @@
-// setting — SET by number: one flat table from numbers to Settings fields.
+// setting — SET by number: a getter and a setter, each one switch with one case per `Set`
+// naming its Settings field. Neither switch has a default, so a setting added to `Set` and
+// forgotten in either is a compiler warning; a number that names no setting is refused
+// after the getter's switch.
 #include "platform/setting.h"
 
 #include <string>
@@ -84,10 +87,9 @@ Value set_(Runtime& rt, Set n) {
             return s.ansi;
         case Set::OpenErrorReport:
             return s.openErrorReport;
-        default:
-            badArgument(rt, n);
-            return {};
     }
+    badArgument(rt, n);
+    return {};
 }
 
 Value set_(Runtime& rt, Set n, const Value& v) {

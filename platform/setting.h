@@ -5,6 +5,7 @@
 // settings read as logicals and accept a logical or the texts "ON"/"OFF"; setting 20 reads
 // "SCREEN" or "PRINTER".
 // Does not own: the values (settings.h) or what each unit does with them.
+// Calls below: platform cp850, printer, runtime.
 #pragma once
 
 #include "platform/value.h"

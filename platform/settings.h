@@ -3,6 +3,7 @@
 // Owns: the values only. Each unit reads the settings it depends on; the program sets them
 // once at start-up (the module set-up and init); later only the printer port and the few
 // that a procedure switches for a while (console and printer output, the scoreboard) change.
+// Calls below: nothing.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 // the headless implementation for tests. The curses implementation lives in
 // terminal_curses.cpp and is the only file that includes curses.
 // Does not own: the cells (screen) or key buffering and bindings (keyboard).
+// Calls below: platform cp850, keymap.
 #pragma once
 
 #include <deque>

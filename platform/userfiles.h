@@ -6,8 +6,8 @@
 // keeps its rights and owner (rewrite).
 // Does not own: the program's own files and their writers (files: FileSystem::replace, which
 // the rewrite uses), file-name rules (filename).
-// Calls below: files (DiskFile, FileSystem, openRegular, regularFileError, Fault), filename
-// (diskName), runtime; POSIX (stat, access, fchown, fchmod, unlink).
+// Calls below: platform files (DiskFile, FileSystem, openRegular, regularFileError, Fault),
+// filename (diskName), cp850, runtime. Also calls: POSIX (stat, access, fchown, fchmod, unlink).
 //
 // Every function takes a program name (passed through diskName) and returns 0 or the reason
 // it failed, as Fault::err (an errno, or kNotRegular for a FIFO, socket or device). Only

@@ -5,6 +5,7 @@
 // day 0 is the empty date. Arrays have reference semantics: copying a Value that holds an
 // array shares the elements, as the procedures that pass arrays to each other expect.
 // Does not own: variable names (vars), formatting of numbers and dates (expr, dates).
+// Calls below: nothing.
 #pragma once
 
 #include <memory>

@@ -4,7 +4,7 @@
 // matching for memory files, and VALTYPE().
 // Does not own: the values (value), fields of tables (workarea, reached through expr),
 // memory-file bytes (memfile), TYPE(), which evaluates its text (expr).
-// Calls below: value only.
+// Calls below: platform value, runtime.
 //
 // Rules:
 //  - Names are case-insensitive and compared on their first 10 characters.

@@ -7,7 +7,10 @@
 #include <cerrno>
 
 #include "platform/cp850.h"
+#include "platform/error.h"
 #include "platform/filename.h"
+#include "platform/files.h"
+#include "platform/index.h"
 #include "platform/workarea_state.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 // platform operation.
 // Does not own: bytes on disk (dbf), index files (index), file names (filename), evaluating
 // expression texts (the expression unit builds its text forms on top of the callable forms).
-// Calls below: dbf, index, files, filename, error.
+// Calls below: platform dbf, index, files, filename, error, cp850, workarea_state.
 //
 // States of an area (pager-style):
 //   Empty     no table; info functions give their defaults (EOF true, RECNO 0), every other

@@ -3,6 +3,7 @@
 // Owns: only the joining of the two units: the text is compiled once by the expression
 // evaluator (expr) and handed to the work area (workarea) as a predicate. The work area
 // knows nothing of expressions, and the evaluator nothing of record movement.
+// Calls below: platform expr, runtime.
 #pragma once
 
 #include <string_view>

@@ -4,6 +4,7 @@
 // Owns: the Area and OpenTable records and the small steps every operation is built from
 // (find the current area, test a record's visibility, keep indexes current, replace a table
 // by a new file).
+// Calls below: platform dbf, index, runtime, workarea.
 #pragma once
 
 #include <functional>

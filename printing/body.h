@@ -12,8 +12,8 @@
 // own line breaks (soft ones made hard) and is followed by a carriage return; the printer's
 // row counter stays on the text's first row, so the next gap is measured from there.
 // Tables: `readTexts` reads the current record of the current area (a knowledge base).
-// Calls below: controls (switches); knowledge kbtable (shownText); platform workarea,
-// screen_ops, printer, memo_text (hardcr).
+// Calls below: printing controls (switches); knowledge kbtable (shownText); platform workarea,
+// screen_ops, printer, memo_text (hardcr), cp850, funcs.
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 // after another base was loaded still names the base its questions come from.
 // Does not own: the head itself (head), walking the protocol (report), the memory-file layout
 // (platform memfile).
-// Calls below: platform memfile (decodeMemFile), files (memoread).
+// Calls below: frame basename; platform memfile (decodeMemFile), files (memoread), funcs.
 #pragma once
 
 #include <array>

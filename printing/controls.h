@@ -10,7 +10,8 @@
 // Tables: reads the current record of DRUART.OMB through its alias `druart` (work area 7,
 // positioned by `dm`); `font_esc` reads the flags of the current record of the current area
 // (the report-head format table).
-// Calls below: platform expr (exp_eval), workarea (fields), screen_ops (qqout6).
+// Calls below: printing failures; platform expr (exp_eval), workarea (fields), screen_ops (qqout6),
+// funcs.
 #pragma once
 
 #include <array>

@@ -19,6 +19,7 @@
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"
 #include "printing/fontdrv.h"
+#include "printing/report_kind.h"
 
 namespace printing {
 
@@ -85,9 +86,9 @@ struct KindScreen {
 // with the table's name matches too); "" for any other name.
 std::string formatTitle(Program& p) {
     std::string fmt = p.v.mp_fmt.get().strOr();
-    for (char k : {'A', 'B', 'C'})
-        if (fmt.rfind(std::string("G") + k + "FMT", 0) == 0)
-            return std::string(" > ") + k + " - G U T A C H T E N K O P F < ";
+    for (const ReportKindInfo& k : kReportKinds)
+        if (fmt.rfind(k.format, 0) == 0)
+            return std::string(" > ") + k.letter + " - G U T A C H T E N K O P F < ";
     return {};
 }
 

@@ -12,8 +12,8 @@
 // Tables: the table open and selected in the current work area; its record pointer is left
 // where the user left it. Writes one field of the current record when an edit changed it.
 // Public variables: reads `mp_fmt` (the title of kind 3); writes `keypress`, `memofile`.
-// Calls below: fontdrv; frame messages, windows, keys, memo, state; platform dbedit, get,
-// keyboard, screen_ops, workarea.
+// Calls below: printing fontdrv, report_kind; frame messages, windows, keys, memo, dialogs;
+// platform dbedit, get, keyboard, screen_ops, workarea, cp850, funcs, runtime.
 //
 // The browse never appends, deletes or sorts records.
 #pragma once

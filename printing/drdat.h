@@ -9,8 +9,8 @@
 // area 6, the format table `mp_fmt` + ".OMB" (no alias) while it is browsed and re-sorted,
 // empty afterwards and left selected.
 // Public variables: writes `mzunter`, `mp_fmt`.
-// Calls below: drbrowse; frame windows (mainw), messages (winmit, meldung), dialogs (menuChoice),
-// state (syscolor); platform achoice, files, workarea.
+// Calls below: printing drbrowse; frame windows (mainw), messages (winmit, meldung), dialogs
+// (menuChoice), areas, basename; platform achoice, files, workarea, funcs.
 #pragma once
 
 #include <string>

@@ -8,8 +8,8 @@
 // run; work area 8, TREIBER.OMB (no alias), open only while it is browsed. Entered with area
 // 1 selected; area 1 is selected again after every item.
 // Public variables: writes `munter`.
-// Calls below: drdat, drbrowse; frame windows (mainw), messages (winmit), dialogs (menuChoice),
-// state (syscolor); platform achoice, workarea.
+// Calls below: printing drdat, drbrowse; frame windows (mainw), messages (winmit), dialogs
+// (menuChoice), areas, druart; platform achoice, workarea.
 #pragma once
 
 #include "frame/program.h"

@@ -6,7 +6,7 @@
 // the one way printing puts a callback of its own in front of the installed one.
 // Does not own: showing errors or deciding what happens next (the installed error callback,
 // frame/errors), the errors of the evaluator itself (platform/expr).
-// Calls below: platform/error.
+// Calls below: platform error, cp850.
 #pragma once
 
 #include <functional>

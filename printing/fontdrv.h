@@ -12,8 +12,8 @@
 // out and selects area 7 again; it writes the current record of the area with the alias
 // `druart` (DRUART.OMB, area 7).
 // Public variables: `scr_buff` (through w_schat).
-// Calls below: frame windows (w_schat), keys (mu_func), messages (meldung), state (syscolor);
-// platform achoice, workarea, files, screen_ops.
+// Calls below: printing controls; frame windows (w_schat), keys (mu_func), messages (meldung),
+// state (syscolor), areas; platform achoice, workarea, files, screen_ops.
 #pragma once
 
 #include <array>

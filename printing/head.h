@@ -9,7 +9,8 @@
 // Tables: opens the format table `mp_fmt` + ".OMB" in work area 6 with the filter
 // "STATUS >0" while it prints, closes it again and reselects the caller's area.
 // Public variables read: `mp_fmt`, `day`, `mfzeile1`, `mfzeile3`, `mfzeile4`.
-// Calls below: controls; platform expr, workarea, screen_ops (devpos/devout), dates, funcs.
+// Calls below: printing controls, failures; frame areas, basename, out; platform expr, workarea,
+// screen_ops (devpos/devout), dates, funcs, printer.
 #pragma once
 
 #include <string>

@@ -21,6 +21,8 @@
 // retries or skips) -> per copy: head, records, form feed -> screen again. A copy left by an
 // error that ends the program still gets its form feed, so the printed part comes out of the
 // printer.
+// Calls below: printing body, consulted, failures, head, setup; frame areas, basename, dialogs,
+// messages, windows; platform achoice, cp850, files, funcs, printer, screen_ops, workarea.
 #pragma once
 
 #include "frame/program.h"

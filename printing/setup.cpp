@@ -52,7 +52,7 @@ bool druck(Program& p, int mport) {
     frame::meldung(p, frame::msg::Show, "");
     frame::askYesNo(p, "Auf " + mlpt + " drucken <J/N> ?", 29);
     frame::meldung(p, frame::msg::Show, "");
-    if (!(p.v.mfrage.get() == Value("J"))) return false;
+    if (!frame::answeredYes(p)) return false;
     p.v.mexempl.set(Value(1));
     platform::set_(p.rt, platform::Set::PrinterPort, Value(mlpt));
     askCopies(p);

@@ -7,7 +7,9 @@
 // Tables: work area 7, DRUART.OMB (alias `druart`) with its index P_NR; the caller's area is
 // selected again on return.
 // Public variables written: `mp_fmt` (the kind's format table), `mfrage`, `mexempl`.
-// Calls below: frame messages and colours; platform workarea, get, setting 24.
+// Calls below: frame messages (meldung), areas, dialogs (askYesNo, answeredYes, readEntry),
+// druart (rebuildPrinterIndex), state (syscolor); platform workarea, get (qrget), setting (the
+// printer port), funcs, screen_ops.
 #pragma once
 
 #include "frame/program.h"

@@ -21,6 +21,35 @@ class KbTable : public InWorkDir {
     void SetUp() override { tabletest::programSettings(rt); }
 };
 
+// The field table every knowledge base is made with, written out here rather than taken from
+// kbFields(), so that a wrong name, type, width or order there fails.
+TEST(KbFields, AreTheThirtyEightFieldsOfAKnowledgeBaseInOrder) {
+    const dbf::FieldDef expected[] = {
+        {"VERZJA", 'L', 1, 0},   {"VERZNEIN", 'L', 1, 0},   {"KBVNEIN", 'C', 80, 0},
+        {"AUSVJA", 'N', 12, 0},  {"AUSVNEIN", 'N', 12, 0},  {"EBENE", 'N', 12, 0},
+        {"NVJA", 'N', 12, 0},    {"NVNEIN", 'N', 12, 0},    {"PSF", 'N', 12, 0},
+        {"PSH", 'N', 12, 0},     {"PSJ", 'N', 12, 0},       {"PSN", 'N', 12, 0},
+        {"JAOK", 'L', 1, 0},     {"NEINOK", 'L', 1, 0},     {"FRAGE", 'M', 10, 0},
+        {"HILFEF", 'M', 10, 0},  {"ANTWJA", 'M', 10, 0},    {"ANTWNEIN", 'M', 10, 0},
+        {"FBEMERK", 'M', 10, 0}, {"AJA", 'L', 1, 0},        {"ANEIN", 'L', 1, 0},
+        {"MARK", 'C', 100, 0},   {"SPJA", 'L', 1, 0},       {"SPNEIN", 'L', 1, 0},
+        {"NSJA", 'N', 12, 0},    {"NSNEIN", 'N', 12, 0},    {"KB_JA", 'C', 100, 0},
+        {"MA_JA", 'C', 100, 0},  {"KB_NEIN", 'C', 100, 0},  {"MA_NEIN", 'C', 100, 0},
+        {"AUSSKB", 'C', 100, 0}, {"AUSSJA", 'N', 12, 0},    {"AUSSNEIN", 'N', 12, 0},
+        {"SJAOK", 'L', 1, 0},    {"SNEINOK", 'L', 1, 0},    {"CRYPTED", 'L', 1, 0},
+        {"AUTOR", 'C', 40, 0},   {"AUTORADR", 'C', 100, 0},
+    };
+    const auto& fields = knowledge::kbFields();
+    ASSERT_EQ(fields.size(), std::size(expected));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(fields[i].name, expected[i].name);
+        EXPECT_EQ(fields[i].type, expected[i].type);
+        EXPECT_EQ(fields[i].len, expected[i].len);
+        EXPECT_EQ(fields[i].dec, 0);
+    }
+}
+
 TEST_F(KbTable, CdbfAppendsTheFieldsEachTime) {
     dbcreate(rt, "st");
     dbusearea(rt, false, "st");

@@ -16,10 +16,12 @@
 #include "frame/tsh.h"
 #include "knowledge/kbtable.h"
 #include "platform/dates.h"
+#include "platform/funcs.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
 #include "printing/controls.h"
+#include "printing/report_kind.h"
 #include "tests/support/program.h"
 #include "tests/support/setup.h"
 
@@ -79,94 +81,91 @@ class PrintTest : public support::HeldProgram<support::InWorkDir> {
     }
 
     // --- tables ----------------------------------------------------------------------
-    // DRUART.OMB as delivered, with the index P_NR, open in area 7: kinds 1..3 on `port`, format
-    // tables GAFMT, GBFMT, GCFMT, every control field from `controls`.
+    // DRUART.OMB as delivered, with the index P_NR, open in area 7: one record per report kind
+    // (record n for kind n) on `port`, with the kind's format table, every control field from
+    // `controls`. Kind B's name is stored as a user may type it, in lower case and padded.
     void makeSetup(const std::map<std::string, std::string>& controls = tokenControls(),
                    int port = 1) {
         using namespace platform;
         select(7);
         dbcreate(*rt, "DRUART.OMB", support::deliveredFields("druart"));
         dbusearea(*rt, false, "DRUART.OMB");
-        const char* fmts[] = {"GAFMT", "gbfmt  ", "GCFMT"};
-        for (int kind = 1; kind <= 3; ++kind) {
+        for (const printing::ReportKindInfo& k : printing::kReportKinds) {
+            std::string fmt = k.format;
+            if (k.kind == printing::ReportKind::B) fmt = lower(fmt) + "  ";
             dbappend(*rt);
-            fieldput(*rt, "P_NR", Value(kind));
+            fieldput(*rt, "P_NR", Value(int(k.kind)));
             fieldput(*rt, "P_PORT", Value(port));
-            fieldput(*rt, "P_FMT", Value(fmts[kind - 1]));
+            fieldput(*rt, "P_FMT", Value(fmt));
             for (const auto& [name, expr] : controls) fieldput(*rt, name, Value(expr));
         }
         dbcreateindex(*rt, "P_NR", "P_NR");
         select(1);
     }
-    // A format table `name`.OMB, built as the delivered ones, with the head lines given.
-    void makeFormat(const std::string& name, const std::vector<Head>& lines) {
+    // A table `file` with `fields`, made in spare area 9: one record per row, filled by
+    // `fill` with the new record current; the caller's area is selected again.
+    template <class Row, class Fill>
+    void makeTable(const std::string& file, const std::vector<platform::dbf::FieldDef>& fields,
+                   const std::vector<Row>& rows, Fill fill) {
         using namespace platform;
         int sel = select(*rt);
         select(9);
-        dbcreate(*rt, name + ".OMB", support::deliveredFields("gafmt"));
-        dbusearea(*rt, false, name + ".OMB");
-        for (const Head& h : lines) {
+        dbcreate(*rt, file, fields);
+        dbusearea(*rt, false, file);
+        for (const Row& r : rows) {
             dbappend(*rt);
-            fieldput(*rt, "STATUS", Value(h.status));
-            fieldput(*rt, "ZEILE", Value(h.zeile));
-            fieldput(*rt, "SPALTE", Value(h.spalte));
-            fieldput(*rt, "TEXT", Value(h.text));
-            fieldput(*rt, "FELDVAR", Value(h.feldvar));
-            fieldput(*rt, "FELDTEXT", Value(h.feldtext));
-            for (const auto& f : h.flags) fieldput(*rt, f, Value(true));
-            for (const auto& [k, v] : h.address) fieldput(*rt, k, Value(v));
+            fill(r);
         }
         dbclosearea(*rt);
         select(sel);
     }
-    // The same simple head for the three kinds: "KOPF" at row 0.
+    void put(const std::string& field, const Value& v) { platform::fieldput(*rt, field, v); }
+
+    // A format table `name`.OMB, built as the delivered ones, with the head lines given.
+    void makeFormat(const std::string& name, const std::vector<Head>& lines) {
+        makeTable(name + ".OMB", support::deliveredFields("gafmt"), lines, [&](const Head& h) {
+            put("STATUS", Value(h.status));
+            put("ZEILE", Value(h.zeile));
+            put("SPALTE", Value(h.spalte));
+            put("TEXT", Value(h.text));
+            put("FELDVAR", Value(h.feldvar));
+            put("FELDTEXT", Value(h.feldtext));
+            for (const auto& f : h.flags) put(f, Value(true));
+            for (const auto& [k, v] : h.address) put(k, Value(v));
+        });
+    }
+    // The same simple head for every kind: "KOPF" at row 0.
     void makeSimpleHeads() {
-        for (const char* f : {"GAFMT", "GBFMT", "GCFMT"}) {
+        for (const printing::ReportKindInfo& k : printing::kReportKinds) {
             Head h;
             h.text = "KOPF";
-            makeFormat(f, {h});
+            makeFormat(k.format, {h});
         }
     }
     // A knowledge base with the questions given (record n = question n).
     void makeBase(const std::string& name, const std::vector<Question>& qs) {
-        using namespace platform;
-        int sel = select(*rt);
-        select(9);
-        dbcreate(*rt, name, knowledge::kbFields());
-        dbusearea(*rt, false, name);
-        for (const Question& q : qs) {
-            dbappend(*rt);
-            fieldput(*rt, "FRAGE", Value(q.frage));
-            fieldput(*rt, "HILFEF", Value(q.hilfef));
-            fieldput(*rt, "ANTWJA", Value(q.antwja));
-            fieldput(*rt, "ANTWNEIN", Value(q.antwnein));
-            fieldput(*rt, "FBEMERK", Value(q.fbemerk));
-            fieldput(*rt, "CRYPTED", Value(q.crypted));
-            fieldput(*rt, "PSF", Value(q.psf));
-            fieldput(*rt, "PSH", Value(q.psh));
-            fieldput(*rt, "PSJ", Value(q.psj));
-            fieldput(*rt, "PSN", Value(q.psn));
-        }
-        dbclosearea(*rt);
-        select(sel);
+        makeTable(name, knowledge::kbFields(), qs, [&](const Question& q) {
+            put("FRAGE", Value(q.frage));
+            put("HILFEF", Value(q.hilfef));
+            put("ANTWJA", Value(q.antwja));
+            put("ANTWNEIN", Value(q.antwnein));
+            put("FBEMERK", Value(q.fbemerk));
+            put("CRYPTED", Value(q.crypted));
+            put("PSF", Value(q.psf));
+            put("PSH", Value(q.psh));
+            put("PSJ", Value(q.psj));
+            put("PSN", Value(q.psn));
+        });
     }
     // TPROTO.OMB with the records given.
     void makeProtocol(const std::vector<Proto>& recs) {
-        using namespace platform;
-        int sel = select(*rt);
-        select(9);
-        dbcreate(*rt, "TPROTO.OMB", support::deliveredFields("tproto"));
-        dbusearea(*rt, false, "TPROTO.OMB");
-        for (const Proto& r : recs) {
-            dbappend(*rt);
-            fieldput(*rt, "LT_DBF", Value(r.base));
-            fieldput(*rt, "LT_NR", Value(r.depth));
-            fieldput(*rt, "LRECNO", Value(r.recno));
-            fieldput(*rt, "AJA", Value(r.aja));
-            fieldput(*rt, "ANEIN", Value(r.anein));
-        }
-        dbclosearea(*rt);
-        select(sel);
+        makeTable("TPROTO.OMB", support::deliveredFields("tproto"), recs, [&](const Proto& r) {
+            put("LT_DBF", Value(r.base));
+            put("LT_NR", Value(r.depth));
+            put("LRECNO", Value(r.recno));
+            put("AJA", Value(r.aja));
+            put("ANEIN", Value(r.anein));
+        });
     }
     // Opens the current base in area 1 and the protocol in area 2 (selected), as the report
     // menu leaves them.

@@ -35,6 +35,20 @@ TEST_F(Setup, DialogOnTheMessageRowAndPortThree) {
     EXPECT_EQ(platform::fieldget(*rt, "P_NR"), Value(2));
 }
 
+// The fixture's setup holds a record for every report kind: each finds its own record and
+// format table.
+TEST_F(Setup, EveryKindFindsItsRecordAndFormatTable) {
+    for (const printing::ReportKindInfo& k : printing::kReportKinds) {
+        SCOPED_TRACE(k.letter);
+        term().pushText("N");
+        EXPECT_FALSE(printing::dm(*p, k.kind));
+        EXPECT_EQ(p->v.mp_fmt.get(), Value(k.format));
+        select(7);
+        EXPECT_EQ(platform::fieldget(*rt, "P_NR"), Value(int(k.kind)));
+        select(2);
+    }
+}
+
 TEST_F(Setup, FirstQuestionText) {
     term().pushKeys({platform::key::Esc});
     EXPECT_FALSE(printing::druck(*p, 3));
