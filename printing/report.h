@@ -11,8 +11,12 @@
 // the report the current knowledge base `mfdatei` again.
 // While a report prints, `mfdatei` and the head variables `d1kopf`, `d1autor`, `d1autoradr`
 // name the consulted base (consulted), so the head describes the consultation. A protocol
-// record whose question is gone (its base missing, or the record no longer in it) prints
-// nothing; after the report each base concerned is named once on row 23.
+// record whose question is gone (its base missing, the record no longer in it, or its texts
+// not those it was asked with: knowledge protocheck) prints nothing; in its place the paper
+// says how many questions of which base were left out ("Hinweis:"), and after the report
+// each base concerned is named once on row 23.
+// Calls below: setup (dm), head (font_fmt), body, consulted, failures; knowledge protocheck;
+// frame messages, windows, dialogs, basename; platform workarea, achoice, printer, files.
 // Public variables: reads `adruck`, `mfdatei`; writes `mzunter`, `mexempl` (counted down to
 // 0), `mt_nr`, `mt_help`, `mdatei`, `memofile`.
 //

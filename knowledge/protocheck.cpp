@@ -1,0 +1,77 @@
+// protocheck — check values of protocol records (see protocheck.h).
+#include "knowledge/protocheck.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/areas.h"
+#include "platform/funcs.h"
+#include "platform/workarea.h"
+
+namespace knowledge {
+
+namespace {
+
+constexpr const char* kField = "LPRUEF";
+
+// The texts covered, in this order.
+constexpr const char* kTexts[] = {"FRAGE", "HILFEF", "ANTWJA", "ANTWNEIN"};
+
+// CRC-32 (the polynomial of zip and PNG, reflected), one table entry per byte value.
+constexpr std::array<uint32_t, 256> crcTable() {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+    }
+    return t;
+}
+constexpr std::array<uint32_t, 256> kCrc = crcTable();
+
+uint32_t crc(uint32_t c, const std::string& bytes) {
+    for (unsigned char b : bytes) c = kCrc[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c;
+}
+
+// Runs `f` with the protocol selected; the area selected before is selected again after.
+template <class F>
+auto inProtocol(Program& p, F f) {
+    int keep = platform::select(p.rt);
+    platform::dbselectarea(p.rt, frame::area::Protocol);
+    auto result = f();
+    platform::dbselectarea(p.rt, keep);
+    return result;
+}
+
+}  // namespace
+
+std::string questionCheck(Program& p) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (const char* field : kTexts) {
+        c = crc(c, platform::fieldget(p.rt, field).strOr());
+        c = crc(c, std::string(1, '\0'));  // "ab" + "" differs from "a" + "b"
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", unsigned(c ^ 0xFFFFFFFFu));
+    return hex;
+}
+
+void stampProtocol(Program& p) {
+    std::string check = questionCheck(p);
+    inProtocol(p, [&] {
+        bool has = platform::fieldpos(p.rt, kField) > 0;
+        if (has) platform::fieldput(p.rt, kField, platform::Value(check));
+        return has;
+    });
+}
+
+std::string protocolCheck(Program& p) {
+    return inProtocol(p, [&] {
+        if (platform::fieldpos(p.rt, kField) == 0) return std::string();
+        return platform::alltrim(platform::fieldget(p.rt, kField).strOr());
+    });
+}
+
+}  // namespace knowledge
