@@ -35,15 +35,20 @@ uint32_t crc(uint32_t c, const std::string& bytes) {
     return c;
 }
 
-// Runs `f` with the protocol selected; the area selected before is selected again after.
-template <class F>
-auto inProtocol(Program& p, F f) {
-    int keep = platform::select(p.rt);
-    platform::dbselectarea(p.rt, frame::area::Protocol);
-    auto result = f();
-    platform::dbselectarea(p.rt, keep);
-    return result;
-}
+// The protocol selected while it lives; the area selected before is selected again after.
+class InProtocol {
+  public:
+    explicit InProtocol(platform::Runtime& rt) : rt_(rt), keep_(platform::select(rt)) {
+        platform::dbselectarea(rt, frame::area::Protocol);
+    }
+    ~InProtocol() { platform::dbselectarea(rt_, keep_); }
+    InProtocol(const InProtocol&) = delete;
+    InProtocol& operator=(const InProtocol&) = delete;
+
+  private:
+    platform::Runtime& rt_;
+    int keep_;
+};
 
 }  // namespace
 
@@ -60,18 +65,15 @@ std::string questionCheck(Program& p) {
 
 void stampProtocol(Program& p) {
     std::string check = questionCheck(p);
-    inProtocol(p, [&] {
-        bool has = platform::fieldpos(p.rt, kField) > 0;
-        if (has) platform::fieldput(p.rt, kField, platform::Value(check));
-        return has;
-    });
+    InProtocol protocol(p.rt);
+    if (platform::fieldpos(p.rt, kField) > 0)
+        platform::fieldput(p.rt, kField, platform::Value(check));
 }
 
 std::string protocolCheck(Program& p) {
-    return inProtocol(p, [&] {
-        if (platform::fieldpos(p.rt, kField) == 0) return std::string();
-        return platform::alltrim(platform::fieldget(p.rt, kField).strOr());
-    });
+    InProtocol protocol(p.rt);
+    if (platform::fieldpos(p.rt, kField) == 0) return {};
+    return platform::alltrim(platform::fieldget(p.rt, kField).strOr());
 }
 
 }  // namespace knowledge
