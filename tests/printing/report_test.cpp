@@ -1,5 +1,6 @@
 // Tests of the report printing: the bytes of each report kind, changes of context tree,
-// copies, the ways a report is not printed, the report menu, and errors while printing.
+// copies, the ways a report is not printed, the report menu, errors while printing, and the
+// questions left out (and said) when their base is gone, replaced or edited.
 #include "printing/report.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "frame/scramble.h"
 #include "frame/tind.h"
+#include "knowledge/kbfiles.h"
 #include "knowledge/protocheck.h"
 #include "platform/cp850.h"
 #include "platform/error.h"
@@ -498,6 +500,18 @@ TEST_F(Replaced, QuestionsNoLongerThoseAskedAreLeftOutAndSaid) {
     } cases[] = {
         {"unchanged", [] {}, asked(1, yes()) + asked(6, no()) + asked(9, yes()) + asked(11, yes())},
         {"another base copied over it", [this] { makeBase("MEINE", questions("T", 14)); },
+         hint("Kontextbaum MEINE ge\x84ndert: 4 Fragen nicht gedruckt.")},
+        {"TERV loaded and copied over it (Kopieren, J)",
+         [this] {
+             makeBase("TERV", questions("T", 14));
+             platform::msave(*rt, "TERV", "d1*");
+             knowledge::switchBase(*p, "TERV");
+             term().pushText("meine");
+             term().pushKeys({platform::key::Enter, 'J'});
+             knowledge::dbf_ne(*p, false);
+             ASSERT_EQ(p->v.mfdatei.get(), Value("MEINE"));
+             closeBaseAndProtocol();
+         },
          hint("Kontextbaum MEINE ge\x84ndert: 4 Fragen nicht gedruckt.")},
         {"one question edited", [this] { edit(6, "FRAGE", "M6 neu"); },
          asked(1, yes()) + hint("Kontextbaum MEINE ge\x84ndert: 1 Frage nicht gedruckt.") +
