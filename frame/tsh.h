@@ -16,8 +16,8 @@
 // Public variables written: those declared by init and start, `mfok`, `mhaupt`, `mt_nr`,
 // `mt_help`, `mhelp`, `d1kopf`, `mversion`, `syserrorbl`.
 // Calls below: state (tsh_preamble, init), errors (installErrorHandler), keys (menuChoice),
-// dialogs (ende), messages, passfile (restorePasswords, passwordGate), druart, tind, tinst,
-// kopf1, basename; platform memfile (mrestore, msave), workarea, screen_ops, files.
+// dialogs (ende), messages, passfile (restorePasswords, passwordGate), protocol (openProtocol),
+// druart, tind, tinst, kopf1, basename; platform memfile (mrestore, msave), workarea, screen_ops, files.
 #pragma once
 
 #include <functional>

@@ -6,14 +6,13 @@
 #include <cstdio>
 
 #include "frame/areas.h"
+#include "frame/protocol.h"
 #include "platform/funcs.h"
 #include "platform/workarea.h"
 
 namespace knowledge {
 
 namespace {
-
-constexpr const char* kField = "LPRUEF";
 
 // The texts covered, in this order.
 constexpr const char* kTexts[] = {"FRAGE", "HILFEF", "ANTWJA", "ANTWNEIN"};
@@ -66,14 +65,14 @@ std::string questionCheck(Program& p) {
 void stampProtocol(Program& p) {
     std::string check = questionCheck(p);
     InProtocol protocol(p.rt);
-    if (platform::fieldpos(p.rt, kField) > 0)
-        platform::fieldput(p.rt, kField, platform::Value(check));
+    if (platform::fieldpos(p.rt, frame::kProtocolCheckField) > 0)
+        platform::fieldput(p.rt, frame::kProtocolCheckField, platform::Value(check));
 }
 
 std::string protocolCheck(Program& p) {
     InProtocol protocol(p.rt);
-    if (platform::fieldpos(p.rt, kField) == 0) return {};
-    return platform::alltrim(platform::fieldget(p.rt, kField).strOr());
+    if (platform::fieldpos(p.rt, frame::kProtocolCheckField) == 0) return {};
+    return platform::alltrim(platform::fieldget(p.rt, frame::kProtocolCheckField).strOr());
 }
 
 }  // namespace knowledge

@@ -15,8 +15,8 @@
 // value carry no check: such a record names its question by number only.
 // Tables: the current record of the current area (a knowledge base); the protocol "tproto"
 // in work area 2.
-// Calls below: frame areas; platform workarea (fieldget, fieldput, fieldpos, dbselectarea,
-// select), funcs (alltrim).
+// Calls below: frame areas, protocol (the field's name); platform workarea (fieldget,
+// fieldput, fieldpos, dbselectarea, select), funcs (alltrim).
 #pragma once
 
 #include <string>
