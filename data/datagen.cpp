@@ -2,8 +2,8 @@
 //
 // Owns: the three source formats below and their translation into tables, indexes and memory
 // files, written with the runtime's own table and memory-file code.
-// Does not own: the table, index and memory-file formats (platform), the knowledge-base
-// fields (knowledge/kbtable).
+// Does not own: the table, index and memory-file formats (platform), the reading of a field
+// line (frame/tabledef), the knowledge-base fields (knowledge/kbtable).
 //
 // Usage: datagen OUTDIR SOURCE...   Every source is UTF-8; texts are written in CP850.
 // Lines starting with "#" and blank lines are ignored everywhere.
@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/tabledef.h"
 #include "knowledge/kbtable.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
@@ -108,12 +109,10 @@ void table(Runtime& rt, Source& s) {
         in >> word;
         if (word == "table") {
             in >> name;
-        } else if (word == "field") {
-            dbf::FieldDef f;
-            in >> f.name >> f.type >> f.len >> f.dec;
-            types[f.name] = f.type;
-            widths[f.name] = f.len;
-            fields.push_back(f);
+        } else if (auto f = frame::fieldLine(line)) {
+            types[f->name] = f->type;
+            widths[f->name] = f->len;
+            fields.push_back(*f);
         } else if (word == "index" && created) {
             std::string file, key;
             in >> file >> key;

@@ -5,6 +5,7 @@
 #include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/druart.h"
+#include "frame/formats.h"
 #include "frame/kblinks.h"
 #include "frame/messages.h"
 #include "frame/textio.h"
@@ -270,6 +271,7 @@ void tind(Program& p, const TindStep& step) {
     auto& rt = p.rt;
     at(step, "druart");
     reorganisePrinterSetup(p);
+    sortFormats(p);  // a browse of a head cut off before its re-sort left it out of order
     platform::dbselectarea(rt, area::Base);
     std::string base = currentBaseName(p);
     if (platform::file(rt, base + ".TBK")) platform::ferase(rt, base + ".TBK");

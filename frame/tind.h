@@ -1,8 +1,8 @@
-// tind — the file reorganisation: packs and re-indexes the printer setup and rewrites the
-// current knowledge base, without its deleted records, with a fresh memo file through the
-// work files "TIND.NEU.DBF"/"TIND.NEU.DBT". A new base, or a copy over an existing one, goes
-// through the same work files (with "TIND.NEU.MEM" for its memory file), marker and recovery
-// (replaceBase).
+// tind — the file reorganisation: packs and re-indexes the printer setup, puts the report-head
+// format tables into their printing order (formats) and rewrites the current knowledge
+// base, without its deleted records, with a fresh memo file through the
+// work files "TIND.NEU.DBF"/"TIND.NEU.DBT". A copy over an existing base goes through the same
+// work files (with "TIND.NEU.MEM" for its memory file), marker and recovery (replaceBase).
 //
 // Owns: the order of the rewrite and its recovery after an interruption, and the names of its
 // work files. Each has a dot before its extension, which no base name may have, so they never
@@ -10,7 +10,7 @@
 // Does not own: copying, packing and indexing themselves (platform workarea), what the user
 // sees meanwhile (the callers draw it), the disk-space figure (platform files).
 // Work areas: 7 = "DRUART.OMB" with index "P_NR"; 1 = the base `mfdatei`, selected on return.
-// Calls below: frame druart (the printer setup's index), kblinks (the links of moved records),
+// Calls below: frame druart (the printer setup's index), formats (sortFormats), kblinks (the links of moved records),
 // messages (meldung), textio (dgroesse), basename, areas; platform workarea (dbpack, dbrewrite),
 // files (frename, ferase, diskspace, memoread, memowrit), cp850, funcs.
 //

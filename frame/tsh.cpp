@@ -12,6 +12,7 @@
 #include "frame/messages.h"
 #include "frame/out.h"
 #include "frame/passfile.h"
+#include "frame/protocol.h"
 #include "frame/pubval.h"
 #include "frame/state.h"
 #include "frame/tind.h"
@@ -143,7 +144,8 @@ std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     return refused;
 }
 
-// Item 1: the consultation, with the protocol emptied before its first pass.
+// Item 1: the consultation, with the protocol (of the current structure) emptied before its
+// first pass.
 void consult(Program& p, const MainItems& items) {
     auto& rt = p.rt;
     if (platform::reccount(rt) == 0) {
@@ -151,7 +153,7 @@ void consult(Program& p, const MainItems& items) {
         return;
     }
     platform::dbselectarea(rt, area::Protocol);
-    platform::dbusearea(rt, false, "tproto.omb", "tproto");
+    openProtocol(p);
     platform::dbzap(rt);
     bool protocolOpen = platform::used(rt);
     platform::dbselectarea(rt, area::Base);

@@ -14,6 +14,7 @@
 #include "knowledge/consult_keys.h"
 #include "knowledge/heads.h"
 #include "knowledge/kbtable.h"
+#include "knowledge/protocheck.h"
 #include "knowledge/stack.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
@@ -90,6 +91,7 @@ void logQuestion(Program& p) {
     alias_field(rt, "tproto", "LT_DBF", Value(baseAtCurrentLevel(p)));
     alias_field(rt, "tproto", "LT_NR", Value(long(p.v.mt_nr.get().numberOr())));
     alias_field(rt, "tproto", "LRECNO", Value(rec));
+    stampProtocol(p);
 }
 
 // The question in its window (display mode) and the empty answer box.

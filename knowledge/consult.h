@@ -10,10 +10,11 @@
 // Work areas: 1 = the base consulted (read: FRAGE, ANTWJA, ANTWNEIN, CRYPTED, PSF, PSJ, PSN,
 // VERZJA, VERZNEIN, NVJA, NVNEIN, NSJA, NSNEIN, SPJA, SPNEIN, KB_JA, MA_JA, KB_NEIN, MA_NEIN,
 // MARK; written: AJA, ANEIN, AUSSJA, AUSSNEIN, AUSSKB; reset by abfinit: those and FBEMERK);
-// 2 = the protocol "tproto.omb" (alias tproto: LT_DBF, LT_NR, LRECNO, AJA, ANEIN).
+// 2 = the protocol "tproto.omb" (alias tproto: LT_DBF, LT_NR, LRECNO, AJA, ANEIN, and the
+// question's check value LPRUEF where the table has that field).
 // Public variables: reads mfdatei, mtdatei, mt_nr, mt_max; writes mt_help, mhelp, mabfrage,
 // memofile, mwin, mdatei, mrecno, msrecno, mskb, mmaja, mmanein, mverzja.
-// Calls below: knowledge heads (kopf2), kbtable (shownText), stack (dbf_la3, dbf_we2, the base
+// Calls below: knowledge heads (kopf2), kbtable (shownText), protocheck (stampProtocol), stack (dbf_la3, dbf_we2, the base
 // rules), consult_keys (binding the six keys); frame messages (meldung, winmit), state (syscolor),
 // windows (workw2, to_schat), memo, areas, dialogs; platform workarea, get, screen_ops, keyboard,
 // cp850, funcs. Neither stack nor consult_keys calls it.

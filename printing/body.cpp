@@ -47,6 +47,15 @@ Block changeBlock(const std::string& name, int nextDepth, int depth) {
     return {2, "Neuer Kontextbaum:", sentence, Style::Bold, true};
 }
 
+std::string gapNote(const std::string& base, bool gone) {
+    return "Kontextbaum " + base + (gone ? " fehlt" : platform::cp850(u8" geändert"));
+}
+
+Block gapBlock(const std::string& base, bool gone, long questions) {
+    std::string n = std::to_string(questions) + (questions == 1 ? " Frage" : " Fragen");
+    return {3, "Hinweis:", gapNote(base, gone) + ": " + n + " nicht gedruckt.", Style::Bold, true};
+}
+
 KbTexts readTexts(Program& p) {
     using knowledge::shownText;
     return {shownText(p, "FRAGE", "PSF"), shownText(p, "HILFEF", "PSH"),

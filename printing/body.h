@@ -1,8 +1,9 @@
 // body — the blocks that one protocol record adds to the report body.
 //
 // Owns: which blocks a record prints for each report kind (question, help text, remark,
-// answer sentence, answer text) and the sentence at a change of context tree, as plain data
-// (`recordBlocks`, `changeBlock`: pure functions); reading a question's texts from the
+// answer sentence, answer text), the sentence at a change of context tree and the note on
+// questions left out, as plain data (`recordBlocks`, `changeBlock`, `gapBlock`: pure
+// functions); reading a question's texts from the
 // knowledge base, descrambled when the record is scrambled (`readTexts`); and sending a
 // block to the printer (`printBlock`).
 // Does not own: walking the protocol and opening bases (report), the control sequences
@@ -48,6 +49,14 @@ std::vector<Block> recordBlocks(ReportKind kind, const KbTexts& t, bool aja, boo
 // The block at a change of context tree towards the base `name`: into it when the next
 // depth is greater than the current one, else back to it.
 Block changeBlock(const std::string& name, int nextDepth, int depth);
+
+// What the report says of a base whose questions it leaves out: "Kontextbaum N fehlt" when
+// the base is gone (`gone`), "Kontextbaum N geändert" when it no longer holds them.
+std::string gapNote(const std::string& base, bool gone);
+
+// The block that stands in the report in place of `questions` questions of `base` left out,
+// such as "Kontextbaum N fehlt: 5 Fragen nicht gedruckt." (the same sentence row 23 shows).
+Block gapBlock(const std::string& base, bool gone, long questions);
 
 // The texts of the current record of the current area; FRAGE, HILFEF, ANTWJA and ANTWNEIN
 // through `decrypt` with PSF, PSH, PSJ, PSN when CRYPTED is set.

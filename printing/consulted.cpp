@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/memfile.h"
+#include "printing/body.h"
 
 namespace printing {
 
@@ -35,7 +36,10 @@ ConsultedHead::ConsultedHead(Program& p, const std::string& base) : p_(p) {
     saved_ = {p.v.mfdatei.get(), p.v.d1kopf.get(), p.v.d1autor.get(), p.v.d1autoradr.get()};
     changed_ = true;
     p.v.mfdatei.set(Value(base));
-    p.v.d1kopf.set(Value(headText(p.rt, base, "D1KOPF")));
+    std::string title = headText(p.rt, base, "D1KOPF");
+    // A base that is gone leaves no title to print: the line says that it is gone.
+    bool gone = !frame::validBaseName(base) || !platform::file(p.rt, base + ".DBF");
+    p.v.d1kopf.set(Value(title.empty() && gone ? gapNote(base, true) : title));
     p.v.d1autor.set(Value(headText(p.rt, base, "D1AUTOR")));
     p.v.d1autoradr.set(Value(headText(p.rt, base, "D1AUTORADR")));
 }

@@ -4,6 +4,7 @@
 #include "frame/areas.h"
 #include "frame/basename.h"
 #include "frame/dialogs.h"
+#include "frame/formats.h"
 #include "frame/messages.h"
 #include "frame/windows.h"
 #include "platform/achoice.h"
@@ -17,11 +18,6 @@ namespace printing {
 using platform::Value;
 
 namespace {
-
-// The work copy of a re-sort: the dot before the extension is what no base name or format
-// name may have, so it never meets a file the user keeps.
-constexpr const char* kSortWork = "DRDAT.NEU.DBF";
-constexpr const char* kSortMemo = "DRDAT.NEU.DBT";
 
 // The menu screen and the choice (0 after Esc).
 int menu(Program& p) { return frame::menuChoice(p, " > DRUCKFORMATE < ", p.menus.adrdat); }
@@ -46,21 +42,10 @@ void editFormat(Program& p) {
     }
     platform::dbusearea(p.rt, false, file);
     drbrowse(p, browse_kind::Format);
-    resortFormat(p, file);
+    frame::sortFormat(p, file);
 }
 
 }  // namespace
-
-void resortFormat(Program& p, const std::string& file) {
-    auto& rt = p.rt;
-    platform::dbsort(rt, kSortWork, {"status /D", "zeile", "spalte"});
-    platform::dbclosearea(rt);
-    platform::dbusearea(rt, false, kSortWork);
-    platform::dbcopy(rt, file);
-    platform::dbclosearea(rt);
-    platform::ferase(rt, kSortWork);
-    if (platform::file(rt, kSortMemo)) platform::ferase(rt, kSortMemo);
-}
 
 void drdat(Program& p) {
     for (;;) {

@@ -11,8 +11,8 @@
 #include "frame/dialogs.h"
 #include "frame/messages.h"
 #include "frame/windows.h"
+#include "knowledge/protocheck.h"
 #include "platform/achoice.h"
-#include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/funcs.h"
 #include "platform/printer.h"
@@ -78,27 +78,35 @@ std::string protoBase(Program& p) {
     return platform::alltrim(platform::alias_field(p.rt, "tproto", "lt_dbf").strOr());
 }
 
-// The questions a report could not print, by base, counted in its first copy: the protocol
-// names a base that is gone (no table of that name, or no name a base may have), or a record
-// that its base no longer holds (a base replaced, emptied or edited since the consultation).
+// The questions a report could not print: the protocol names a base that is gone (no table
+// of that name, or no name a base may have), a record that its base no longer holds, or a
+// record whose texts are no longer those the question had when it was asked (a base
+// replaced, emptied or edited since the consultation). Each run of records left out of one
+// base is said on the paper where its questions would stand; after the report row 23 names
+// each base once with the questions its first copy left out.
 class Gaps {
   public:
     bool counting = true;  // the first copy: later copies meet the same gaps
-    void note(const std::string& base, bool baseGone) {
+    void note(Program& p, const std::string& base, bool baseGone) {
+        if (run_.questions > 0 && (run_.base != base || run_.baseGone != baseGone)) print(p);
+        if (run_.questions == 0) run_ = Gap{base, baseGone, 0};
+        ++run_.questions;
         if (!counting) return;
         auto it =
             std::find_if(gaps_.begin(), gaps_.end(), [&](const Gap& g) { return g.base == base; });
         if (it == gaps_.end()) it = gaps_.insert(gaps_.end(), Gap{base, baseGone, 0});
         ++it->questions;
     }
+    // Prints the note on the run of records left out just before, if any.
+    void print(Program& p) {
+        if (run_.questions > 0) printBlock(p, gapBlock(run_.base, run_.baseGone, run_.questions));
+        run_.questions = 0;
+    }
     // Says once per base, with message 10 (waits for Esc), which questions were left out.
     void tell(Program& p) const {
-        for (const Gap& g : gaps_) {
-            std::string n = std::to_string(g.questions) + (g.questions == 1 ? " Frage" : " Fragen");
-            std::string what = g.baseGone ? " fehlt: " : platform::cp850(u8" geändert: ");
+        for (const Gap& g : gaps_)
             frame::meldung(p, frame::msg::ShowAndWait,
-                           "Kontextbaum " + g.base + what + n + " nicht gedruckt.");
-        }
+                           gapBlock(g.base, g.baseGone, g.questions).text);
         if (!gaps_.empty()) frame::meldung(p, frame::msg::Show, "");
     }
 
@@ -109,6 +117,7 @@ class Gaps {
         long questions;
     };
     std::vector<Gap> gaps_;
+    Gap run_{"", false, 0};
 };
 
 // Opens the knowledge base `name` in area 1 and selects the protocol again. A name that
@@ -132,20 +141,23 @@ bool depthChangesNext(Program& p, int depth) {
 }
 
 // Selects area 1 and goes to question `recno` of the base open there; false, noting the gap,
-// when it is gone: no base is open (it is missing) or the base holds no such record.
-bool toQuestion(Program& p, long recno, Gaps& gaps) {
+// when it is gone: no base is open (it is missing), the base holds no such record, or the
+// record's texts do not give the check value `check` the protocol kept for the question (a
+// protocol record without one is taken as it names its question).
+bool toQuestion(Program& p, long recno, const std::string& check, Gaps& gaps) {
     platform::Runtime& rt = p.rt;
     platform::dbselectarea(rt, frame::area::Base);
     std::string base = platform::alltrim(p.v.mdatei.get().strOr());
     if (!platform::used(rt)) {
-        gaps.note(base, true);
+        gaps.note(p, base, true);
         return false;
     }
     if (recno >= 1 && recno <= platform::lastrec(rt)) {
         platform::dbgoto(rt, recno);
-        if (!platform::deleted(rt)) return true;
+        if (!platform::deleted(rt) && (check.empty() || check == knowledge::questionCheck(p)))
+            return true;
     }
-    gaps.note(base, false);
+    gaps.note(p, base, false);
     return false;
 }
 
@@ -157,7 +169,8 @@ void printRecord(Program& p, ReportKind kind, Gaps& gaps) {
     p.v.mt_nr.set(Value(depth));
     p.v.mt_help.set(Value(change));
     bool aja = protoFlag(p, "aja"), anein = protoFlag(p, "anein");
-    if (toQuestion(p, protoNumber(p, "lrecno"), gaps)) {
+    if (toQuestion(p, protoNumber(p, "lrecno"), knowledge::protocolCheck(p), gaps)) {
+        gaps.print(p);
         KbTexts texts = readTexts(p);
         for (const Block& b : recordBlocks(kind, texts, aja, anein)) printBlock(p, b);
         p.v.memofile.set(Value(anein ? texts.antwnein : aja ? texts.antwja : std::string()));
@@ -166,6 +179,7 @@ void printRecord(Program& p, ReportKind kind, Gaps& gaps) {
     platform::dbskip(p.rt, 1);
     if (!change) return;
     std::string next = protoBase(p);
+    gaps.print(p);
     printBlock(p, changeBlock(next, protoNumber(p, "lt_nr"), depth));
     openBase(p, next);
 }
@@ -181,6 +195,7 @@ void printCopy(Program& p, ReportKind kind, PrintingState& state, Gaps& gaps) {
     if (!platform::eof(p.rt)) openBase(p, protoBase(p));
     font_fmt(p);
     while (!platform::eof(p.rt) && !portFailed(p)) printRecord(p, kind, gaps);
+    gaps.print(p);
     platform::eject(p.rt);
     state.copyOpen = false;
     gaps.counting = false;

@@ -11,8 +11,10 @@
 // the report the current knowledge base `mfdatei` again.
 // While a report prints, `mfdatei` and the head variables `d1kopf`, `d1autor`, `d1autoradr`
 // name the consulted base (consulted), so the head describes the consultation. A protocol
-// record whose question is gone (its base missing, or the record no longer in it) prints
-// nothing; after the report each base concerned is named once on row 23.
+// record whose question is gone (its base missing, the record no longer in it, or its texts
+// not those it was asked with: knowledge protocheck) prints nothing; in its place the paper
+// says how many questions of which base were left out ("Hinweis:"), and after the report
+// each base concerned is named once on row 23.
 // Public variables: reads `adruck`, `mfdatei`; writes `mzunter`, `mexempl` (counted down to
 // 0), `mt_nr`, `mt_help`, `mdatei`, `memofile`.
 //
@@ -21,8 +23,9 @@
 // retries or skips) -> per copy: head, records, form feed -> screen again. A copy left by an
 // error that ends the program still gets its form feed, so the printed part comes out of the
 // printer.
-// Calls below: printing body, consulted, failures, head, setup; frame areas, basename, dialogs,
-// messages, windows; platform achoice, cp850, files, funcs, printer, screen_ops, workarea.
+// Calls below: printing body, consulted, failures, head (font_fmt), setup (dm); knowledge
+// protocheck (the check value of a logged question); frame areas, basename, dialogs,
+// messages, windows; platform achoice, files, funcs, printer, screen_ops, workarea.
 #pragma once
 
 #include "frame/program.h"

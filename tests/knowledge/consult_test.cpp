@@ -2,6 +2,7 @@
 // the failed jumps with their messages, the jumps into other bases and back.
 #include "knowledge/consult.h"
 
+#include "knowledge/protocheck.h"
 #include "tests/knowledge/consult_fixture.h"
 
 namespace consult_test {
@@ -38,6 +39,44 @@ TEST_F(ConsultScenario, EscAtTheFirstQuestionEndsWithoutAnAnswer) {
     ASSERT_EQ(term().stops.size(), 1u);
     EXPECT_NE(term().stops[0].rows[6].find("[FRAGE 1]"), std::string::npos);
     EXPECT_NE(term().stops[0].rows[7].find("Frage 1"), std::string::npos);
+}
+
+// Each protocol record keeps the check value of the texts its question had when it was shown,
+// so that the report can tell a question since replaced or edited under the same number.
+TEST_F(ConsultScenario, EachProtocolRecordKeepsTheCheckValueOfItsQuestion) {
+    makeBase(rt, "TERV", {{{"VERZJA", true}, {"NVJA", 2}, {"HILFEF", "Hilfe"}}, {}});
+    keys({J, J, Esc});
+    consult();
+    ASSERT_EQ(protocol.size(), 2u);
+    std::vector<std::string> kept, now;
+    dbselectarea(rt, 2);
+    dbusearea(rt, false, "tproto.omb", "tproto");
+    dbselectarea(rt, 9);
+    dbusearea(rt, false, "TERV");
+    for (long r = 1; r <= 2; ++r) {
+        dbselectarea(rt, 2);
+        dbgoto(rt, r);
+        kept.push_back(knowledge::protocolCheck(p));
+        dbselectarea(rt, 9);
+        dbgoto(rt, r);
+        now.push_back(knowledge::questionCheck(p));
+    }
+    dbcloseall(rt);
+    EXPECT_EQ(kept, now);
+    EXPECT_EQ(kept[0].size(), 8u);
+    EXPECT_NE(kept[0], kept[1]);
+}
+
+// A protocol table of an older version, without the field of the check value: the
+// consultation logs its questions as before.
+TEST_F(ConsultScenario, AProtocolWithoutTheCheckFieldIsWrittenAsBefore) {
+    auto fields = support::deliveredFields("tproto");
+    std::erase_if(fields, [](const auto& f) { return f.name == "LPRUEF"; });
+    dbcreate(rt, "TPROTO.OMB", fields);
+    makeBase(rt, "TERV", {{}});
+    keys({J, Esc});
+    consult();
+    EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false}}));
 }
 
 // Branches and jumps inside one base: {name, records, keys, protocol, field checks}.

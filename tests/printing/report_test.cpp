@@ -1,5 +1,6 @@
 // Tests of the report printing: the bytes of each report kind, changes of context tree,
-// copies, the ways a report is not printed, the report menu, and errors while printing.
+// copies, the ways a report is not printed, the report menu, errors while printing, and the
+// questions left out (and said) when their base is gone, replaced or edited.
 #include "printing/report.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <functional>
 
 #include "frame/scramble.h"
+#include "frame/tind.h"
+#include "knowledge/kbfiles.h"
+#include "knowledge/protocheck.h"
 #include "platform/cp850.h"
 #include "platform/error.h"
 #include "platform/memfile.h"
@@ -42,6 +46,8 @@ std::string remark(const std::string& r) {
 std::string yes() { return label(2, "Antwort:") + sentence("Es wurde mit <JA> geantwortet."); }
 std::string no() { return label(2, "Antwort:") + sentence("Es wurde mit <NEIN> geantwortet."); }
 std::string answerText(const std::string& t) { return label(2, "Antworttext:") + memo(t); }
+// The note in place of questions left out.
+std::string hint(const std::string& said) { return label(3, "Hinweis:") + sentence(said); }
 
 const std::string kHead = "[I][L][Z]\rKOPF";  // set-up sequences, then "KOPF" at (0, 0)
 const std::string kEject = "\f\r";
@@ -349,8 +355,9 @@ TEST_F(Report, ErrorThatEndsTheProgramStillEjectsThePrintedPart) {
 
 // A protocol whose bases changed after the consultation: a record whose question is gone (its
 // base is missing, or the base no longer holds the record, or holds it marked deleted) prints
-// nothing, never an answer without its question; each base concerned is named once, after the
-// report, with the number of questions left out; no alert is raised.
+// nothing, never an answer without its question; the paper says in their place how many
+// questions of which base are missing, and so does row 23 once per base after the report; no
+// alert is raised.
 TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
     // The body around the records read from OTHER: START's first question, into OTHER, `other`,
     // back to START, its second question.
@@ -364,16 +371,16 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
     struct Case {
         const char* name;
         std::function<void()> change;
-        std::string body;
-        std::string said;
+        std::string printed;  // of OTHER's questions
+        std::string said;     // on the paper after them, and on row 23
     } cases[] = {
         {"base deleted",
          [] {
              std::filesystem::remove("other.dbf");
              std::filesystem::remove("other.dbt");
          },
-         around(""), "Kontextbaum OTHER fehlt: 2 Fragen nicht gedruckt."},
-        {"base replaced by an empty one", [this] { makeBase("OTHER", {}); }, around(""),
+         "", "Kontextbaum OTHER fehlt: 2 Fragen nicht gedruckt."},
+        {"base replaced by an empty one", [this] { makeBase("OTHER", {}); }, "",
          "Kontextbaum OTHER ge\x84ndert: 2 Fragen nicht gedruckt."},
         {"record deleted",
          [this] {
@@ -383,7 +390,7 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
              platform::dbdelete(*rt);
              platform::dbclosearea(*rt);
          },
-         around(question("O1") + no()), "Kontextbaum OTHER ge\x84ndert: 1 Frage nicht gedruckt."},
+         question("O1") + no(), "Kontextbaum OTHER ge\x84ndert: 1 Frage nicht gedruckt."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,7 +417,8 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
             return Value(false);
         });
         printing::gdruck(*p, ReportKind::B);
-        EXPECT_EQ(printed(), kHead + c.body + kEject + kHead + c.body + kEject);
+        std::string body = around(c.printed + hint(c.said));
+        EXPECT_EQ(printed(), kHead + body + kEject + kHead + body + kEject);
         EXPECT_EQ(alerts, 0);
         ASSERT_EQ(said.size(), 1u) << "said once";
         std::string utf8 = platform::cp850ToUtf8(c.said);
@@ -419,16 +427,156 @@ TEST_F(Report, QuestionsThatAreGoneAreLeftOutAndSaidOnce) {
     }
 }
 
+// A base replaced under its name after the consultation. The consultation kept a check value
+// of each question's texts in the protocol; a record whose question no longer gives it is
+// left out and said, never printed with another base's question under this answer.
+class Replaced : public Report {
+  protected:
+    // MEINE with eleven questions, consulted at 1, 6, 9 and 11 and current.
+    void SetUp() override {
+        Report::SetUp();
+        makeBase("MEINE", questions("M", 11));
+        makeProtocol({{"MEINE", 1, 1, true},
+                      {"MEINE", 1, 6, false, true},
+                      {"MEINE", 1, 9, true},
+                      {"MEINE", 1, 11, true}});
+        stampAsAsked();
+        p->v.mfdatei.set(Value("MEINE"));
+    }
+    // Questions P1 .. Pn, each with a help text.
+    static std::vector<Question> questions(const std::string& prefix, int n) {
+        std::vector<Question> qs;
+        for (int i = 1; i <= n; ++i)
+            qs.push_back({prefix + std::to_string(i), "H" + std::to_string(i), "", "", ""});
+        return qs;
+    }
+    // Each protocol record gets the check value of its question, as the consultation writes
+    // it when it shows the question.
+    void stampAsAsked() {
+        select(1);
+        platform::dbusearea(*rt, false, "MEINE");
+        select(2);
+        platform::dbusearea(*rt, false, "TPROTO.OMB", "tproto");
+        for (platform::dbgotop(*rt); !platform::eof(*rt); platform::dbskip(*rt)) {
+            select(1);
+            platform::dbgoto(*rt, long(platform::alias_field(*rt, "tproto", "LRECNO").number()));
+            knowledge::stampProtocol(*p);
+            select(2);
+        }
+        closeBaseAndProtocol();
+    }
+    void closeBaseAndProtocol() {
+        for (int area : {1, 2}) {
+            select(area);
+            platform::dbclosearea(*rt);
+        }
+    }
+    // Changes field `field` of record `recno` of MEINE.
+    void edit(long recno, const char* field, const std::string& text) {
+        select(9);
+        platform::dbusearea(*rt, false, "MEINE");
+        platform::dbgoto(*rt, recno);
+        platform::fieldput(*rt, field, Value(text));
+        platform::dbclosearea(*rt);
+    }
+    // The report of kind A, with Esc for the message that may follow it.
+    std::string printA() {
+        openForReport("MEINE");
+        answer();
+        term().pushKeys({platform::key::Esc});
+        printing::gdruck(*p, ReportKind::A);
+        return printed();
+    }
+    static std::string asked(int n, const std::string& answerBlock) {
+        return question("M" + std::to_string(n)) + help("H" + std::to_string(n)) + answerBlock;
+    }
+};
+
+TEST_F(Replaced, QuestionsNoLongerThoseAskedAreLeftOutAndSaid) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string body;
+    } cases[] = {
+        {"unchanged", [] {}, asked(1, yes()) + asked(6, no()) + asked(9, yes()) + asked(11, yes())},
+        {"another base copied over it", [this] { makeBase("MEINE", questions("T", 14)); },
+         hint("Kontextbaum MEINE ge\x84ndert: 4 Fragen nicht gedruckt.")},
+        {"TERV loaded and copied over it (Kopieren, J)",
+         [this] {
+             makeBase("TERV", questions("T", 14));
+             platform::msave(*rt, "TERV", "d1*");
+             knowledge::switchBase(*p, "TERV");
+             term().pushText("meine");
+             term().pushKeys({platform::key::Enter, 'J'});
+             knowledge::dbf_ne(*p, false);
+             ASSERT_EQ(p->v.mfdatei.get(), Value("MEINE"));
+             closeBaseAndProtocol();
+         },
+         hint("Kontextbaum MEINE ge\x84ndert: 4 Fragen nicht gedruckt.")},
+        {"one question edited", [this] { edit(6, "FRAGE", "M6 neu"); },
+         asked(1, yes()) + hint("Kontextbaum MEINE ge\x84ndert: 1 Frage nicht gedruckt.") +
+             asked(9, yes()) + asked(11, yes())},
+        {"a help text edited", [this] { edit(9, "HILFEF", "H9 neu"); },
+         asked(1, yes()) + asked(6, no()) +
+             hint("Kontextbaum MEINE ge\x84ndert: 1 Frage nicht gedruckt.") + asked(11, yes())},
+        {"renumbered by the reorganisation",
+         [this] {
+             select(9);
+             platform::dbusearea(*rt, false, "MEINE");
+             for (long r : {2, 7}) {
+                 platform::dbgoto(*rt, r);
+                 platform::dbdelete(*rt);
+             }
+             platform::dbclosearea(*rt);
+             frame::tind(*p);  // the protocol moves to 1, 5, 7, 9 with its questions
+             closeBaseAndProtocol();
+         },
+         asked(1, yes()) + asked(6, no()) + asked(9, yes()) + asked(11, yes())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();  // a fresh directory and program
+        c.change();
+        EXPECT_EQ(printA(), kHead + c.body + kEject);
+    }
+}
+
+// A protocol that holds no check values (a table without the field, or records written
+// before there was one) names its questions by record number only, and prints as it always
+// did: the report cannot tell a replaced base there.
+TEST_F(Replaced, ProtocolWithoutCheckValuesPrintsByRecordNumber) {
+    makeBase("MEINE", questions("T", 14));
+    select(9);
+    platform::dbusearea(*rt, false, "TPROTO.OMB");
+    platform::dbcopy(*rt, "OLD.OMB", {"LT_DBF", "LT_NR", "LRECNO", "AJA", "ANEIN"});
+    platform::dbclosearea(*rt);
+    std::filesystem::rename("old.omb", "tproto.omb");
+    std::string out = printA();
+    EXPECT_EQ(out, kHead + question("T1") + help("H1") + yes() + question("T6") + help("H6") +
+                       no() + question("T9") + help("H9") + yes() + question("T11") + help("H11") +
+                       yes() + kEject);
+}
+
 // The head names the consulted base, not the current one: a consultation of STROM printed
 // while TERV is current shows "Kontextbaum: STROM" and STROM's title (both read by the head's
-// FELDVAR expressions, as in the delivered heads); afterwards TERV and its title are back.
+// FELDVAR expressions, as in the delivered heads); afterwards TERV and its title are back. With
+// STROM deleted, the title line says that it is gone, and so does the body in place of its
+// questions.
 TEST_F(Report, TheHeadNamesTheConsultedBase) {
     struct Case {
         const char* name;
         bool stromMem;  // STROM's memory file exists
-        std::string title;
-    } cases[] = {{"with its memory file", true, "Strom-Titel"},
-                 {"without a memory file: no title", false, ""}};
+        bool stromTable;
+        std::string title, body;
+    } cases[] = {
+        {"with its memory file", true, true, "Strom-Titel",
+         question("S1") + yes() + question("S2") + no()},
+        {"without a memory file: no title", false, true, "",
+         question("S1") + yes() + question("S2") + no()},
+        {"base deleted", false, false, "Kontextbaum STROM fehlt",
+         hint("Kontextbaum STROM fehlt: 2 Fragen nicht gedruckt.")},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::dbcloseall(*rt);
@@ -445,15 +593,16 @@ TEST_F(Report, TheHeadNamesTheConsultedBase) {
         p->v.d1autor.set(Value("Autor"));
         platform::msave(*rt, "STROM", "d1*");
         if (!c.stromMem) std::filesystem::remove("strom.mem");
+        if (!c.stromTable) std::filesystem::remove("strom.dbf");
         p->v.mfdatei.set(Value("TERV"));
         p->v.d1kopf.set(Value("Terv-Titel"));
         p->v.d1autor.set(Value("T-Autor"));
         makeProtocol({{"STROM", 1, 1, true}, {"STROM", 1, 2, false, true}});
         openForReport("TERV");
         answer();
+        if (!c.stromTable) term().pushKeys({platform::key::Esc});  // the message after it
         printing::gdruck(*p, ReportKind::B);
-        EXPECT_EQ(printed(), "[I][L][Z]\rKontextbaum: STROM\r\n" + c.title + question("S1") +
-                                 yes() + question("S2") + no() + kEject);
+        EXPECT_EQ(printed(), "[I][L][Z]\rKontextbaum: STROM\r\n" + c.title + c.body + kEject);
         EXPECT_EQ(p->v.mfdatei.get(), Value("TERV"));
         EXPECT_EQ(p->v.d1kopf.get(), Value("Terv-Titel"));
         EXPECT_EQ(p->v.d1autor.get(), Value("T-Autor"));

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frame/tabledef.h"
 #include "platform/dbf.h"
 #include "tests/support/files.h"
 
@@ -62,18 +61,8 @@ class InDataCopy : public InWorkDir {
 // ("field NAME TYPE LEN [DEC]" lines), so that tests build their tables as delivered.
 inline std::vector<platform::dbf::FieldDef> deliveredFields(const std::string& name) {
     std::string path = std::string(TERVAN_TEST_SOURCE_DIR) + "/../data/" + name + ".table";
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path << " cannot be read";
-    std::vector<platform::dbf::FieldDef> fields;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string word;
-        platform::dbf::FieldDef f;
-        if (!(words >> word) || word != "field") continue;
-        words >> f.name >> f.type >> f.len;
-        if (!(words >> f.dec)) f.dec = 0;
-        fields.push_back(f);
-    }
+    EXPECT_TRUE(fs::exists(path)) << path << " cannot be read";
+    auto fields = frame::definedFields(slurp(path));
     EXPECT_FALSE(fields.empty()) << path << " defines no field";
     return fields;
 }
