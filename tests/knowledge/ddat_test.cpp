@@ -65,6 +65,7 @@ TEST_F(Ddat, ScriptlisteRefusals) {
         {"terv  ", "Zur Zeit in Bearbeitung!"},
         {"", "Soril-Script-Fehler: Kontextbaumname fehlt!"},
         {" STROM", " STROM ist nicht vorhanden!"},
+        {" terv", " TERV ist nicht vorhanden!"},
         {"NIX", "NIX ist nicht vorhanden!"},
         {"../STROM", "../STROM ist nicht vorhanden!"},
         {"STR*", "STR* ist nicht vorhanden!"},
