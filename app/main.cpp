@@ -39,19 +39,18 @@ std::string rowText(const platform::Screen& s, int row) {
     return platform::cp850ToUtf8(bytes);
 }
 
-// The rows of the last screen from the first to the last that is not blank. The curses
-// terminal shows the program on a screen of its own, which the terminal takes away at the
-// end; printing these rows afterwards keeps what the program left for the user to read at
-// its end (the backup reminder of the exit dialog, the error handler's message).
+// The rows of the last screen from row 0 to the last that is not blank. The curses terminal
+// shows the program on a screen of its own, which the terminal takes away at the end;
+// printing these rows afterwards keeps what the program left for the user to read at its end
+// (the backup reminder of the exit dialog, the error handler's message) on the rows where the
+// program drew it.
 std::string lastScreen(const platform::Screen& s) {
     std::string text, blankRows;
     for (int r = 0; r < platform::Screen::Rows; ++r) {
         std::string row = rowText(s, r);
-        if (row.empty()) {
-            if (!text.empty()) blankRows += "\n";
-            continue;
-        }
-        text += blankRows + row + "\n";
+        blankRows += "\n";
+        if (row.empty()) continue;
+        text += blankRows.substr(1) + row + "\n";
         blankRows.clear();
     }
     return text;

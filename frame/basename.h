@@ -33,6 +33,10 @@ bool validBaseName(std::string_view name);
 // Namen", "Name zu lang", ...); "" when it may.
 std::string baseNameFault(std::string_view name);
 
+// The default base: the current base of a start that finds no base name, and the base that
+// the installation menu's re-initialisation makes current.
+constexpr std::string_view kDefaultBase = "TERV";
+
 // The longest a base name can be, in bytes of its name on disk (UTF-8): the width of the
 // fields that record a base name (the protocol's LT_DBF, the jump fields), which also keeps
 // every file of a base, work files included, far within the file system's 255 bytes a name.

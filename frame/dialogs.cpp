@@ -107,7 +107,6 @@ bool answeredYes(Program& p) { return textOf(p.v.mfrage).starts_with("J"); }
 void readEntry(Program& p, platform::GetList& form, const Entry& e) {
     Refusals refusals(p, e, readsOnMessageRow(form));
     platform::ReadOptions options{.keepAtEnds = !e.movesOut,
-                                  .confirm = e.waitsWhenFull,
                                   .refused = [&refusals](platform::Refusal r) { refusals(r); }};
     if (e.cursor) platform::setcursor(p.rt, 1);
     platform::readmodal(p.rt, form, e.caller, options);
@@ -143,7 +142,7 @@ std::string readName(Program& p, const NameField& f) {
     platform::GetList form;
     form.aadd(platform::qrget(rt, 0, f.col, platform::Accessor::of(p.v.mdatei), "mdatei"));
     platform::setkey(rt, platform::key::F7, keyProc(p, f.picker));
-    readEntry(p, form, {.caller = f.caller, .waitsWhenFull = true});
+    readEntry(p, form, {.caller = f.caller});
     platform::setkey(rt, platform::key::F7, {});
     syscolor(p, colour::Normal);
     if (platform::lastkey(rt) == platform::key::Esc || platform::empty(p.v.mdatei.get())) return {};
@@ -164,9 +163,8 @@ bool mehrneu(Program& p) {
 bool ende(Program& p) {
     meldung(p, msg::Show, "");  // no earlier report stays beside the question
     bool yes = askYesNo(p, "E N D E <J/N> ?", 20);
-    // The typed answer fills the field and ends the read before the screen reached the
-    // terminal again; show it now, so that a terminal which keeps the program's last screen
-    // after the end shows the answer given rather than the preset "N".
+    // Show the answer given now, so that a terminal which keeps the program's last screen
+    // after the end shows it rather than the preset "N".
     p.rt.terminal().flush(p.rt.screen);
     meldung(p, msg::Show, "");
     if (!yes) return false;

@@ -14,10 +14,9 @@
 // runtime.
 //
 // How an entry ends: Enter after its last field, F10 (Ctrl+W) or Esc, or a key procedure
-// that clears the form. Up and Down move between the fields of a form and stay in it at its
+// that clears the form; never because its field is full. Up and Down move between the fields of a form and stay in it at its
 // ends; PgUp and PgDn do nothing. Only the browse's cells leave on them (Entry::movesOut).
-// A refusal beeps: a byte the field does not take, or a byte typed into a full field that
-// waits for Enter (Entry::waitsWhenFull); digits that make no date and a value the field's
+// A refusal beeps: a byte the field does not take, or a byte typed into a full field; digits that make no date and a value the field's
 // condition refuses are also said on row 23 (unless the form is read on row 23 itself, where
 // the text would hide the question), and row 23 is put back when the read ends.
 #pragma once
@@ -35,8 +34,6 @@ namespace frame {
 struct Entry {
     // The procedure name handed to key procedures that run inside the read.
     std::string caller = "READMODAL";
-    // A full field stays open until Enter, F10 or Esc; a byte typed into it beeps.
-    bool waitsWhenFull = false;
     // Up, Down, PgUp and PgDn leave the form (the browse's cells, which move on with them).
     bool movesOut = false;
     // What row 23 says when the field's condition refuses a value; "" when the condition
@@ -70,7 +67,7 @@ std::string yesNoRefused();
 // The entry of a name on row 0 at `col`, `width` places, into `mdatei`, with the key F7
 // bound to `picker` while it is read; the file-list hint on row 23 first unless `hint` is
 // false. Returns the name upper-cased without trailing blanks, or "" when the entry was
-// abandoned with Esc or left empty. The entry waits for Enter when full.
+// abandoned with Esc or left empty.
 struct NameField {
     int col;
     int width;

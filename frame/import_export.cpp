@@ -114,7 +114,7 @@ bool askName(Program& p, const std::string& caller) {
     platform::GetList getList;
     getList.aadd(platform::qrget(rt, 0, 20, platform::Accessor::of(p.v.mdatei), "mdatei"));
     bindPicker(p, true);
-    readEntry(p, getList, {.caller = caller, .waitsWhenFull = true, .cursor = false});
+    readEntry(p, getList, {.caller = caller, .cursor = false});
     bindPicker(p, false);
     syscolor(p, colour::Normal);
     if (platform::lastkey(rt) == key::Esc || platform::empty(p.v.mdatei.get())) {

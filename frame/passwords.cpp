@@ -50,7 +50,7 @@ std::string newSalt() {
 void readHidden(Program& p, Value& entry) {
     platform::GetList list;
     list.aadd(platform::qrget(p.rt, 23, 14, platform::Accessor::of(entry), "mfrage").hidden());
-    readEntry(p, list, {.waitsWhenFull = true});
+    readEntry(p, list);
 }
 
 // Whether the entry grants level `stufe`; a refused entry gets message 8.

@@ -192,7 +192,7 @@ void changePasswords(Program& p) {
     say(p, 13, 25, "PASSWORT 2 :");
     passwordField(p, form, 13, p.v.m2pass2, "m2pass2", typed2);
     winmit(p, WinmitName::ueditieren, 21);
-    readEntry(p, form, {.waitsWhenFull = true});
+    readEntry(p, form);
     storeEntry(p, p.v.m2pass1, typed1);
     storeEntry(p, p.v.m2pass2, typed2);
     savePasswords(p);

@@ -71,10 +71,12 @@ void reorganise(Program& p) {
 }
 
 // Gives every variable of udat.mem that the file did not supply as its type (missing, skipped
-// after its error, or saved as the false of a new public by an older run) its default: no
-// base, no clean end, six blank head lines of their full width.
+// after its error, or saved as the false of a new public by an older run) its default: the
+// default base, no clean end, six blank head lines of their full width. A base name that is
+// empty or all blanks names the default base too, so that every start has a current base.
 void udatDefaults(Program& p) {
-    if (!p.v.mfdatei.get().isChar()) p.v.mfdatei.set(Value(""));
+    if (platform::alltrim(p.v.mfdatei.get().strOr()).empty())
+        p.v.mfdatei.set(Value(std::string(kDefaultBase)));
     if (!p.v.mfok.get().isLogical()) p.v.mfok.set(Value(false));
     for (int n = 1; n <= 6; ++n)
         if (!p.v.mfzeile[n].get().isChar()) p.v.mfzeile[n].set(Value(platform::space(kHeadLine)));
@@ -95,16 +97,16 @@ std::string refusal(const std::string& name, const std::string& why) {
 
 // The current base, created when its table is missing, and its memory file.
 // A name that no base may have (outside the current directory, one of the program's own
-// files, too long) creates and opens nothing: the program runs without a base, and the
-// consultation finds it empty, until one is loaded through the file menu. The name stays in
+// files, too long) creates and opens nothing: the program runs without a base, which the
+// consultation says, until one is loaded through the file menu. The name stays in
 // `mfdatei` until then, so udat.mem keeps it, and `refused` says which it is and why. A base
 // whose old memo file could not be kept is not made either (its name stays, so the next start
-// tries again). False in these cases and when there is no name at all.
+// tries again). False in these cases.
 bool prepareBase(Program& p, const CreateBase& createBase, std::string& refused) {
     auto& rt = p.rt;
     std::string base = platform::alltrim(p.v.mfdatei.get().strOr());
     if (std::string why = baseNameFault(base); !why.empty()) {
-        if (!base.empty()) refused = refusal(base, why);
+        refused = refusal(base, why);
         return false;
     }
     // Only a table that is not there at all is created: a name that is there but no regular
@@ -144,10 +146,27 @@ std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     return refused;
 }
 
+// Why no base is open in area 1, as row 23 says it: no base name that a base may have (start
+// refused it), or the base's memo file missing (its opening was refused), or else the table
+// itself could not be opened.
+std::string noBase(Program& p) {
+    std::string base = currentBaseName(p);
+    if (base.empty()) return platform::cp850(u8"Kein Kontextbaum geöffnet!");
+    std::string memo = base + ".DBT";
+    if (!platform::file(p.rt, memo))
+        return "Memodatei " + memo + " fehlt: Kontextbaum " + base + " ist nicht offen!";
+    return "Kontextbaum " + base + " ist nicht offen!";
+}
+
 // Item 1: the consultation, with the protocol (of the current structure) emptied before its
 // first pass.
 void consult(Program& p, const MainItems& items) {
     auto& rt = p.rt;
+    if (!platform::used(rt)) {
+        meldung(p, msg::ShowAndWait, noBase(p));
+        meldung(p, msg::Show, "");
+        return;
+    }
     if (platform::reccount(rt) == 0) {
         meldung(p, msg::IsEmpty, "Datei");
         return;

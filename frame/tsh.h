@@ -1,12 +1,13 @@
 // tsh — the program's entry `start`: start-up, the main menu and the way out.
 //
 // Owns: the start-up sequence (program state, error handler, menu arrays, memory files,
-// creation of a missing current base, removing what writes cut off in an earlier run left,
-// opening the printer setup and the base or running the reorganisation after an unclean
-// end), the clean-end flag `mfok` in "udat.mem" (with the
+// the default base when udat.mem names none, creation of a missing current base, removing
+// what writes cut off in an earlier run left, opening the printer setup and the base or
+// running the reorganisation after an unclean end), the clean-end flag `mfok` in "udat.mem"
+// (with the
 // values the file stands for where it supplies none, and no save over a udat.mem that could
 // not be read), the refusal of a base name from it that no base may have, and the main loop
-// with its item table.
+// with its item table ("Abfragen" without an open base says why).
 // Does not own: the tools it calls (state, messages, windows, keys, passwords, errors), the
 // reorganisation (tind), the screen head (kopf1), the installation menu (tinst), and the
 // procedures of the subsystems above the frame: the creation of a base and the procedures

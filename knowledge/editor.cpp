@@ -17,8 +17,9 @@
 //   T3. After the form a branch switched off has forward link 0; with both off, JAOK and
 //       NEINOK are true.
 //   T4. A question created for a form that was left with Esc before it had a text does not
-//       stay in the tree: its parent's branch is switched off and unlinked (the record stays,
-//       unreached), and a new root of an empty base is removed, leaving the base empty.
+//       stay: its parent's branch is switched off and unlinked again and its record, the
+//       last of the table, removed, so the table is as it was before the branch was switched
+//       on; a new root of an empty base is removed, leaving the base empty.
 //
 // States of the form (mteil = the step to run next): 1 question text, 2 help text, 3 yes
 // answer text, 4 yes branch, 5 no answer text, 6 no branch, 7 (or any other) leave. Each
@@ -119,22 +120,29 @@ bool leftEmpty(Program& p) {
     return frame::numOf(p.v.ret_val) == key::Esc && empty(fieldget(p.rt, "FRAGE"));
 }
 
-// Takes an abandoned new question out of the tree again: its back link and the parent's link
-// on the branch `mverzja` are removed and that branch is switched off (T3), so no walk, neither
-// the editor's nor a consultation's, reaches an empty question. The record stays in the table,
-// unlinked; it is not marked deleted, since a pack would move every record after it. Ends on
-// the parent.
-void unlinkFromParent(Program& p) {
+// Takes an abandoned new question out again (T4): the parent's link on the branch `mverzja`
+// is removed and that branch is switched off (T3), so no walk, neither the editor's nor a
+// consultation's, reaches an empty question; the record itself, appended last for the form,
+// is removed (no other record moves). `mnrecno` := 0: no question stays linked. Ends on the
+// parent.
+void dropNewQuestion(Program& p) {
     Runtime& rt = p.rt;
     bool yes = frame::isTrue(p.v.mverzja);
+    long child = recno(rt);
+    long parent = long(frame::numOf(p.v.mrecno));
     fieldput(rt, "AUSVJA", Value(0));
     fieldput(rt, "AUSVNEIN", Value(0));
-    dbgoto(rt, long(frame::numOf(p.v.mrecno)));
+    dbgoto(rt, parent);
     fieldput(rt, yes ? "NVJA" : "NVNEIN", Value(0));
     fieldput(rt, yes ? "JAOK" : "NEINOK", Value(false));
     fieldput(rt, yes ? "VERZJA" : "VERZNEIN", Value(false));
     settleLeaf(p);
     dbcommitall(rt);
+    if (child == lastrec(rt)) {
+        dbdroplast(rt);
+        dbgoto(rt, parent);
+    }
+    p.v.mnrecno.set(Value(0));
 }
 
 // --- the form's pieces -------------------------------------------------------------------
@@ -288,8 +296,10 @@ bool askDown(Program& p, const Branch& b) {
 }
 
 // After the form of question `rec`: offers each branch that goes on and edits its child
-// (created when missing), then that child's branches in turn. Returns false once a form was
-// left with Esc, which ends the whole walk.
+// (created when missing), then that child's branches in turn. A new child abandoned with Esc
+// is gone again (f_bearb), and the walk goes on with the next branch as after a finished
+// question. Returns false once the form of a question that stays was left with Esc, which
+// ends the whole walk.
 bool walkBranches(Program& p, long rec) {
     Runtime& rt = p.rt;
     if (frame::numOf(p.v.ret_val) == key::Esc) return false;
@@ -300,6 +310,7 @@ bool walkBranches(Program& p, long rec) {
         p.v.mverzja.set(Value(b == &kYes));
         p.v.mebene.set(Value(num(p, "EBENE")));
         f_bearb(p);
+        if (frame::numOf(p.v.mnrecno) == 0) continue;  // the new child was abandoned
         if (!walkBranches(p, recno(rt))) return false;
     }
     return true;
@@ -314,8 +325,8 @@ void editorScreen(Program& p) {
 
 }  // namespace
 
-// A new question left empty with Esc does not stay in the tree: a child is unlinked from its
-// parent; a new root, the only record of a base that was empty, goes again (the base is
+// A new question left empty with Esc does not stay: a child is unlinked from its parent and
+// removed; a new root, the only record of a base that was empty, goes again (the base is
 // empty as before).
 void f_neu(Program& p) {
     Runtime& rt = p.rt;
@@ -325,14 +336,14 @@ void f_neu(Program& p) {
     bool child = recno(rt) > 1;
     if (child) linkToParent(p);
     f_maske(p);
-    if (leftEmpty(p) && child) return unlinkFromParent(p);
+    if (leftEmpty(p) && child) return dropNewQuestion(p);
     if (leftEmpty(p) && lastrec(rt) == 1) return dbzap(rt);
     settleLeaf(p);
     dbcommitall(rt);
 }
 
-// A question created here and left empty with Esc is unlinked again; one that existed is
-// kept as it was.
+// A question created here and left empty with Esc is unlinked and removed again (`mnrecno`
+// 0); one that existed is kept as it was.
 void f_bearb(Program& p) {
     Runtime& rt = p.rt;
     bool hasParent = frame::numOf(p.v.mrecno) > 0;
@@ -341,7 +352,7 @@ void f_bearb(Program& p) {
     dbcommitall(rt);
     if (hasParent) linkToParent(p);
     f_maske(p);
-    if (created && leftEmpty(p)) return unlinkFromParent(p);
+    if (created && leftEmpty(p)) return dropNewQuestion(p);
     if (!flag(p, "VERZJA")) fieldput(rt, "NVJA", Value(0));
     if (!flag(p, "VERZNEIN")) fieldput(rt, "NVNEIN", Value(0));
     settleLeaf(p);

@@ -15,16 +15,18 @@ namespace knowledge {
 using frame::Program;
 
 // `f_neu`: appends a question as the child of `mrecno` on the branch `mverzja`, opens the form.
-// A new question whose form is left with Esc before it has a text does not stay in the tree.
+// A new question whose form is left with Esc before it has a text does not stay in the table.
 void f_neu(Program& p);
 // `f_bearb`: the child of `mrecno` on the branch `mverzja` (created when missing), or with
 // `mrecno` 0 the current question, in the question form. A child created here and left with
-// Esc before it has a text is unlinked again; one that existed is kept as it was.
+// Esc before it has a text is unlinked and removed again, with `mnrecno` 0; one that existed
+// is kept as it was.
 void f_bearb(Program& p);
 // `f_maske`: the question form on the current record; always false.
 bool f_maske(Program& p);
 // The file menu's item "Bearbeiten": edits the tree of the current base from its root
-// (a new root question when the base is empty), walking down the branches the user chooses.
+// (a new root question when the base is empty), walking down the branches the user chooses;
+// a new question abandoned with Esc is dropped and the walk goes on with the next branch.
 void bearbeiten(Program& p);
 
 }  // namespace knowledge

@@ -255,7 +255,7 @@ std::optional<Exit> FieldEditor::onKey(int k) {
             break;
     }
     if (!isData(k)) return std::nullopt;
-    if (buf_.full(p)) {  // only a confirm read keeps a full field open
+    if (buf_.full(p)) {  // a full field waits for a key that leaves it
         refuse(Refusal::Full);
         return std::nullopt;
     }
@@ -264,7 +264,6 @@ std::optional<Exit> FieldEditor::onKey(int k) {
         refuse(Refusal::Byte);
         return std::nullopt;
     }
-    if (buf_.full(p) && !opt_.confirm) return leave(Exit::Next);
     return std::nullopt;
 }
 

@@ -9,17 +9,16 @@
 //
 // The read, field by field:
 //   entered   -> the field's text is loaded from its variable, the cursor on its first place;
-//   editing   -> data bytes overwrite (or insert) from the cursor; typing past the last place
-//                leaves the field as Enter does;
-//   leaving   -> Enter/Down/typing past the end go to the next field (after the last the read
-//                ends), Up to the previous one (before the first it ends), PgUp/PgDn/Ctrl+W end
+//   editing   -> data bytes overwrite (or insert) from the cursor; a field that is full stays
+//                open, and a byte typed past its last place is refused;
+//   leaving   -> Enter/Down go to the next field (after the last the read ends), Up to the
+//                previous one (before the first it ends), PgUp/PgDn/Ctrl+W end
 //                the read. Each of these first checks the entry (a valid date, the validation
 //                condition): when it fails the field stays; otherwise the value is stored.
 //                A byte the field cannot take, digits that make no date and a value the
 //                validation refuses are reported to the read's `refused` hook (ReadOptions).
-//                Two options of the read change this (ReadOptions): `keepAtEnds` makes Up in
-//                the first field, Down in the last and PgUp/PgDn keys that do nothing, and
-//                `confirm` keeps a full field open until a key leaves it.
+//                An option of the read changes this (ReadOptions): `keepAtEnds` makes Up in
+//                the first field, Down in the last and PgUp/PgDn keys that do nothing.
 //   abandoned -> Esc ends the read without storing the field being edited; a key procedure
 //                that calls readkill(true) ends it the same way when it returns.
 // A stand-in field (Get::standIn) is cleared by its first edit and stores only when edited.
@@ -130,16 +129,12 @@ enum class Refusal {
     Invalid,  // the validation condition refused the value
 };
 
-// How a read treats the ends of its form and a full field (both off by default).
+// How a read treats the ends of its form (off by default), and who hears its refusals.
 struct ReadOptions {
-    // Up in the first field, Down in the last and PgUp/PgDn stay in the form: only Enter or
-    // typing past the last field, Ctrl+W (F10) and Esc end the read. For forms whose ending
-    // saves what they hold, so that a movement key never saves by surprise.
+    // Up in the first field, Down in the last and PgUp/PgDn stay in the form: only Enter in
+    // the last field, Ctrl+W (F10) and Esc end the read. For forms whose ending saves what
+    // they hold, so that a movement key never saves by surprise.
     bool keepAtEnds = false;
-    // Typing past the last place does not leave the field (further bytes are refused); a
-    // key leaves it. For a field as narrow as one place, where the first byte typed would
-    // otherwise end the entry.
-    bool confirm = false;
     // Called with what a field refused; the field stays as it was. None: refusals are silent.
     std::function<void(Refusal)> refused = {};
 };

@@ -215,6 +215,10 @@ void dbpack(Runtime& rt, const Relink& relink = {});
 bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink = {});
 // __dbzap: removes every record and memo text.
 void dbzap(Runtime& rt);
+// dbdroplast: removes the last record of the table, deleted or not; every other record keeps
+// its number and its bytes, memo texts stay in the memo file. The pointer goes to the first
+// visible record.
+void dbdroplast(Runtime& rt);
 // __dbcopy: the visible records, with the fields named (all when empty), into a new table
 // `target` with a new memo file holding only the texts these records use. Replaces the target.
 void dbcopy(Runtime& rt, const std::string& target, const std::vector<std::string>& fields = {});

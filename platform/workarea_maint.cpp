@@ -1,6 +1,6 @@
-// workarea_maint — operations that write whole tables: pack, zap, copy, the copy of the live
-// records with their links moved, copy structure, create, append from, sort, and the rewrite
-// of a table into work files.
+// workarea_maint — operations that write whole tables: pack, zap, the removal of the last
+// record, copy, the copy of the live records with their links moved, copy structure, create,
+// append from, sort, and the rewrite of a table into work files.
 //
 // Every new table is written by dbf::Writer under a temporary name, synced, and renamed over
 // its target, so the target (and for pack and zap the table itself) is either the old file or
@@ -194,6 +194,22 @@ void dbpack(Runtime& rt, const Relink& relink) {
         t.flush();
         writeNew(rt, t.path(), t.structure(), Memo::Keep, false,
                  [&](dbf::Writer& w) { copyLive(t, Memo::Keep, w, relink); });
+        detail::reopen(rt, a);
+        detail::gotoFirstVisible(rt, a);
+    });
+}
+
+// dbdroplast
+void dbdroplast(Runtime& rt) {
+    detail::onOpenArea(rt, [&](Area& a) {
+        dbf::Table& t = a.table();
+        t.flush();
+        writeNew(rt, t.path(), t.structure(), Memo::Keep, false, [&](dbf::Writer& w) {
+            std::vector<char> dst(w.recordLength());
+            std::vector<int> cols = columns(t, {});
+            for (uint32_t r = 1; r < t.count(); ++r)
+                copyRecord(t, cols, t.recordAt(r), Memo::Keep, w, dst);
+        });
         detail::reopen(rt, a);
         detail::gotoFirstVisible(rt, a);
     });

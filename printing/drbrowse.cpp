@@ -174,8 +174,7 @@ void entryEdit(Program& p, const std::string& e_field, const std::string& headin
         get_data.isDate()
             ? platform::cp850(u8"Das Datum ist vollständig: das Jahr hat zwei Stellen!")
             : std::string();
-    frame::readEntry(p, form,
-                     {.waitsWhenFull = true, .movesOut = true, .full = full, .cursor = false});
+    frame::readEntry(p, form, {.movesOut = true, .full = full, .cursor = false});
     platform::setkey(rt, key::F3, {});
     say(p, 0, 0, platform::space(80));
     int k = platform::lastkey(rt);

@@ -31,7 +31,7 @@ def consult(pane):
     pane.type("Kein Licht zu sehen.")
     pane.keys("F10")
     pane.question("Ist der Drucker eingeschaltet")
-    pane.type("N")                         # jumps into STROM after its answer text
+    pane.answer("N")                         # jumps into STROM after its answer text
     pane.wait_for("[ANTWORT_NEIN]")
     pane.keys("Escape")
     pane.question("Steckt der Netzstecker fest")

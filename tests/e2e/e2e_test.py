@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs build/tervan in a copy of the delivered data under tmux at 80 x 25: checks the head,
 the main menu and the usage box as text (umlauts, box lines) and the colours 1 and 4; Esc
-then J ends with exit code 0, the backup reminder left in the terminal and udat.mem holding
-mfok true; a process killed in the main menu makes the next start show the reorganisation
-frame; on a terminal without colours (TERM=vt100) in the colour scheme ("/C") the password
-typed at "PASSWORT :" is never shown.
+then J ends with exit code 0, the backup reminder left in the terminal on the rows where it
+was drawn and udat.mem holding mfok true; a process killed in the main menu makes the next
+start show the reorganisation frame; on a terminal without colours (TERM=vt100) in the colour
+scheme ("/C") the password typed at "PASSWORT :" is never shown.
 Exits 77 (skipped) only when tmux is not installed."""
 import os
 import signal
@@ -56,8 +56,10 @@ def run_and_exit(program, workdir, failures):
         pane.wait_for("> H A U P T M E N Ü <")
         check_main_screen(pane, failures)
         pane.leave()
-        if "Datensicherung aus ?" not in pane.screen():
-            failures.append("the backup reminder does not stay after the end: %r" % pane.screen())
+        rows = pane.screen().split("\n")
+        if "Datensicherung aus ?" not in rows[12] or "Wie sieht es mit einer" not in rows[11]:
+            failures.append("the backup reminder does not stay on rows 11-12 after the end: %r"
+                            % pane.screen())
         if mem_logical(os.path.join(workdir, "udat.mem"), "MFOK") is not True:
             failures.append("udat.mem does not hold mfok true after the exit dialog")
     finally:

@@ -30,7 +30,7 @@ def consult(pane):
     pane.wait_for("Abfragen")
     pane.keys("Enter")
     pane.question("Ist der Drucker eingeschaltet")
-    pane.type("N")
+    pane.answer("N")
     pane.wait_for("[ANTWORT_NEIN]")
     pane.keys("Escape")
     pane.question("Steckt der Netzstecker fest")
@@ -46,7 +46,7 @@ def print_report(pane):
     pane.wait_for("> GUTACHTEN <")
     pane.keys("Enter")                     # "A-Gutachten m. Hilfetext"
     pane.wait_for("Auf LPT1 drucken <J/N> ?", 23)
-    pane.type("J")
+    pane.answer("J")
     pane.wait_for("Wieviel Druckexemplare ?", 23)
     pane.keys("Enter")
     pane.wait_for("Wieviel Druckexemplare ?", 23, present=False)

@@ -97,6 +97,11 @@ class Pane:
     def type(self, text):
         self.tmux("send-keys", "-l", text)
 
+    def answer(self, text):
+        """Types `text` into the entry on the screen and confirms it with Enter."""
+        self.type(text)
+        self.keys("Enter")
+
     def question(self, text):
         """Waits for the answer entry of the question that begins with `text`."""
         self.wait_for(text, 7)
@@ -106,9 +111,9 @@ class Pane:
         """Answers each (answer, next question) pair, then "J" at the last question and Esc
         at its answer text and at the end message."""
         for answer, nxt in answers:
-            self.type(answer)
+            self.answer(answer)
             self.question(nxt)
-        self.type("J")
+        self.answer("J")
         self.wait_for("[ANTWORT_JA]")
         self.keys("Escape")
         self.wait_for(END, 23)
@@ -118,7 +123,7 @@ class Pane:
         """Esc and "J" at the exit dialog; the program must end with exit code 0."""
         self.keys("Escape")
         self.wait_for("E N D E <J/N> ?")
-        self.type("J")
+        self.answer("J")
         self.wait_for("TERVAN-EXIT=0")
 
     def close(self):

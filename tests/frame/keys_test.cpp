@@ -142,13 +142,14 @@ bool mehrneuD(frame::Program& p) { return frame::mehrneu(p); }
 
 TEST(Dialogs, Answers) {
     const DialogCase cases[] = {
-        {"neu j", neuD, {'j'}, true, "J"},
-        {"neu J Enter", neuD, {'J'}, true, "J"},
+        {"neu j Enter", neuD, {'j', key::Enter}, true, "J"},
+        {"neu J F10", neuD, {'J', key::F10}, true, "J"},
         {"neu Enter", neuD, {key::Enter}, false, "N"},
         {"neu Esc", neuD, {key::Esc}, false, "N"},
-        {"neu other letter", neuD, {'x'}, false, "X"},
+        {"neu j Esc", neuD, {'j', key::Esc}, false, "N"},
+        {"neu other letter", neuD, {'x', key::Enter}, false, "X"},
         {"neu F10", neuD, {key::F10}, false, "N"},
-        {"mehrneu j", mehrneuD, {'j'}, true, "J"},
+        {"mehrneu j Enter", mehrneuD, {'j', key::Enter}, true, "J"},
         {"mehrneu Esc", mehrneuD, {key::Esc}, false, "N"},
         {"mehrneu Enter", mehrneuD, {key::Enter}, false, "N"},
     };
@@ -163,6 +164,20 @@ TEST(Dialogs, Answers) {
         EXPECT_EQ(t.rt->screen.cursor(), 0);
         EXPECT_EQ(platform::setcolor(*t.rt), t.p.v.color[1].get().str());
     }
+}
+
+// The one-character answer does not end the dialog: it waits for Enter, F10 or Esc, a letter
+// typed past it beeps and is not taken, and the Enter is the dialog's, not the next screen's.
+TEST(Dialogs, AnAnswerWaitsForEnter) {
+    Prog t;
+    t.term().pushKeys({'j'});
+    EXPECT_THROW(frame::neu(t.p), platform::ScriptExhausted);
+    Prog u;
+    u.term().pushKeys({'j', 'n', key::Enter, 'z'});
+    EXPECT_TRUE(frame::mehrneu(u.p));
+    EXPECT_EQ(u.mfrage(), "J");
+    EXPECT_EQ(u.term().beeps(), 1);
+    EXPECT_EQ(u.term().pending(), 1u);
 }
 
 struct QuestionCase {
@@ -202,12 +217,13 @@ TEST(Dialogs, QuestionAndFieldOnRow23) {
 }
 
 TEST(Ende, NoReturnsToTheMenuWithOnlyRow23Changed) {
-    for (int k : {int('n'), int(key::Enter), int(key::Esc)}) {
+    const std::vector<int> answers[] = {{'n', key::Enter}, {key::Enter}, {key::Esc}};
+    for (const std::vector<int>& keys : answers) {
         Prog t;
         frame::mainw(t.p);
         frame::winmit(t.p, frame::WinmitName::ohaupt, 6, 46);
         platform::Screen before = t.rt->screen;
-        t.term().pushKeys({k});
+        t.term().pushKeys(keys);
         EXPECT_FALSE(frame::ende(t.p));
         for (int r = 0; r < 25; ++r) {
             if (r == 23) continue;
@@ -226,7 +242,7 @@ TEST_F(EndeYes, ClosesEverythingAndLeavesTheReminder) {
     platform::dbselectarea(rt, 7);
     platform::dbusearea(rt, false, "KB", "OTHER");
     frame::mainw(t.p);
-    t.term().pushKeys({'j'});
+    t.term().pushKeys({'j', key::Enter});
     EXPECT_TRUE(frame::ende(t.p));
     for (int area : {1, 7}) {
         platform::dbselectarea(rt, area);
@@ -257,7 +273,7 @@ TEST_F(EndeYes, TheAnswerGivenReachesTheTerminal) {
     Prog t;
     std::vector<std::string> shown;  // row 23 at every flush
     t.term().onFlush = [&] { shown.push_back(t.row(23)); };
-    t.keys({'j'});
+    t.keys({'j', key::Enter});
     EXPECT_TRUE(frame::ende(t.p));
     std::string last;
     for (const auto& r : shown)
@@ -273,7 +289,7 @@ TEST_F(Loeschen, JMarksTheCurrentRecordOnly) {
         platform::Runtime& rt = *t.rt;
         tabletest::makeKb(rt, 3);
         platform::dbgoto(rt, 2);
-        t.term().pushKeys({k});
+        t.term().pushKeys({k, key::Enter});
         frame::loeschen(t.p);
         EXPECT_EQ(platform::recno(rt), 2);
         EXPECT_EQ(platform::deleted(rt), k == 'j');

@@ -74,7 +74,7 @@ TEST_F(PasswordFiles, NoPasswordReachesAFileInTheClear) {
     pr.choose(4);
     pr.term().pushKeys({key::Enter, key::Enter, key::Esc});
     // The exit dialog.
-    pr.term().pushKeys({key::Esc, 'J'});
+    pr.term().pushKeys({key::Esc, 'J', key::Enter});
 
     auto out = pr.start();
     ASSERT_EQ(out.end, End::Quit);

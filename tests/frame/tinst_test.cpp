@@ -97,12 +97,12 @@ TEST_F(Inst, InitialisationFormTexts) {
 TEST_F(Inst, InitialisationConfirmation) {
     struct Case {
         const char* typed;
-        int endKey;  // 0: the typed text fills the field and ends the read
+        int endKey;
         bool done;
     } cases[] = {
         {"WEITER", key::Enter, true}, {"weiter", key::Enter, true},
-        {"Weiter    ", 0, true},      {"WEITERXYZ", key::Enter, true},
-        {"weiterlauf", 0, true},      {" WEITER", key::Enter, false},
+        {"Weiter    ", key::Enter, true}, {"WEITERXYZ", key::Enter, true},
+        {"weiterlauf", key::Enter, true}, {" WEITER", key::Enter, false},
         {"WEITE", key::Enter, false}, {"", key::Enter, false},
         {"WEITER", key::Esc, false},  {"NEIN", key::F10, false},
     };
@@ -225,12 +225,12 @@ TEST_F(Inst, DateChangeCorrectsTheCenturyAndShowsInTheHead) {
         Ymd want;
         const char* head;
     } cases[] = {
-        {"010160", 0, {2060, 1, 1}, "01.01.60"},
-        {"290296", 0, {2096, 2, 29}, "29.02.96"},
-        {"311250", 0, {2050, 12, 31}, "31.12.50"},
+        {"010160", key::Enter, {2060, 1, 1}, "01.01.60"},
+        {"290296", key::Enter, {2096, 2, 29}, "29.02.96"},
+        {"311250", key::Enter, {2050, 12, 31}, "31.12.50"},
         {"0105", key::Esc, {2026, 12, 13}, "13.12.26"},
         {"0105", key::F10, {2026, 5, 1}, "01.05.26"},
-        {"      ", 0, {0, 0, 0}, "  .  .  "},
+        {"      ", key::Enter, {0, 0, 0}, "  .  .  "},
     };
     for (const auto& c : cases) {
         Process pr;
@@ -554,7 +554,7 @@ TEST_F(Inst, FormsGoOnAfterAMovementKeyAtTheirEnds) {
     openInst(date);
     date.choose(3);
     date.term().pushKeys({key::Up, key::PgDn});
-    date.term().pushText("010160");
+    date.term().pushText("010160\r");
     ASSERT_EQ(date.start().end, End::ScriptEmpty);
     EXPECT_EQ(ymdOf(date.p.v.day.get().date()).year, 2060);
 }

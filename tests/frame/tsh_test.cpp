@@ -148,12 +148,12 @@ TEST_F(Start, WaysOutOfTheMainMenu) {
         End end;
         bool mfok;
     } cases[] = {
-        {"Esc J", {key::Esc, 'J'}, End::Quit, true},
-        {"Esc j", {key::Esc, 'j'}, End::Quit, true},
-        {"F4 J", {key::F4, 'J'}, End::Quit, true},
-        {"F7 J", {key::F7, 'J'}, End::Quit, true},
-        {"F8 J", {key::F8, 'J'}, End::Quit, true},
-        {"Esc N", {key::Esc, 'N'}, End::ScriptEmpty, false},
+        {"Esc J", {key::Esc, 'J', key::Enter}, End::Quit, true},
+        {"Esc j", {key::Esc, 'j', key::Enter}, End::Quit, true},
+        {"F4 J", {key::F4, 'J', key::Enter}, End::Quit, true},
+        {"F7 J", {key::F7, 'J', key::Enter}, End::Quit, true},
+        {"F8 J", {key::F8, 'J', key::Enter}, End::Quit, true},
+        {"Esc N", {key::Esc, 'N', key::Enter}, End::ScriptEmpty, false},
         {"Esc Enter (default N)", {key::Esc, key::Enter}, End::ScriptEmpty, false},
     };
     for (const auto& c : cases) {
@@ -298,38 +298,29 @@ std::set<std::string> directory() {
     return out;
 }
 
-// No base name, or one that no base may have (outside the current directory, one of the
-// program's own files): nothing is created or opened from it, udat.mem keeps the name, and
-// the consultation finds the base empty (after the refusal's message, when there was a name).
+// A base name that no base may have (outside the current directory, one of the program's own
+// files): nothing is created or opened from it, udat.mem keeps the name, and after the
+// refusal's message the consultation says that no base is open.
 TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
     struct Case {
         const char* name;
-        std::optional<Value> mfdatei;  // none: udat.mem missing, "Ignorieren" at its error
+        Value mfdatei;
         bool mfok;
-        bool refused;  // a name was there and refused: its message waits for Esc
     } cases[] = {
-        {"udat.mem missing", std::nullopt, false, false},
-        {"empty", Value(""), false, false},
-        {"blanks", Value("   "), true, false},
-        {"parent directory", Value("../NEWX"), false, true},
-        {"absolute path", Value("/tmp/tervan-names-absolute"), true, true},
-        {"password file", Value("UPASS"), false, true},
-        {"settings file", Value("udat"), true, true},
-        {"work file", Value("TEMP"), false, true},
+        {"parent directory", Value("../NEWX"), false},
+        {"absolute path", Value("/tmp/tervan-names-absolute"), true},
+        {"password file", Value("UPASS"), false},
+        {"settings file", Value("udat"), true},
+        {"work file", Value("TEMP"), false},
     };
     for (const Case& c : cases) {
         fresh();
-        if (c.mfdatei) {
-            datadir::setMem("udat.mem", "MFDATEI", *c.mfdatei);
-            datadir::setMem("udat.mem", "MFOK", Value(c.mfok));
-        } else {
-            fs::remove("udat.mem");
-        }
+        datadir::setMem("udat.mem", "MFDATEI", c.mfdatei);
+        datadir::setMem("udat.mem", "MFOK", Value(c.mfok));
         std::string upass = support::slurp("upass.mem");
         auto before = directory();
         Process pr;
-        if (!c.mfdatei) pr.term().pushKeys({'I'});
-        if (c.refused) pr.term().pushKeys({key::Esc});
+        pr.term().pushKeys({key::Esc});  // the refusal's message
         ASSERT_EQ(pr.start({key::Enter}).end, End::ScriptEmpty) << c.name;
         auto after = directory();
         after.erase("udat.mem");
@@ -338,12 +329,53 @@ TEST_F(Start, WithoutAUsableBaseNameNoBaseIsCreated) {
         EXPECT_FALSE(fs::exists("../newx.dbf")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/tervan-names-absolute.dbf")) << c.name;
         EXPECT_EQ(support::slurp("upass.mem"), upass) << c.name;
-        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), c.mfdatei.value_or(Value("")))
-            << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), c.mfdatei) << c.name;
         EXPECT_FALSE(used(*pr.rt)) << c.name;
-        EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos) << c.name;
+        EXPECT_NE(pr.row(23).find("Kein Kontextbaum geöffnet!"), std::string::npos)
+            << c.name << pr.row(23);
         EXPECT_EQ(select(*pr.rt, "DRUART"), 7) << c.name;
     }
+}
+
+// No base name (udat.mem missing and "Ignorieren" at its error, or a name empty or all
+// blanks): the start takes the default base TERV, which udat.mem then names, and the
+// consultation asks its first question.
+TEST_F(Start, WithoutABaseNameTheDefaultBaseIsCurrent) {
+    struct Case {
+        const char* name;
+        std::optional<Value> mfdatei;  // none: udat.mem missing
+    } cases[] = {
+        {"udat.mem missing", std::nullopt},
+        {"empty", Value("")},
+        {"blanks", Value("   ")},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        if (c.mfdatei)
+            datadir::setMem("udat.mem", "MFDATEI", *c.mfdatei);
+        else
+            fs::remove("udat.mem");
+        Process pr;
+        if (!c.mfdatei) pr.term().pushKeys({'I'});
+        ASSERT_EQ(pr.start({key::Enter}).end, End::ScriptEmpty) << c.name;
+        EXPECT_EQ(pr.p.v.mfdatei.get(), Value("TERV")) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("TERV")) << c.name;
+        dbselectarea(*pr.rt, 1);
+        EXPECT_EQ(alias(*pr.rt), "TERV") << c.name;
+        EXPECT_NE(pr.row(16).find("Antwort <J/N> ?"), std::string::npos) << c.name;
+    }
+}
+
+// The base's memo file is missing: its opening is refused through the error handler, and
+// after "Ignorieren" the consultation names the missing file instead of an empty base.
+TEST_F(Start, AMissingMemoFileIsNamedByTheConsultation) {
+    fs::remove("terv.dbt");
+    datadir::setMem("udat.mem", "MFOK", Value(true));
+    Process pr;
+    pr.term().pushKeys({'I'});
+    ASSERT_EQ(pr.start({key::Enter}).end, End::ScriptEmpty);
+    EXPECT_FALSE(used(*pr.rt));
+    EXPECT_NE(pr.row(23).find("Memodatei TERV.DBT fehlt"), std::string::npos) << pr.row(23);
 }
 
 // A name from udat.mem that no base may have is refused once at start, on row 23 with the
@@ -373,7 +405,7 @@ TEST_F(Start, ARefusedBaseNameIsReportedAndKeptUntilABaseIsLoaded) {
             EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(c.name)) << c.name;
         }
         Process pr;
-        pr.term().pushKeys({key::Esc, key::Esc, 'J'});  // the message once, then the way out
+        pr.term().pushKeys({key::Esc, key::Esc, 'J', key::Enter});  // the message once, then the way out
         EXPECT_EQ(pr.start().end, End::Quit) << c.name;
         EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(c.name)) << c.name;
         auto after = directory();
@@ -410,10 +442,10 @@ TEST_F(Start, SettingsFileDefaultsHaveTheRightType) {
         pr.choose(5);  // Installation
         pr.choose(5);  // Persönliche Daten
         pr.term().pushText("Neue Zeile");
-        pr.term().pushKeys({key::F10, key::Esc, key::Esc, 'J'});
+        pr.term().pushKeys({key::F10, key::Esc, key::Esc, 'J', key::Enter});
         ASSERT_EQ(pr.start().end, End::Quit) << c.name;
         EXPECT_EQ(pr.term().pending(), 0u) << c.name;
-        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("")) << c.name;
+        EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("TERV")) << c.name;
         EXPECT_EQ(datadir::memValue("udat.mem", "MFOK"), Value(true)) << c.name;
         EXPECT_EQ(datadir::memValue("udat.mem", "MFZEILE1"),
                   Value("Neue Zeile" + std::string(60, ' ')))
@@ -432,7 +464,7 @@ bool savesHeadLinesPastAnUnreadSettingsFile() {
     pr.term().pushKeys({'I'});
     pr.choose(5);  // Installation
     pr.choose(5);  // Persönliche Daten
-    pr.term().pushKeys({key::F10, 'I', key::Esc, key::Esc, 'J'});
+    pr.term().pushKeys({key::F10, 'I', key::Esc, key::Esc, 'J', key::Enter});
     return pr.start().end == End::Quit && pr.term().pending() == 0;
 }
 
@@ -465,14 +497,14 @@ TEST_F(Start, ASettingsFileTheUserCannotReadIsNotOverwritten) {
     EXPECT_EQ(support::slurp("udat.mem"), b);
 }
 
-// Started without a base, "Laden" in the file menu creates one with the knowledge-base
-// structure and makes it current.
+// Started without a base (its name refused), "Laden" in the file menu creates one with the
+// knowledge-base structure and makes it current.
 TEST_F(Start, WithoutABaseTheFileMenuLoadsOrCreatesOne) {
-    datadir::setMem("udat.mem", "MFDATEI", Value(""));
+    datadir::setMem("udat.mem", "MFDATEI", Value("../x"));
     Process pr;
-    pr.term().pushKeys({key::Down, key::Down, key::Enter, key::Enter});
+    pr.term().pushKeys({key::Esc, key::Down, key::Down, key::Enter, key::Enter});
     pr.term().pushText("neu");
-    ASSERT_EQ(pr.start({key::Enter, 'J', key::Esc}).end, End::ScriptEmpty);
+    ASSERT_EQ(pr.start({key::Enter, 'J', key::Enter, key::Esc}).end, End::ScriptEmpty);
     EXPECT_EQ(pr.p.v.mfdatei.get(), Value("NEU"));
     dbselectarea(*pr.rt, 1);
     EXPECT_EQ(alias(*pr.rt), "NEU");
@@ -480,7 +512,7 @@ TEST_F(Start, WithoutABaseTheFileMenuLoadsOrCreatesOne) {
     EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("NEU"));
 }
 
-// Started without a base, the file menu's items that need an open base (the editor, the
+// Started without a base (its name refused), the file menu's items that need an open base (the editor, the
 // copy, the append) say that the base is empty instead of raising an error.
 TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
     struct Case {
@@ -489,9 +521,9 @@ TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
     } cases[] = {{"Bearbeiten", 2}, {"Kopieren", 4}, {"Anhaengen", 6}};
     for (const Case& c : cases) {
         fresh();
-        datadir::setMem("udat.mem", "MFDATEI", Value(""));
+        datadir::setMem("udat.mem", "MFDATEI", Value("../x"));
         Process pr;
-        std::vector<int> keys = {key::Down, key::Down, key::Enter};
+        std::vector<int> keys = {key::Esc, key::Down, key::Down, key::Enter};
         keys.insert(keys.end(), size_t(c.downs), key::Down);
         keys.push_back(key::Enter);
         pr.term().pushKeys(keys);

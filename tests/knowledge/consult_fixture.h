@@ -3,8 +3,8 @@
 // runtime's table code, the protocol table, the main menu's consultation loop, and a terminal
 // that watches every answer entry.
 //
-// At each key read where the answer entry waits (the prompt on row 16, the cursor in the
-// answer field) the probe checks the consultation's invariants and keeps the screen and the
+// At each key read where the answer entry waits for its answer (the prompt on row 16, the
+// cursor in the answer field, no answer typed yet) the probe checks the consultation's invariants and keeps the screen and the
 // protocol, so a test can compare one answer entry with the next.
 #pragma once
 
@@ -20,6 +20,7 @@
 #include "frame/tsh.h"
 #include "knowledge/consult.h"
 #include "knowledge/kbtable.h"
+#include "platform/keyboard.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
 #include "platform/runtime.h"
@@ -77,13 +78,18 @@ class ProbeTerminal : public support::WatchTerminal {
     }
 
   private:
+    bool atEntry_ = false;  // the last key read was at an answer entry
     static bool atAnswerEntry(const Screen& s) {
         return tervan_test::rowText(s, 16, 30, 15) == "Antwort <J/N> ?" && s.row() == 16 &&
                s.col() == 47;
     }
     void observe(frame::Program& p) {
         const Screen& s = p.rt.screen;
-        if (!atAnswerEntry(s)) return;
+        bool wasHere = std::exchange(atEntry_, atAnswerEntry(s));
+        if (!atEntry_) return;
+        // An answer typed into the entry waits for Enter: the entry is still the stop it was.
+        int last = platform::lastkey(p.rt);
+        if (wasHere && last >= 32 && last <= 255) return;
         if (std::string f = knowledge::checkConsultation(p); !f.empty()) faults.push_back(f);
         Stop stop;
         stop.rows = shots.back().rows;

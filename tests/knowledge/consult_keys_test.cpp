@@ -94,7 +94,7 @@ TEST_F(Keys, RemarkIsStoredInPlainTextOrAbandoned) {
 TEST_F(Keys, PreviousQuestionNamesTheBranchThatLedOn) {
     makeBase(rt, "TERV",
              {{{"VERZJA", true}, {"NVJA", 2}}, {{"VERZNEIN", true}, {"NVNEIN", 3}}, {}});
-    keys({J, key::F3, Esc, N, key::F3, Esc, Esc});
+    keys({J, Enter, key::F3, Esc, N, Enter, key::F3, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Vorherige Frage zum JA-Zweig."));
     EXPECT_TRUE(shown("Vorherige Frage zum NEIN-Zweig."));
@@ -113,7 +113,7 @@ TEST_F(Keys, PreviousQuestionFromAnotherBaseIsShownDescrambled) {
                {"PSF", 13},
                {"FRAGE", frame::encrypt("Geheime Frage", 13)}}});
     makeBase(rt, "ZWEI", {{}});
-    keys({J, key::F3, Esc, Esc, Esc});
+    keys({J, Enter, key::F3, Esc, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Vorherige Frage zum JA-Zweig aus TERV."));
     EXPECT_TRUE(seen("Geheime Frage"));
@@ -130,7 +130,7 @@ TEST_F(Keys, ScrambledTextsAreShownInPlainText) {
                {"HILFEF", frame::encrypt("Klartext Hilfe", 14)},
                {"PSJ", 11},
                {"ANTWJA", frame::encrypt("Klartext Ja", 11)}}});
-    keys({key::F1, Esc, J, Esc, Esc});
+    keys({key::F1, Esc, J, Enter, Esc, Esc});
     consult();
     EXPECT_TRUE(seen("Klartext Frage"));
     EXPECT_TRUE(seen("Klartext Hilfe"));
@@ -155,7 +155,7 @@ TEST_F(Keys, F7EntersATreeByNameAndEscReturns) {
 
 TEST_F(Keys, F7WithTheOpenBaseEntersItAgainAndReturnsToTheSameRecord) {
     makeBase(rt, "TERV", {{{"VERZJA", true}, {"NVJA", 2}}, {}});
-    keys({J, key::F7});  // F7 at question 2
+    keys({J, Enter, key::F7});  // F7 at question 2
     text("terv");
     keys({Enter, Esc, Esc});  // leaves the second TERV, then question 2 of the first
     consult();
@@ -206,7 +206,8 @@ TEST(DbfList, BaseNameOfAFileName) {
 
 TEST_F(Keys, F7AtTheFullDepthIsRefused) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "TERV"}}});
-    std::vector<int> k(99, J);          // depth 100
+    std::vector<int> k;
+    for (int depth = 1; depth < 100; ++depth) k.insert(k.end(), {J, Enter});  // depth 100
     k.insert(k.end(), {key::F7, Esc});  // refused: the message, no name entry
     k.insert(k.end(), 100, Esc);
     term().pushKeys(k);

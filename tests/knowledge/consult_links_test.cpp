@@ -25,7 +25,7 @@ TEST_P(DamagedLinks, AreReportedAndTheQuestionIsAskedAgain) {
         return Value(false);
     });
     makeBase(rt, "TERV", {c.first, {}});
-    keys({c.answer, key::Esc});
+    keys({c.answer, key::Enter, key::Esc});
     consult();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].gencode, eg::Corruption);

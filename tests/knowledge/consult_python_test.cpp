@@ -23,7 +23,7 @@ TEST_F(Consultation, BaseWrittenByPythonDbf) {
     std::string cmd = std::string("/usr/bin/python3 ") + TERVAN_TEST_SOURCE_DIR +
                       "/knowledge/pybase.py terv '" + pythonSpec() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    keys({'J', key::Esc, key::F1, key::Esc, 'N', key::Esc});
+    keys({'J', key::Enter, key::Esc, key::F1, key::Esc, 'N', key::Enter, key::Esc});
     consult();
     EXPECT_TRUE(term().faults.empty());
     EXPECT_EQ(term().pending(), 0u);

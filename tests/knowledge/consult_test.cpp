@@ -8,7 +8,7 @@
 namespace consult_test {
 namespace {
 
-constexpr int J = 'J', N = 'N', Esc = key::Esc;
+constexpr int J = 'J', N = 'N', Esc = key::Esc, Enter = key::Enter;
 const char* const kEnd = "Das Ende des Kontextbaumes ist erreicht worden.";
 
 class ConsultScenario : public Consultation {
@@ -22,7 +22,7 @@ class ConsultScenario : public Consultation {
 
 TEST_F(ConsultScenario, OneQuestionWithoutBranchEndsTheTree) {
     makeBase(rt, "TERV", {{}});
-    keys({J, Esc});
+    keys({J, Enter, Esc});
     consult();
     EXPECT_TRUE(shown(kEnd));
     EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false}}));
@@ -94,43 +94,43 @@ void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<MoveCase> kMoves = {
     {"yes branch",
      {{{"VERZJA", true}, {"NVJA", 2}, {"VERZNEIN", true}, {"NVNEIN", 3}}, {}, {}},
-     {J, J, Esc},
+     {J, Enter, J, Enter, Esc},
      {{"TERV", 1, 1, true, false}, {"TERV", 1, 2, true, false}},
      {{2, "AJA", true}}},
     {"no branch",
      {{{"VERZJA", true}, {"NVJA", 2}, {"VERZNEIN", true}, {"NVNEIN", 3}}, {}, {}},
-     {N, N, Esc},
+     {N, Enter, N, Enter, Esc},
      {{"TERV", 1, 1, false, true}, {"TERV", 1, 3, false, true}},
      {{1, "ANEIN", true}, {1, "AJA", false}}},
     {"record jump wins over base and mark",
      {{{"NSJA", 3}, {"SPJA", true}, {"KB_JA", "NIRGEND"}, {"MA_JA", "M"}}, {}, {}},
-     {J, J, Esc},
+     {J, Enter, J, Enter, Esc},
      {{"TERV", 1, 1, true, false}, {"TERV", 1, 3, true, false}},
      {{3, "AUSSJA", 1}}},
     {"record jump of the no answer",
      {{{"NSNEIN", 2}}, {}},
-     {N, N, Esc},
+     {N, Enter, N, Enter, Esc},
      {{"TERV", 1, 1, false, true}, {"TERV", 1, 2, false, true}},
      {{2, "AUSSNEIN", 1}, {2, "AUSSJA", 0}}},
     {"mark in the same base",
      {{{"SPJA", true}, {"MA_JA", "ZIEL"}}, {}, {{"MARK", "ZIEL"}}},
-     {J, N, Esc},
+     {J, Enter, N, Enter, Esc},
      {{"TERV", 1, 1, true, false}, {"TERV", 1, 3, false, true}},
      {{3, "AUSSJA", 1}}},
     {"mark missing in the same base",
      {{{"SPNEIN", true}, {"MA_NEIN", "FEHLT"}}, {{"MARK", "ANDERS"}}},
-     {N, Esc, Esc},
+     {N, Enter, Esc, Esc},
      {{"TERV", 1, 1, false, true}, {"TERV", 1, 1, false, false}},
      {},
      "Sprungmarke nicht gefunden!"},
     {"jump flag without a target asks again",
      {{{"SPJA", true}}},
-     {J, J, Esc},
+     {J, Enter, J, Enter, Esc},
      {{"TERV", 1, 1, true, false}, {"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, false}},
      {}},
     {"missing jump file: asked again, both flags stay",
      {{{"SPJA", true}, {"KB_JA", "FEHLT"}}},
-     {J, Esc, N, Esc},
+     {J, Enter, Esc, N, Enter, Esc},
      {{"TERV", 1, 1, true, false}, {"TERV", 1, 1, false, true}},
      {{1, "AJA", true}, {1, "ANEIN", true}},
      "Sprungdatei nicht gefunden!"},
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Consult, Moves, ::testing::ValuesIn(kMoves), [](const a
 TEST_F(ConsultScenario, JumpIntoABaseAtItsMarkAndBackUp) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "  ZWEI  "}, {"MA_JA", "HIER"}}});
     makeBase(rt, "ZWEI", {{{"AJA", true}}, {{"MARK", "HIER"}, {"FBEMERK", "alt"}}});
-    keys({J, J, Esc, Esc});
+    keys({J, Enter, J, Enter, Esc, Esc});
     consult();
     EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false},
                                             {"ZWEI", 2, 2, true, false},
@@ -192,7 +192,7 @@ TEST_F(ConsultScenario, JumpIntoABaseAtItsMarkAndBackUp) {
 TEST_F(ConsultScenario, JumpIntoABaseAtItsFirstRecord) {
     makeBase(rt, "TERV", {{{"SPNEIN", true}, {"KB_NEIN", "ZWEI"}}});
     makeBase(rt, "ZWEI", {{}, {}});
-    keys({N, Esc, Esc});
+    keys({N, Enter, Esc, Esc});
     consult();
     EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, false, true},
                                             {"ZWEI", 2, 1, false, false},
@@ -204,7 +204,7 @@ TEST_F(ConsultScenario, JumpIntoABaseAtItsFirstRecord) {
 TEST_F(ConsultScenario, MarkMissingInTheEnteredBaseReturnsAndAsksAgain) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "ZWEI"}, {"MA_JA", "FEHLT"}}});
     makeBase(rt, "ZWEI", {{}});
-    keys({J, Esc, Esc});
+    keys({J, Enter, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Sprungmarke nicht gefunden!"));
     EXPECT_EQ(protocol,
@@ -229,7 +229,7 @@ TEST_P(JumpsOutsideTheBases, AreNotFound) {
     std::filesystem::create_directory("sub");
     makeBase(rt, c.table, {{}});
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", c.jump}}});
-    keys({J, Esc, Esc});
+    keys({J, Enter, Esc, Esc});
     consult();
     EXPECT_TRUE(shown("Sprungdatei nicht gefunden!"));
     EXPECT_EQ(protocol,
@@ -271,7 +271,7 @@ TEST_F(ConsultScenario, AnEmptyBaseIsNotEntered) {
         makeBase(rt, "TERV", {{{"SPJA", c.byJump}, {"KB_JA", "LEER"}}});
         term().shots.clear();
         if (c.byJump) {
-            keys({J, Esc, Esc});  // the message, then the question asked again
+            keys({J, Enter, Esc, Esc});  // the message, then the question asked again
         } else {
             keys({key::F7});
             text("leer");
@@ -286,7 +286,7 @@ TEST_F(ConsultScenario, AnEmptyBaseIsNotEntered) {
 
 TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
     makeBase(rt, "TERV", {{{"ANTWJA", "Gut so."}, {"ANTWNEIN", "Schade."}}});
-    keys({J, Esc, Esc});
+    keys({J, Enter, Esc, Esc});
     consult();
     EXPECT_TRUE(seen("[ANTWORT_JA]"));
     EXPECT_TRUE(seen("Gut so."));
@@ -299,8 +299,8 @@ TEST_F(ConsultScenario, AnswerTextsAreShownInTheirWindow) {
 // The 100-level limit: a base that jumps into itself on every yes answer.
 TEST_F(ConsultScenario, JumpsStopAtTheHundredthLevel) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "TERV"}}});
-    std::vector<int> k(99, J);    // depth 1 -> 100
-    k.push_back(J);               // refused at depth 100
+    std::vector<int> k;
+    for (int depth = 1; depth <= 100; ++depth) k.insert(k.end(), {J, Enter});  // 1 -> 100, refused
     k.push_back(Esc);             // the message
     k.insert(k.end(), 100, Esc);  // Esc at each level, 100 down to 1
     term().pushKeys(k);

@@ -65,6 +65,7 @@ TEST_F(Ddat, ScriptlisteRefusals) {
         {"terv  ", "Zur Zeit in Bearbeitung!"},
         {"", "Soril-Script-Fehler: Kontextbaumname fehlt!"},
         {" STROM", " STROM ist nicht vorhanden!"},
+        {" terv", " TERV ist nicht vorhanden!"},
         {"NIX", "NIX ist nicht vorhanden!"},
         {"../STROM", "../STROM ist nicht vorhanden!"},
         {"STR*", "STR* ist nicht vorhanden!"},
@@ -192,7 +193,7 @@ TEST_F(DdatOperations, KopierenCopiesTheCurrentBase) {
 }
 
 TEST_F(DdatOperations, LoeschenDeletesAnotherBaseAfterJ) {
-    run(6, "strom", {'J'});
+    run(6, "strom", {'J', key::Enter});
     EXPECT_FALSE(exists("strom.dbf"));
     EXPECT_FALSE(exists("strom.dbt"));
     EXPECT_EQ(mfdatei(), "TERV");
@@ -221,7 +222,7 @@ TEST_F(DdatOperations, EachBaseOperationSaysWhatItDid) {
         {5, "kopie", {'J'}, "TERV nach KOPIE kopiert: " + std::to_string(terv) + " Fragen."},
         {1, "terv", {}, ""},
         {7, "strom", {}, std::to_string(strom) + " Fragen aus STROM angehängt."},
-        {6, "kopie", {'J'}, "Kontextbaum KOPIE gelöscht."},
+        {6, "kopie", {'J', key::Enter}, "Kontextbaum KOPIE gelöscht."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

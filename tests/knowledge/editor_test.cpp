@@ -39,7 +39,9 @@ struct Keys {
 
 // The keys that run the form through all six steps with F10, the yes branch `yes` and the
 // no branch `no` ('J' or 'N').
-Keys throughForm(char yes, char no) { return {F10, F10, F10, int(yes), F10, int(no)}; }
+Keys throughForm(char yes, char no) {
+    return {F10, F10, F10, int(yes), F10, F10, int(no), F10};
+}
 
 class Editor : public support::InWorkDir, public support::TestProgram {
   protected:
@@ -235,7 +237,7 @@ TEST_F(Editor, BearbSwitchingABranchOffUnlinksItsChild) {
           {{"AUSVNEIN", 1}}});
     parent(0, true, 0);
     dbgoto(rt, 1);
-    keys({F10, F10, F10, 'N', PgDn});
+    keys({F10, F10, F10, 'N', Enter, PgDn});
     knowledge::f_bearb(p);
     ASSERT_EQ(reccount(rt), 3);
     EXPECT_FALSE(b(1, "VERZJA"));
@@ -261,7 +263,7 @@ void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 // replaces the first letter of the stored text.
 // clang-format off
 const std::vector<FormCase> kFormCases = {
-    {"F10ThroughAllSteps", {"q", F10, "h", F10, "a", F10, 'N', "n", F10, 'J'},
+    {"F10ThroughAllSteps", {"q", F10, "h", F10, "a", F10, 'N', Enter, "n", F10, 'J', Enter},
      "q", "h", "a", "n", false, true, false},
     {"PgUpOnQuestionDoesNothing", {"q", PgUp, F10, PgDn}, "q", "", "", "", true, false, false},
     {"PgUpOnHelpStoresAndReturns", {"q", F10, "h", PgUp, "Z", PgDn},
@@ -274,7 +276,7 @@ const std::vector<FormCase> kFormCases = {
     {"PgUpOnYesBranch", {F10, F10, "a", F10, PgUp, "Z", PgDn},
      "", "", "Z", "", true, false, false},
     {"PgDnOnYesBranch", {F10, F10, F10, PgDn}, "", "", "", "", true, false, false},
-    {"PgUpOnNoAnswerAsksYesBranchAgain", {F10, F10, F10, 'J', "n", PgUp, 'N', PgDn},
+    {"PgUpOnNoAnswerAsksYesBranchAgain", {F10, F10, F10, 'J', Enter, "n", PgUp, 'N', Enter, PgDn},
      "", "", "", "n", false, false, false},
     {"PgDnOnNoAnswer", {F10, F10, F10, F10, "n", PgDn}, "", "", "", "n", true, false, false},
     {"PgUpOnNoBranch", {F10, F10, F10, F10, "n", F10, PgUp, "Z", PgDn},
@@ -362,7 +364,7 @@ void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 // The branch pages: yes and no.
 const JumpCase kPages[] = {
     {"YesPage", {F9, F10, F10, F10}, "Bei Antwort <JA> Sprung nach: ", "NSJA", 31},
-    {"NoPage", {F10, F10, F10, 'N', F10}, "Bei Antwort <NEIN> Sprung nach: ", "NSNEIN", 33}};
+    {"NoPage", {F10, F10, F10, 'N', Enter, F10}, "Bei Antwort <NEIN> Sprung nach: ", "NSNEIN", 33}};
 
 class TenQuestions : public Editor {
   protected:
@@ -511,7 +513,7 @@ TEST_F(Editor, BearbeitenOnAnEmptyBaseCreatesTheRoot) {
     devout(rt, Value("Menue"));
     std::vector<std::string> before;
     for (int r = 0; r < Screen::Rows; ++r) before.push_back(screenRow(r));
-    keys({"Wurzel", F10, F10, F10, 'N', F10, 'N'});
+    keys({"Wurzel", F10, F10, F10, 'N', Enter, F10, 'N', Enter});
     knowledge::bearbeiten(p);
     ASSERT_EQ(reccount(rt), 1);
     EXPECT_EQ(s(1, "FRAGE"), "Wurzel");
@@ -529,7 +531,7 @@ const std::vector<Fields> kTwoBranches = {
 
 TEST_F(Editor, BearbeitenWalksDownTheBranchesTheUserChooses) {
     open(kTwoBranches);
-    keys({PgDn, 'J', "k", PgDn, 'J', "neu", PgDn});
+    keys({PgDn, 'J', Enter, "k", PgDn, 'J', Enter, "neu", PgDn});
     knowledge::bearbeiten(p);
     ASSERT_EQ(reccount(rt), 3);
     EXPECT_EQ(s(2, "FRAGE"), "k");
@@ -544,7 +546,7 @@ TEST_F(Editor, BearbeitenWalksDownTheBranchesTheUserChooses) {
 
 TEST_F(Editor, BearbeitenStaysOnTheRootWhenTheUserSaysNo) {
     open(kTwoBranches);
-    keys({"W", PgDn, 'N', 'N'});
+    keys({"W", PgDn, 'N', Enter, 'N', Enter});
     knowledge::bearbeiten(p);
     ASSERT_EQ(reccount(rt), 2);
     EXPECT_EQ(s(1, "FRAGE").substr(0, 1), "W");
@@ -559,9 +561,10 @@ TEST_F(Editor, BearbeitenEndsWhenAFormIsLeftWithEsc) {
     EXPECT_EQ(firstShot(23, "-Zweig bearbeiten"), -1);
 }
 
-// A question created for the walk and left with Esc before it had a text is taken out of the
-// tree again: the parent's branch is switched off with link 0, the record stays (not marked
-// deleted) without links. A question that existed before keeps its place however it is left.
+// A question created for the walk and left with Esc before it had a text is taken out again:
+// the parent's branch is switched off with link 0 and the record is removed, so the table is
+// as before the branch was switched on. A question that existed before keeps its place however
+// it is left.
 struct AbandonCase {
     const char* name;
     Keys keys;
@@ -574,30 +577,37 @@ struct AbandonCase {
 TEST_F(Editor, EscInANewQuestionsFormUnlinksItAgain) {
     const AbandonCase cases[] = {
         {"new child on the no branch, Esc at once",
-         {PgDn, 'N', 'J', Esc},
-         3,
+         {PgDn, 'N', Enter, 'J', Enter, Esc},
+         2,
          true,
          false,
          2,
          0,
          false},
         {"new child, Esc at its help text after an empty question",
-         {PgDn, 'N', 'J', F10, Esc},
-         3,
+         {PgDn, 'N', Enter, 'J', Enter, F10, Esc},
+         2,
          true,
          false,
          2,
          0,
          false},
         {"new child with a question, Esc later: kept",
-         {PgDn, 'N', 'J', "neu", F10, Esc},
+         {PgDn, 'N', Enter, 'J', Enter, "neu", F10, Esc},
          3,
          true,
          true,
          2,
          3,
          true},
-        {"existing empty child, Esc: kept as it was", {PgDn, 'J', Esc}, 2, true, true, 2, 0, false},
+        {"existing empty child, Esc: kept as it was",
+         {PgDn, 'J', Enter, Esc},
+         2,
+         true,
+         true,
+         2,
+         0,
+         false},
     };
     for (const AbandonCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -616,25 +626,35 @@ TEST_F(Editor, EscInANewQuestionsFormUnlinksItAgain) {
             dbgoto(rt, r);
             EXPECT_FALSE(deleted(rt)) << r;
         }
-        if (c.records == 3 && !c.noOn) {
-            EXPECT_EQ(n(3, "AUSVNEIN"), 0);
-            EXPECT_EQ(n(3, "AUSVJA"), 0);
-        }
     }
 }
 
-// f_neu on a parent: the new question left empty with Esc is unlinked from the parent.
+// A new yes child abandoned with Esc: the walk goes on as after a finished question and
+// offers the no branch.
+TEST_F(Editor, AfterAnAbandonedNewQuestionTheWalkGoesOn) {
+    open({{{"VERZJA", true}, {"VERZNEIN", true}, {"EBENE", 1}, {"FRAGE", "W"}}});
+    keys({PgDn, 'J', Enter, Esc, 'N', Enter});
+    knowledge::bearbeiten(p);
+    EXPECT_EQ(lastrec(rt), 1);
+    EXPECT_FALSE(b(1, "VERZJA"));
+    EXPECT_EQ(n(1, "NVJA"), 0);
+    EXPECT_TRUE(b(1, "VERZNEIN"));
+    EXPECT_GE(firstShot(23, "NEIN-Zweig bearbeiten <J/N> ?"), 0);
+}
+
+// f_neu on a parent: the new question left empty with Esc is unlinked from the parent and
+// removed.
 TEST_F(Editor, EscInTheFormOfANewChildUnlinksIt) {
     open({{{"VERZJA", true}, {"EBENE", 1}}});
     parent(1, true, 1);
     keys({Esc});
     knowledge::f_neu(p);
-    ASSERT_EQ(lastrec(rt), 2);
+    ASSERT_EQ(lastrec(rt), 1);
+    EXPECT_EQ(p.v.mnrecno.get(), Value(0));
     EXPECT_EQ(n(1, "NVJA"), 0);
     EXPECT_FALSE(b(1, "VERZJA"));
     EXPECT_TRUE(b(1, "JAOK"));  // no branch goes on: both settled
     EXPECT_TRUE(b(1, "NEINOK"));
-    EXPECT_EQ(n(2, "AUSVJA"), 0);
 }
 
 // --- texts that cannot be stored ----------------------------------------------------------
@@ -666,7 +686,7 @@ TEST_F(Editor, AFailedStoreKeepsTheTextInTheEditor) {
 // While the walk asks whether to edit a branch, row 21 shows the keys that work there.
 TEST_F(Editor, TheWalksQuestionShowsItsOwnKeys) {
     open(kTwoBranches);
-    keys({PgDn, 'N', 'N'});
+    keys({PgDn, 'N', Enter, 'N', Enter});
     knowledge::bearbeiten(p);
     long at = firstShot(23, "JA-Zweig bearbeiten <J/N> ?");
     ASSERT_GE(at, 0);

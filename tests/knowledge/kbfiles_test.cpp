@@ -205,13 +205,14 @@ TEST_F(KbFiles, LoeschenDeletesAllFilesOfTheBaseOnlyAfterJ) {
     const std::vector<std::string> strom = {"strom.dbf", "strom.dbt", "strom.mem", "strom.tbk"};
     for (int answer : {int('n'), int(key::Esc)}) {
         text("strom");
-        keys({key::Enter, answer});  // one character fills the field and ends the read
+        keys({key::Enter, answer});
+        if (answer != key::Esc) keys({key::Enter});  // the answer waits for Enter
         knowledge::dbf_lo(p);
         for (const auto& f : strom) EXPECT_TRUE(exists(f)) << f;
     }
     EXPECT_TRUE(shown("LÖSCHEN  <J/N> ?"));
     text("strom");
-    keys({key::Enter, 'j'});
+    keys({key::Enter, 'j', key::Enter});
     knowledge::dbf_lo(p);
     for (const auto& f : strom) EXPECT_FALSE(exists(f)) << f;
     EXPECT_TRUE(exists("terv.dbf"));
@@ -223,7 +224,7 @@ TEST_F(KbFiles, LoeschenOfATableWithoutSideMemoOrMemoryFile) {
     ASSERT_TRUE(exists("nur.dbf"));
     ASSERT_FALSE(exists("nur.dbt"));
     text("nur");
-    keys({key::Enter, 'J'});
+    keys({key::Enter, 'J', key::Enter});
     knowledge::dbf_lo(p);
     EXPECT_FALSE(exists("nur.dbf"));
 }
@@ -421,7 +422,7 @@ TEST_F(KbFiles, AMemoFileThatCannotBeKeptIsNotOverwritten) {
 TEST_F(KbFiles, ABaseIsMadeAfterTheTemplateWasDeletedWithTERV) {
     knowledge::switchBase(p, "STROM");
     text("terv");
-    keys({key::Enter, 'J'});
+    keys({key::Enter, 'J', key::Enter});
     knowledge::dbf_lo(p);
     ASSERT_FALSE(exists("terv.mem"));
     int errors = 0;

@@ -194,7 +194,8 @@ TEST(ReadModal, EveryEndingKey) {
         {"down, down", text("x", {key::Down, 'y', key::Down}), "xbc", "yef"},
         {"down, up, enter", text("x", {key::Down, 'y', key::Up, 'z', key::Enter, key::Enter}),
          "zbc", "yef"},
-        {"typing past the end", text("uvwrst"), "uvw", "rst"},
+        {"a full field waits for enter", text("uvwr", {key::Enter, 's', key::Enter}), "uvw",
+         "sef"},
     };
     for (const Case& c : cases) {
         Form f({"abc", "def"});
@@ -240,9 +241,9 @@ TEST(ReadModal, PicturesAndNumbers) {
     f.field(2, 3, 0);
     EXPECT_EQ(rowText(f.rt.screen, 2, 0, 3), "  1");
     EXPECT_EQ(rowText(f.rt.screen, 3, 0, 8), "  .  .  ");
-    // "j" fills the first field and moves on; "42" and Enter the second; the date is full
-    // after its sixth digit, which ends the read.
-    f.read(text("j42\r010160"));
+    // "j" and Enter fill the first field, "42" and Enter the second, six digits and Enter the
+    // date, which ends the read.
+    f.read(text("j\r42\r010160\r"));
     EXPECT_EQ(f.vars[0].str(), "J");
     EXPECT_EQ(f.vars[1].number(), 42);
     EXPECT_EQ(rowText(f.rt.screen, 2, 0, 3), " 42");
@@ -264,9 +265,10 @@ TEST(ReadModal, ValidationKeepsTheFieldOpenExceptForEsc) {
         int last;
     };
     const Case cases[] = {
-        {"valid letter", {'j'}, "J", 'j'},
-        {"refused, then valid", {'x', 'n'}, "N", 'n'},
-        {"refused, enter stays, then valid", {'x', key::Enter, key::CtrlW, 'j'}, "J", 'j'},
+        {"valid letter", {'j', key::Enter}, "J", key::Enter},
+        {"refused, then valid", {'x', key::Enter, 'n', key::Enter}, "N", key::Enter},
+        {"refused, ctrl+w stays, then valid", {'x', key::Enter, key::CtrlW, 'j', key::Enter}, "J",
+         key::Enter},
         {"refused, then esc", {'x', key::Esc}, "N", key::Esc},
         {"enter keeps the preset", {key::Enter}, "N", key::Enter},
     };
@@ -294,7 +296,7 @@ TEST(ReadModal, MovingKeysInsideTheField) {
     };
     const Case cases[] = {
         {{key::End, key::Left, 'x', key::Enter}, "abcxe"},
-        {{key::End, 'x'}, "abcdx"},
+        {{key::End, 'x', key::Enter}, "abcdx"},
         {{key::Right, key::Right, key::Backspace, key::Enter}, "acde "},
         {{key::Right, key::Del, key::Home, 'z', key::Enter}, "zcde "},
         {{key::Ins, 'x', key::Left, key::Left, 'y', key::Enter}, "yxabc"},
@@ -412,15 +414,15 @@ TEST(ReadModal, LogicalFields) {
         const char* shown;
     } cases[] = {
         {"untouched", true, {key::Enter}, true, "T"},
-        {"T", false, {'T'}, true, "T"},  // a full field leaves by itself
-        {"t", false, {'t'}, true, "T"},
-        {"J", false, {'J'}, true, "T"},
-        {"j", false, {'j'}, true, "T"},
-        {"Y", false, {'Y'}, true, "T"},
-        {"F", true, {'F'}, false, "F"},
-        {"n", true, {'n'}, false, "F"},
+        {"T", false, {'T', key::Enter}, true, "T"},
+        {"t", false, {'t', key::Enter}, true, "T"},
+        {"J", false, {'J', key::Enter}, true, "T"},
+        {"j", false, {'j', key::Enter}, true, "T"},
+        {"Y", false, {'Y', key::Enter}, true, "T"},
+        {"F", true, {'F', key::Enter}, false, "F"},
+        {"n", true, {'n', key::Enter}, false, "F"},
         {"refused letter", true, {'x', key::Enter}, true, "T"},
-        {"blank refused", true, {key::Del, key::Enter, 'N'}, false, "F"},
+        {"blank refused", true, {key::Del, key::Enter, 'N', key::Enter}, false, "F"},
         {"Esc keeps", false, {'x', key::Esc}, false, "F"},
     };
     for (const Case& c : cases) {
@@ -526,7 +528,7 @@ TEST(ReadModal, StandInFieldStoresOnlyWhatWasTyped) {
         {"typed over the stand-in", text("ab", {key::Enter}), "ab    "},
         {"typed after moving", {key::Right, 'a', key::Enter}, "a     "},
         {"a middle dot kept", text(dotted, {key::Enter}), dotted + "   "},
-        {"the stand-in's own bytes", text(mask), mask},
+        {"the stand-in's own bytes", text(mask, {key::Enter}), mask},
         {"del empties it", {key::Del, key::Enter}, "      "},
         {"backspace empties it", {key::End, key::Backspace, key::Enter}, "      "},
         {"ctrl+w ends it", text("x", {key::CtrlW}), "x     "},
@@ -571,7 +573,7 @@ void readWithOptions(const OptionCase& c, ReadOptions opt) {
 }  // namespace
 
 // With keepAtEnds, Up in the first field, Down in the last and PgUp/PgDn stay in the form;
-// Enter past the last field, Ctrl+W, typing past the end and Esc still end it.
+// Enter in the last field, Ctrl+W and Esc still end it.
 TEST(ReadModal, KeepAtEndsStaysInTheForm) {
     const OptionCase cases[] = {
         {"up in the first stays", text("x", {key::Up, 'y', key::CtrlW}), "xyc", "def"},
@@ -580,23 +582,22 @@ TEST(ReadModal, KeepAtEndsStaysInTheForm) {
         {"pgup and pgdn stay", text("x", {key::PgUp, key::PgDn, 'y', key::Esc}), "abc", "def"},
         {"up and down move", text("x", {key::Down, 'y', key::Up, 'z', key::CtrlW}), "zbc", "yef"},
         {"enter after the last ends", text("x", {key::Enter, 'y', key::Enter}), "xbc", "yef"},
-        {"typing past the end ends", text("uvwrst"), "uvw", "rst"},
         {"esc abandons", text("x", {key::Down, 'y', key::Esc}), "xbc", "def"},
     };
     for (const OptionCase& c : cases) readWithOptions(c, {.keepAtEnds = true});
 }
 
-// With confirm, a full field stays open: further bytes are refused until a key leaves it.
-TEST(ReadModal, ConfirmKeepsAFullFieldOpen) {
+// A full field stays open: further bytes are refused until a key leaves it.
+TEST(ReadModal, AFullFieldStaysOpen) {
     const OptionCase cases[] = {
         {"full field stays", text("uvwxy", {key::Enter, key::Enter}), "uvw", "def"},
         {"then the next field", text("uvw", {key::Enter, 'r', key::CtrlW}), "uvw", "ref"},
     };
-    for (const OptionCase& c : cases) readWithOptions(c, {.confirm = true});
+    for (const OptionCase& c : cases) readWithOptions(c, {});
     Form f({1});
     f.field(0, 0, 0, "9");
     f.rt.headless()->pushKeys({'2', '3', key::Enter});
-    readmodal(f.rt, f.list, "READMODAL", {.confirm = true});
+    readmodal(f.rt, f.list);
     EXPECT_EQ(f.vars[0], Value(2)) << "the second digit is refused";
     EXPECT_EQ(lastkey(f.rt), key::Enter);
 }
@@ -625,7 +626,6 @@ TEST(ReadModal, RefusalsAreReported) {
         std::vector<int> keys;
         std::vector<Refusal> refused;
         Value after;
-        bool confirm = false;
     };
     const Valid jn = [](const Value& v) {
         return v.isChar() && (v.str() == "J" || v.str() == "N");
@@ -640,7 +640,7 @@ TEST(ReadModal, RefusalsAreReported) {
         {"a full date",
          Value(Date{}),
          "",
-         text("290225", {key::Esc}),
+         text("290225", {key::Enter, key::Esc}),
          {Refusal::Date},
          Value(Date{})},
         {"a byte past the end",
@@ -648,13 +648,13 @@ TEST(ReadModal, RefusalsAreReported) {
          "",
          text("uvwx", {key::Enter}),
          {Refusal::Full},
-         Value("uvw"),
-         true},
-        {"a letter in a number", Value(1), "9", text("a2"), {Refusal::Byte}, Value(2)},
+         Value("uvw")},
+        {"a letter in a number", Value(1), "9", text("a2", {key::Enter}), {Refusal::Byte},
+         Value(2)},
         {"a value the condition refuses",
          Value("N"),
          "!",
-         text("XJ"),
+         text("X", {key::Enter, 'J', key::Enter}),
          {Refusal::Invalid},
          Value("J")},
     };
@@ -664,7 +664,7 @@ TEST(ReadModal, RefusalsAreReported) {
         std::vector<Refusal> seen;
         f.rt.headless()->pushKeys(c.keys);
         readmodal(f.rt, f.list, "READMODAL",
-                  {.confirm = c.confirm, .refused = [&seen](Refusal r) { seen.push_back(r); }});
+                  {.refused = [&seen](Refusal r) { seen.push_back(r); }});
         EXPECT_EQ(f.rt.headless()->pending(), 0u) << c.name;
         EXPECT_EQ(seen, c.refused) << c.name;
         EXPECT_EQ(f.vars[0], c.after) << c.name;

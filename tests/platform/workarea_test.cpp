@@ -369,6 +369,24 @@ TEST_F(WorkArea, ZapEmptiesTableAndMemoFile) {
     ok();
 }
 
+// Only the last record goes; the others keep their numbers, bytes and deleted marks, and the
+// pointer is on the first visible record.
+TEST_F(WorkArea, DropLastRemovesOnlyTheLastRecord) {
+    tabletest::makeKb(rt, 3);
+    dbgoto(rt, 2);
+    dbdelete(rt);
+    dbdroplast(rt);
+    EXPECT_EQ(lastrec(rt), 2);
+    EXPECT_EQ(recno(rt), 1);
+    dbgoto(rt, 2);
+    EXPECT_TRUE(deleted(rt));
+    EXPECT_EQ(fieldget(rt, "NR"), Value(2));
+    EXPECT_EQ(fieldget(rt, "TEXT"), Value(tabletest::expectedText(2)));
+    dbappend(rt);
+    EXPECT_EQ(recno(rt), 3);
+    ok();
+}
+
 TEST_F(WorkArea, CopyWritesOnlyUsedTextsAndSkipsDeleted) {
     tabletest::makeKb(rt, 6);
     for (int i = 1; i <= 6; ++i) {  // replaced texts leave dead blocks in kb.dbt

@@ -82,7 +82,7 @@ const EntryCase kEntries[] = {
     {"the exit question", {key::Esc}, 23, 20},
     {"the password prompt", menu({2}), 23, 14, false, true},
     {"the print question", menu({2, 1}), 23, 29},
-    {"the copies", plus(menu({2, 1}), {'J'}), 23, 30},
+    {"the copies", plus(menu({2, 1}), {'J', key::Enter}), 23, 30},
     {"Laden", menu({3, 1}), 0, 11},
     {"Neu anlegen", menu({3, 4}), 0, 11},
     {"Kopieren", menu({3, 5}), 0, 11},
@@ -211,6 +211,40 @@ TEST_F(Entries, FullFieldsWaitForEnter) {
     }
 }
 
+// The one-place answers and the program date, typed full: the entry still waits, nothing but
+// its own row has changed, and one byte more beeps.
+TEST_F(Entries, FullAnswersAndTheDateWaitForEnter) {
+    struct Case {
+        const char* name;
+        std::vector<int> reach;
+        std::string typed;
+        int row;
+    } cases[] = {
+        {"the answer", menu({1}), "J", 16},
+        {"the exit question", {key::Esc}, "N", 23},
+        {"the print question", menu({2, 1}), "J", 23},
+        {"the yes branch of the editor", kBranchForm, "J", 16},
+        {"the program date", menu({5, 3}), "010125", 13},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        Shot before = waitingAfter({c.name, c.reach, c.row, 0}, {});
+        for (int extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (extra ? ", one byte more" : ", full"));
+            fresh();
+            Process pr;
+            pr.term().pushKeys(typedText(c.reach, c.typed + std::string(size_t(extra), '1')));
+            ASSERT_EQ(pr.start().end, End::ScriptEmpty);
+            EXPECT_EQ(platform::row(*pr.rt), c.row);
+            EXPECT_EQ(pr.term().beeps(), extra);
+            for (int r = 0; r < 25; ++r) {
+                if (r == c.row) continue;
+                EXPECT_EQ(pr.row(r), before.rows[size_t(r)]) << r;
+            }
+        }
+    }
+}
+
 // --- refused values ------------------------------------------------------------------------
 
 // A refused value beeps, says on row 23 what is wrong and leaves the entry waiting where it
@@ -224,10 +258,13 @@ struct RefusedCase {
 
 const RefusedCase kRefused[] = {
     {"31.02.", plus(typedText(menu({5, 3}), "3102"), {key::Enter}), "Ungültiges Datum", 13, 51},
-    {"29.02.25", typedText(menu({5, 3}), "290225"), "Ungültiges Datum", 13, 52},
-    {"00.00.00", typedText(menu({5, 3}), "000000"), "Ungültiges Datum", 13, 52},
+    {"29.02.25", plus(typedText(menu({5, 3}), "290225"), {key::Enter}), "Ungültiges Datum", 13,
+     52},
+    {"00.00.00", plus(typedText(menu({5, 3}), "000000"), {key::Enter}), "Ungültiges Datum", 13,
+     52},
     {"32.01.", plus(typedText(menu({5, 3}), "3201"), {key::Enter}), "Ungültiges Datum", 13, 51},
-    {"the answer X", typedText(menu({1}), "X"), "Bitte J oder N eingeben!", 16, 47},
+    {"the answer X", plus(typedText(menu({1}), "X"), {key::Enter}), "Bitte J oder N eingeben!", 16,
+     47},
 };
 
 TEST_F(Entries, RefusedValuesAreSaid) {

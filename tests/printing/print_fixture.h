@@ -177,10 +177,10 @@ class PrintTest : public support::HeldProgram<support::InWorkDir> {
     }
 
     // --- keys and results ------------------------------------------------------------
-    // Answers the dialog: J (a one-place field is left when it is full), then the copies
-    // and Enter.
+    // Answers the dialog: J and Enter, then the copies and Enter.
     void answer(const std::string& copies = "1") {
         term().pushText("J");
+        term().pushKeys({platform::key::Enter});
         term().pushText(copies);
         term().pushKeys({platform::key::Enter});
     }

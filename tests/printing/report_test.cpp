@@ -250,8 +250,8 @@ TEST_F(Report, NothingPrinted) {
     const NotPrinted cases[] = {
         {"no record for the kind", ReportKind{4}, 1, "", ""},  // no kind has 4
         {"port 0: no dialog", ReportKind::A, 0, "", "GAFMT"},
-        {"answer N", ReportKind::A, 1, "N", "GAFMT"},
-        {"another letter", ReportKind::B, 1, "X", "GBFMT"},
+        {"answer N", ReportKind::A, 1, "N\r", "GAFMT"},
+        {"another letter", ReportKind::B, 1, "X\r", "GBFMT"},
         {"Esc at the question", ReportKind::C, 1, "\x1b", "GCFMT"},
     };
     for (const NotPrinted& c : cases) {

@@ -22,7 +22,7 @@ class Setup : public print_test::PrintTest {
 };
 
 TEST_F(Setup, DialogOnTheMessageRowAndPortThree) {
-    term().pushText("j");
+    term().pushText("j\r");
     term().pushKeys({platform::key::Esc});
     EXPECT_TRUE(printing::dm(*p, ReportKind::B));
     EXPECT_EQ(row(23).find("Wieviel Druckexemplare ?"), 3u) << row(23);
@@ -57,7 +57,7 @@ TEST_F(Setup, FirstQuestionText) {
 }
 
 TEST_F(Setup, CopiesAsTyped) {
-    term().pushText("J12\r");
+    term().pushText("J\r12\r");
     EXPECT_TRUE(printing::druck(*p));
     EXPECT_EQ(p->v.mexempl.get(), Value(12));
     EXPECT_EQ(rt->printer.path(), "lpt1.prn");
@@ -86,7 +86,7 @@ TEST_F(Setup, StaleIndexIsRebuiltBeforeTheSearch) {
     platform::dbsetindex(*rt, "P_NR");
     ASSERT_GT(platform::indexcheck(*rt, 1), 0);
     select(2);
-    term().pushText("J\r");
+    term().pushText("J\r\r");
     EXPECT_TRUE(printing::dm(*p, ReportKind{9}));  // the key P_NR given to record 1 above
     EXPECT_EQ(p->v.mp_fmt.get(), Value("GAFMT"));
     select(7);
