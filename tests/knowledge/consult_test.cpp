@@ -45,7 +45,7 @@ TEST_F(ConsultScenario, EscAtTheFirstQuestionEndsWithoutAnAnswer) {
 // so that the report can tell a question since replaced or edited under the same number.
 TEST_F(ConsultScenario, EachProtocolRecordKeepsTheCheckValueOfItsQuestion) {
     makeBase(rt, "TERV", {{{"VERZJA", true}, {"NVJA", 2}, {"HILFEF", "Hilfe"}}, {}});
-    keys({J, J, Esc});
+    keys({J, Enter, J, Enter, Esc});
     consult();
     ASSERT_EQ(protocol.size(), 2u);
     std::vector<std::string> kept, now;
@@ -74,7 +74,7 @@ TEST_F(ConsultScenario, AProtocolWithoutTheCheckFieldIsWrittenAsBefore) {
     std::erase_if(fields, [](const auto& f) { return f.name == "LPRUEF"; });
     dbcreate(rt, "TPROTO.OMB", fields);
     makeBase(rt, "TERV", {{}});
-    keys({J, Esc});
+    keys({J, Enter, Esc});
     consult();
     EXPECT_EQ(protocol, (std::vector<Entry>{{"TERV", 1, 1, true, false}}));
 }
@@ -136,13 +136,13 @@ const std::vector<MoveCase> kMoves = {
      "Sprungdatei nicht gefunden!"},
     {"yes branch switched on without a link ends the tree",
      {{{"VERZJA", true}, {"JAOK", true}, {"VERZNEIN", true}, {"NVNEIN", 2}}, {}},
-     {J, Esc},
+     {J, Enter, Esc},
      {{"TERV", 1, 1, true, false}},
      {},
      kEnd},
     {"no branch switched on without a link ends the tree",
      {{{"VERZNEIN", true}, {"NEINOK", true}}, {}},
-     {N, Esc},
+     {N, Enter, Esc},
      {{"TERV", 1, 1, false, true}},
      {},
      kEnd},

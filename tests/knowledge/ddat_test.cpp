@@ -249,7 +249,7 @@ TEST_F(DdatOperations, TheNextItemStartsWithoutTheLastReport) {
     for (int i = 1; i < 6; ++i) keys({key::Down});
     keys({key::Enter});
     text("strom");
-    keys({key::Enter, 'J', key::Down, key::Down, key::Enter});
+    keys({key::Enter, 'J', key::Enter, key::Down, key::Down, key::Enter});
     EXPECT_ANY_THROW(knowledge::ddat(p));  // the script ends inside the editor
     term().onWait = nullptr;
     ASSERT_FALSE(messageRows.empty());

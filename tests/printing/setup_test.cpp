@@ -40,7 +40,7 @@ TEST_F(Setup, DialogOnTheMessageRowAndPortThree) {
 TEST_F(Setup, EveryKindFindsItsRecordAndFormatTable) {
     for (const printing::ReportKindInfo& k : printing::kReportKinds) {
         SCOPED_TRACE(k.letter);
-        term().pushText("N");
+        term().pushText("N\r");
         EXPECT_FALSE(printing::dm(*p, k.kind));
         EXPECT_EQ(p->v.mp_fmt.get(), Value(k.format));
         select(7);
