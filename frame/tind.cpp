@@ -130,10 +130,7 @@ platform::Relink relinking(Renumbered& done) {
     auto links = std::make_shared<std::optional<KbLinks>>();
     return [links, &done](const std::vector<platform::dbf::Field>& fields, char* record,
                           const platform::dbf::Renumbering& map) {
-        if (!*links) {
-            links->emplace(fields);
-            done.numbers = map;
-        }
+        if (!*links) links->emplace(fields);
         done.lost += (*links)->relink(record, [&](uint32_t r) { return map.newNumber(r); });
     };
 }
@@ -197,7 +194,7 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
     bool replaced = replaceThroughWork(
         p, base,
         [&](const std::string& table, const std::string&) {
-            bool written = platform::dbrewrite(rt, table, relinking(done));
+            bool written = platform::dbrewrite(rt, table, relinking(done), &done.numbers);
             platform::dbclosearea(rt);
             return written;
         },
@@ -209,7 +206,7 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
 // Packs the open base in place, its links and the protocol renumbered as by the rewrite.
 void packBase(Program& p, const std::string& base, Renumbered& done) {
     long skipped = p.rt.err.skipped();
-    platform::dbpack(p.rt, relinking(done));
+    platform::dbpack(p.rt, relinking(done), &done.numbers);
     if (p.rt.err.skipped() == skipped) renumberProtocol(p, base, done.numbers);
 }
 

@@ -36,6 +36,7 @@
 #include "platform/dbf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -761,10 +762,22 @@ Value RecordView::value(int i) const {
 
 // --- Renumbering ---------------------------------------------------------------------------
 
+void Renumbering::drop(uint32_t recno) {
+    size_t word = recno / 64;
+    while (bits_.size() <= word) {
+        before_.push_back(uint32_t(dropped_));
+        bits_.push_back(0);
+    }
+    bits_[word] |= uint64_t(1) << (recno % 64);
+    ++dropped_;
+}
+
 uint32_t Renumbering::newNumber(uint32_t old) const {
-    auto before = std::lower_bound(dropped_.begin(), dropped_.end(), old);
-    if (old == 0 || (before != dropped_.end() && *before == old)) return 0;
-    return old - uint32_t(before - dropped_.begin());
+    size_t word = old / 64;
+    if (word >= bits_.size()) return old - uint32_t(dropped_);
+    uint64_t bit = uint64_t(1) << (old % 64);
+    if (old == 0 || (bits_[word] & bit)) return 0;
+    return old - before_[word] - uint32_t(std::popcount(bits_[word] & (bit - 1)));
 }
 
 // --- Writer --------------------------------------------------------------------------------
@@ -920,6 +933,48 @@ std::string Writer::sealAt(size_t at, size_t len) {
     std::string ref = memoRef(memoNext_);
     memoNext_ += blocks;
     return ref;
+}
+
+std::string Writer::checkBuffer() const {
+    if (!memo_.isOpen()) return {};
+    if (memoLen_ > memoBuf_.size()) return "1: bytes in use past the buffer";
+    if (memoNext_ > kMaxBlock) return "1: next block past the largest";
+    if (used_ > memoLen_) return "2: last text placed past the bytes in use";
+    uint64_t inRuns = 0;
+    size_t last = 0;
+    for (size_t i = 0; i < memoRuns_.size(); ++i) {
+        auto [from, to] = memoRuns_[i];
+        if (from >= to || (i > 0 && from <= last) || to > used_)
+            return "2: runs out of order, empty, touching or past the last text";
+        if ((to - from) % kBlock != 0) return "2: run of a part of a block";
+        inRuns += to - from;
+        last = to;
+        // 4: the texts of the run, each sealed
+        size_t at = from + (memoPos_ == 0 && from == 0 ? kBlock : 0);
+        while (at < to) {
+            const void* end = std::memchr(&memoBuf_[at], kFileEnd, to - at);
+            size_t mark = end ? size_t(static_cast<const char*>(end) - memoBuf_.data()) : to;
+            size_t blockEnd = at + size_t(blocksFor(mark - at)) * kBlock;
+            if (mark + 1 >= to || memoBuf_[mark + 1] != kFileEnd || blockEnd > to)
+                return "4: text in a run without its end marks";
+            for (size_t k = mark + 2; k < blockEnd; ++k)
+                if (memoBuf_[k] != '\0') return "4: text's last block not padded with zeros";
+            at = blockEnd;
+        }
+    }
+    if (inRuns != memoNext_ * kBlock - memoPos_) return "3: runs do not hold the blocks given";
+    if (aheadFrom_ > aheadEnd_ || aheadEnd_ > memoLen_ || aheadFrom_ > used_)
+        return "5: bytes read ahead out of place";
+    if (!source_ && aheadFrom_ != aheadEnd_) return "5: bytes read ahead without a source";
+    size_t from = std::max(used_, aheadFrom_);
+    if (source_ && from < aheadEnd_) {
+        std::string bytes(aheadEnd_ - from, '\0');
+        size_t got = source_->readMemoStraight(sourceOff_ + (from - aheadFrom_), bytes.data(),
+                                               bytes.size());
+        if (got != bytes.size() || bytes.compare(0, got, memoBuf_, from, got) != 0)
+            return "6: bytes read ahead differ from the source's";
+    }
+    return {};
 }
 
 void Writer::finish() {

@@ -149,18 +149,22 @@ class Table {
 };
 
 // The numbers a rewrite that leaves records out gives the records it keeps: each record's
-// number less the records left out before it. Holds only the records left out.
+// number less the records left out before it. Holds one bit per record up to the last one
+// left out, and per 64 records the count left out before them: a base of a million records
+// takes 190 KB, however many are left out.
 class Renumbering {
   public:
     // Records left out, told in rising order.
-    void drop(uint32_t recno) { dropped_.push_back(recno); }
-    bool empty() const { return dropped_.empty(); }
-    size_t dropped() const { return dropped_.size(); }
+    void drop(uint32_t recno);
+    bool empty() const { return dropped_ == 0; }
+    size_t dropped() const { return dropped_; }
     // The new number of record `old`; 0 for a record left out (and for 0).
     uint32_t newNumber(uint32_t old) const;
 
   private:
-    std::vector<uint32_t> dropped_;
+    std::vector<uint64_t> bits_;     // bit r % 64 of word r / 64: record r left out
+    std::vector<uint32_t> before_;   // records left out before word i's first record
+    size_t dropped_ = 0;
 };
 
 // Whether a logical field's byte means true: 'T' or 'Y' in either case.
@@ -223,6 +227,9 @@ class Writer {
     std::string copyMemo(const Table& source, const char* ref);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
+    // "" when the memo buffer's invariants (below) hold, else the number and a description of
+    // the first broken one. Reads the source's bytes again to compare: for tests.
+    std::string checkBuffer() const;
 
   private:
     void sent(DiskFile& f, uint64_t& pos, size_t n);
@@ -243,11 +250,37 @@ class Writer {
     uint64_t memoNext_ = 1;
     uint64_t dataPos_ = 0, memoPos_ = 0;
     std::string dataBuf_;
-    // The memo file's next bytes: the first memoLen_ bytes of memoBuf_ (which only grows, so
-    // bytes read into it are not zeroed first), of which the runs memoRuns_ ([from, to), in
-    // order) go to the file. Texts copied from a source are read ahead straight into it:
-    // memoBuf_[aheadFrom_, aheadEnd_) holds the source's memo bytes from sourceOff_ on, and a
-    // text found there at or past used_ (the end of the last text placed) is sealed in place.
+    // The memo file's next bytes, in memoBuf_ (which only grows, so bytes read into it are
+    // not zeroed first). Texts copied from a source are read ahead straight into it, many at a
+    // time, and each is sealed where it lies; a text left out is only passed over:
+    //
+    //   0                                                                            size()
+    //   |run  |...|run             |run         |    |                      |     |
+    //   [hdr][t1]..[t4][t5][t6]    [t8][t9]          ....source bytes....   ......
+    //                  ^aheadFrom_  (t7 passed over) ^used_                 ^aheadEnd_
+    //                                                              memoLen_^      stale
+    //
+    //   memoRuns_    [from, to) pieces of the buffer that go to the file, in order, at
+    //                memoPos_ on, when the buffer is drained (drainMemo)
+    //   source_      the table whose memo bytes were read ahead (nullptr: none are)
+    //   sourceOff_   the offset in the source's memo file of the byte at aheadFrom_
+    //   aheadFrom_   where the bytes read ahead start; aheadEnd_ where they end
+    //   used_        the end of the last text placed: a text read ahead at or past it can be
+    //                sealed in place, one before it was overwritten by a seal
+    //   memoLen_     the end of the bytes in use; the rest up to size() is stale
+    //
+    // Invariants (checkBuffer() tests them all and names the first one broken):
+    //   1. memoLen_ <= memoBuf_.size(), and memoNext_ <= the largest block number.
+    //   2. The runs lie in order within [0, used_], used_ <= memoLen_; each is a whole number
+    //      of blocks, and two never touch (a text placed at a run's end extends that run).
+    //   3. The runs hold memoNext_ blocks less those written from memoPos_ on: every block
+    //      a reference was given for is in the buffer until it is written.
+    //   4. A run holds whole texts: each ends with two end marks and zeros to the end of its
+    //      last block (the file's header block excepted).
+    //   5. aheadFrom_ <= aheadEnd_ <= memoLen_ and aheadFrom_ <= used_; without a source
+    //      nothing is read ahead (aheadFrom_ == aheadEnd_).
+    //   6. The bytes read ahead that no seal overwrote, [max(used_, aheadFrom_), aheadEnd_),
+    //      are the source's memo bytes from sourceOff_ + (their place - aheadFrom_) on.
     std::string memoBuf_;
     size_t memoLen_ = 0;
     std::vector<std::pair<size_t, size_t>> memoRuns_;
