@@ -170,38 +170,45 @@ void tind() {
     frame::tind(running->p);
 }
 
+// The values are added up per record, in locals, so that what is measured is their decoding
+// and not a chain of additions through memory.
 void readAll() {
     Process pr;
     auto& rt = *pr.rt;
     rt.set.deletedHidden = true;
     platform::dbusearea(rt, false, "kb");
-    size_t bytes = 0;
+    size_t bytes = 0, trues = 0;
     double sum = 0;
     std::vector<char> types;
     for (int f = 1; f <= platform::fcount(rt); ++f) types.push_back(platform::fieldtype(rt, f));
     std::string buf;
     platform::dbwalk(rt, [&](const platform::dbf::RecordView& r) {
+        size_t recordBytes = 0, recordTrues = 0;
+        double recordSum = 0;
         for (int f = 0; f < int(types.size()); ++f) {
             switch (types[size_t(f)]) {
                 case 'C':
-                    bytes += r.text(f).size();
+                    recordBytes += r.text(f).size();
                     break;
                 case 'M':
-                    bytes += r.memo(f, buf).size();
+                    recordBytes += r.memo(f, buf).size();
                     break;
                 case 'N':
-                    sum += r.number(f);
+                    recordSum += r.number(f);
                     break;
                 case 'L':
-                    sum += r.logical(f);
+                    recordTrues += r.logical(f);
                     break;
                 default:
-                    bytes += r.value(f).isDate();
+                    recordBytes += r.value(f).isDate();
                     break;
             }
         }
+        bytes += recordBytes;
+        trues += recordTrues;
+        sum += recordSum;
     });
-    if (bytes == 0 || sum < 0) std::puts("read all: nothing read");
+    if (bytes == 0 || sum + double(trues) < 0) std::puts("read all: nothing read");
 }
 
 void resetPass() {
