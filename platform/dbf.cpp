@@ -226,21 +226,6 @@ int addDigits(const char* p, int i, int n, uint64_t& mantissa) {
     return i;
 }
 
-// The form most numbers have, a whole number of up to 15 digits right-aligned in its width:
-// blanks, an optional sign, the digits. Read from the right; false for any other form.
-bool readWholeNumber(const char* p, int n, double& out) {
-    uint64_t mantissa = 0, scale = 1;
-    int e = n;
-    for (; e > 0 && digit(p[e - 1]) && n - e < 15; --e, scale *= 10)
-        mantissa += uint64_t(p[e - 1] - '0') * scale;
-    if (e == n || (e > 0 && digit(p[e - 1]))) return false;  // no digits, or more than 15
-    bool negative = e > 0 && p[e - 1] == '-';
-    if (e > 0 && (p[e - 1] == '-' || p[e - 1] == '+')) --e;
-    if (!allBlank(p, e)) return false;
-    out = negative ? -double(mantissa) : double(mantissa);
-    return true;
-}
-
 }  // namespace
 
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
@@ -250,7 +235,6 @@ bool readNumber(const char* p, int n, double& out) {
         out = double(digits);
         return true;
     }
-    if (readWholeNumber(p, n, out)) return true;
     int i = skipBlanks(p, 0, n);
     if (i == n) {
         out = 0;
