@@ -42,9 +42,10 @@
 //              exec to the first key read), then 50 keystrokes in a 64 KB question text
 //              beside 50 keys echoed by the small program
 //   termtind   the start after an unclean end on KB, exec to the first key read, beside
-//              the durable copy limit plus the small program's start; the old base's files
-//              are freed within it (the rewrite renames over them, closed), so the time
-//              that freeing files of that size takes is printed beside it
+//              the durable copy limit plus the small program's start; the freeing of the
+//              old base's files is not in it (a thread of the program frees them once it
+//              waits for its first key), and the time that freeing files of that size
+//              takes is printed beside it
 //
 // After the rounds, unless operations are picked (then by the names "key" and "memory"):
 //   key        the time of one keystroke typed into the middle of a 64 KB memo text (the
@@ -489,8 +490,8 @@ void printTerminal(const std::vector<Op>& ops) {
         "\nstart after an unclean end, exec to the first key read: %.3f s (menu shown "
         "after %.3f s)\n  = %.2f x (cfr+sync + the small program's start), "
         "%.2f x (cp+sync* + the small program's start)\n"
-        "  the freeing of the old base's files is in it: removing a copy of the base "
-        "takes %.3f s\n",
+        "  the freeing of the old base's files is not in it (a thread frees them once the "
+        "program waits for its first key):\n  removing a copy of the base takes %.3f s\n",
         median(unclean->seconds), median(terminal["unclean menu"]) / 1000, median(toCfr),
         median(toCp), median(freeing));
 }
