@@ -629,6 +629,10 @@ uint64_t Table::memoOffset(const char* ref) const {
     return off;
 }
 
+bool Table::copyMemoBytes(uint64_t off, size_t n, DiskFile& out, uint64_t at) const {
+    return out.copyFrom(memo_->file(), off, n, at);
+}
+
 size_t Table::readMemoStraight(uint64_t off, char* dst, size_t n) const {
     return memo_->readStraight(off, dst, n);
 }
@@ -784,7 +788,7 @@ Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
         memoBuf_.resize(kWriterChunk + kMemoAhead);  // its usual size at once, not by doubling
         std::memset(&memoBuf_[memoRoom(kBlock)], 0, kBlock);
         memoBuf_[16] = char(kPlain);
-        memoRuns_.emplace_back(0, kBlock);
+        memoRuns_.push_back({0, kBlock});
         used_ = kBlock;
     }
 }
@@ -812,16 +816,30 @@ void Writer::drain() {
     dataBuf_.clear();
 }
 
-// Writes the memo buffer's runs, in one call; the bytes read ahead are given up.
+// Writes the memo buffer's runs: those of a source's bytes copied by the kernel, the others
+// from the buffer, as few calls as they allow; the bytes read ahead are given up.
 void Writer::drainMemo() {
     std::vector<std::string_view> parts;
-    size_t n = 0;
-    for (auto [from, to] : memoRuns_) {
-        parts.emplace_back(memoBuf_.data() + from, to - from);
-        n += to - from;
+    uint64_t at = memoPos_, partsAt = memoPos_;
+    auto writeParts = [&] {
+        if (at > partsAt) memo_.writeAt(parts, partsAt);
+        parts.clear();
+    };
+    for (const Run& r : memoRuns_) {
+        size_t len = r.to - r.from;
+        if (r.source) {
+            writeParts();
+            if (r.source->copyMemoBytes(r.sourceAt, len, memo_, at)) {
+                at += len;
+                partsAt = at;
+                continue;
+            }
+        }
+        parts.emplace_back(memoBuf_.data() + r.from, len);
+        at += len;
     }
-    memo_.writeAt(parts, memoPos_);
-    sent(memo_, memoPos_, n);
+    writeParts();
+    sent(memo_, memoPos_, size_t(at - memoPos_));
     memoRuns_.clear();
     memoLen_ = aheadFrom_ = aheadEnd_ = used_ = 0;
     source_ = nullptr;
@@ -858,7 +876,19 @@ std::string Writer::copyMemo(const Table& source, const char* ref) {
     size_t at = aheadAt(source, off);
     size_t len = endMarkFrom(at) - at;
     if (len == 0) return std::string(10, ' ');
-    return sealAt(at, len);
+    if (!sealedInSource(at, len)) return sealAt(at, len);
+    return sealAt(at, len, source_, sourceOff_ + (at - aheadFrom_));
+}
+
+// Whether the source sealed the text of `len` bytes read ahead at `at` as the copy seals it
+// (its end marks, then zeros to the end of its last block), so that its blocks go over as
+// they are.
+bool Writer::sealedInSource(size_t at, size_t len) const {
+    size_t end = at + size_t(blocksFor(len)) * kBlock;
+    if (end > aheadEnd_ || memoBuf_[at + len + 1] != kFileEnd) return false;
+    const char* p = &memoBuf_[at + len + 2];
+    size_t n = end - at - len - 2;
+    return n == 0 || (p[0] == '\0' && std::memcmp(p, p + 1, n - 1) == 0);
 }
 
 // Where the text at `off` of the source's memo file lies in the memo buffer: among the bytes
@@ -904,15 +934,20 @@ size_t Writer::endMarkFrom(size_t at) {
 
 // Ends the text of `len` bytes at `at` of the memo buffer with its end mark and zeros up to
 // the end of its last block, gives it the next free blocks and returns its reference.
-std::string Writer::sealAt(size_t at, size_t len) {
+std::string Writer::sealAt(size_t at, size_t len, const Table* source, uint64_t sourceAt) {
     uint64_t blocks = blocksFor(len);
     if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "Memodatei ist voll", memo_.path());
     size_t end = at + size_t(blocks) * kBlock;
     if (end > memoLen_) memoRoom(end - memoLen_);
     memoBuf_[at + len] = memoBuf_[at + len + 1] = kFileEnd;
     std::memset(&memoBuf_[at + len + 2], 0, end - at - len - 2);
-    if (!memoRuns_.empty() && memoRuns_.back().second == at) memoRuns_.back().second = end;
-    else memoRuns_.emplace_back(at, end);
+    Run* last = memoRuns_.empty() ? nullptr : &memoRuns_.back();
+    bool extends = last && last->to == at && last->source == source &&
+                   (!source || last->sourceAt + (last->to - last->from) == sourceAt);
+    if (extends)
+        last->to = end;
+    else
+        memoRuns_.push_back({at, end, source, sourceAt});
     used_ = end;
     std::string ref = memoRef(memoNext_);
     memoNext_ += blocks;
@@ -927,8 +962,11 @@ std::string Writer::checkBuffer() const {
     uint64_t inRuns = 0;
     size_t last = 0;
     for (size_t i = 0; i < memoRuns_.size(); ++i) {
-        auto [from, to] = memoRuns_[i];
-        if (from >= to || (i > 0 && from <= last) || to > used_)
+        auto [from, to, source, sourceAt] = memoRuns_[i];
+        const Run* before = i > 0 ? &memoRuns_[i - 1] : nullptr;
+        bool joins = before && from == last && before->source == source &&
+                     (!source || before->sourceAt + (before->to - before->from) == sourceAt);
+        if (from >= to || (before && from < last) || joins || to > used_)
             return "2: runs out of order, empty, touching or past the last text";
         if ((to - from) % kBlock != 0) return "2: run of a part of a block";
         inRuns += to - from;
@@ -944,6 +982,12 @@ std::string Writer::checkBuffer() const {
             for (size_t k = mark + 2; k < blockEnd; ++k)
                 if (memoBuf_[k] != '\0') return "4: text's last block not padded with zeros";
             at = blockEnd;
+        }
+        if (source) {  // 6: a run copied from a source holds the source's bytes
+            std::string bytes(to - from, '\0');
+            if (source->readMemoStraight(sourceAt, bytes.data(), bytes.size()) != bytes.size() ||
+                bytes.compare(0, bytes.size(), memoBuf_, from, to - from) != 0)
+                return "6: run copied from a source differs from the source's bytes";
         }
     }
     if (inRuns != memoNext_ * kBlock - memoPos_) return "3: runs do not hold the blocks given";

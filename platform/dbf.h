@@ -100,6 +100,9 @@ class Table {
     // Reads up to `n` bytes of the memo file at `off` straight into `dst`, past the memo
     // file's window; returns how many there were (fewer only at the end of the file).
     size_t readMemoStraight(uint64_t off, char* dst, size_t n) const;
+    // Copies `n` bytes at `off` of the memo file to `at` of `out` inside the kernel; false
+    // when the kernel cannot (see DiskFile::copyFrom).
+    bool copyMemoBytes(uint64_t off, size_t n, DiskFile& out, uint64_t at) const;
     // Reports the text at `off` of the memo file, which has no end mark, as corruption.
     [[noreturn]] void memoWithoutEnd(uint64_t off) const;
 
@@ -236,7 +239,16 @@ class Writer {
     void drain();
     void drainMemo();
     size_t memoRoom(size_t n);
-    std::string sealAt(size_t at, size_t len);
+    // A piece of the memo buffer that goes to the file: copied from `source` at `sourceAt`
+    // when it is set, else written from the buffer.
+    struct Run {
+        size_t from, to;
+        const Table* source = nullptr;
+        uint64_t sourceAt = 0;
+    };
+    std::string sealAt(size_t at, size_t len, const Table* source = nullptr,
+                       uint64_t sourceAt = 0);
+    bool sealedInSource(size_t at, size_t len) const;
     size_t aheadAt(const Table& source, uint64_t off);
     bool readAhead();
     size_t endMarkFrom(size_t at);
@@ -261,7 +273,9 @@ class Writer {
     //                                                              memoLen_^      stale
     //
     //   memoRuns_    [from, to) pieces of the buffer that go to the file, in order, at
-    //                memoPos_ on, when the buffer is drained (drainMemo)
+    //                memoPos_ on, when the buffer is drained (drainMemo); a piece whose
+    //                bytes are a source's as they lie there (texts sealed as the source
+    //                sealed them) names them, and the kernel copies it from the source
     //   source_      the table whose memo bytes were read ahead (nullptr: none are)
     //   sourceOff_   the offset in the source's memo file of the byte at aheadFrom_
     //   aheadFrom_   where the bytes read ahead start; aheadEnd_ where they end
@@ -272,7 +286,9 @@ class Writer {
     // Invariants (checkBuffer() tests them all and names the first one broken):
     //   1. memoLen_ <= memoBuf_.size(), and memoNext_ <= the largest block number.
     //   2. The runs lie in order within [0, used_], used_ <= memoLen_; each is a whole number
-    //      of blocks, and two never touch (a text placed at a run's end extends that run).
+    //      of blocks, and two touch only where one is copied from a source and the other is
+    //      not, or they come from different places of it (a text placed at a run's end that
+    //      is taken the same way extends that run).
     //   3. The runs hold memoNext_ blocks less those written from memoPos_ on: every block
     //      a reference was given for is in the buffer until it is written.
     //   4. A run holds whole texts: each ends with two end marks and zeros to the end of its
@@ -280,10 +296,11 @@ class Writer {
     //   5. aheadFrom_ <= aheadEnd_ <= memoLen_ and aheadFrom_ <= used_; without a source
     //      nothing is read ahead (aheadFrom_ == aheadEnd_).
     //   6. The bytes read ahead that no seal overwrote, [max(used_, aheadFrom_), aheadEnd_),
-    //      are the source's memo bytes from sourceOff_ + (their place - aheadFrom_) on.
+    //      are the source's memo bytes from sourceOff_ + (their place - aheadFrom_) on, and
+    //      a run copied from a source holds the source's bytes where it names them.
     std::string memoBuf_;
     size_t memoLen_ = 0;
-    std::vector<std::pair<size_t, size_t>> memoRuns_;
+    std::vector<Run> memoRuns_;
     const Table* source_ = nullptr;
     uint64_t sourceOff_ = 0;
     size_t aheadFrom_ = 0, aheadEnd_ = 0, used_ = 0;
