@@ -551,8 +551,9 @@ int main(int argc, char** argv) {
          {},
          restoreBase,
          [&] {
-             freeing.push_back(freeingSeconds());
-             return uncleanStart(progs);
+             double seconds = uncleanStart(progs);
+             freeing.push_back(freeingSeconds());  // after, so that its discards are not in it
+             return seconds;
          }},
     };
     auto asked = [&](const char* key) {
