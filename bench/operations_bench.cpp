@@ -5,16 +5,21 @@
 //   operations_bench [DIR] [RECORDS] [ROUNDS] [OPERATION...]
 //
 // OPERATION (default: all) picks operations by their short names below, e.g. "tind" to
-// profile it alone; the limits always run, as every ratio needs them.
+// profile it alone, and they run in the order named; the limits always run first, as every
+// ratio needs them.
 // TERVAN_EXE and TERVAN_DATA_DIR in the environment replace the program and the delivered
 // data set built with the bench.
 // DIR (default: a new directory under /tmp, removed afterwards) receives the delivered data
-// set and the base KB: the 38 fields of a knowledge base, four memo texts of a few hundred
+// set and the base KB (kept there as pristine.dbf/.dbt and taken again by the next run on
+// DIR with as many records): the 38 fields of a knowledge base, four memo texts of a few hundred
 // bytes per record, every tenth record deleted; and a protocol of 1,000 answered questions
 // of KB. Every round runs each operation once, in the same order (so a machine that drifts
 // affects them alike), with the page cache written back before each; the figures are the
 // medians over the rounds of the seconds and of each round's ratio to the same round's
-// limits.
+// limits. Each operation runs in a process forked from the bench for it alone, which ends
+// untimed: no operation finds the memory that the one before it left behind (its buffers
+// faulted in, or given back), and what ending the program costs (closing the tables,
+// releasing replaced files) is in no figure.
 //
 // The limits, each of both files of KB (kb.dbf and kb.dbt); those marked * start processes
 // through the shell (sh, then each command: 5-20 ms each on a busy machine), so their ratios
@@ -37,13 +42,17 @@
 //              exec to the first key read), then 50 keystrokes in a 64 KB question text
 //              beside 50 keys echoed by the small program
 //   termtind   the start after an unclean end on KB, exec to the first key read, beside
-//              the durable copy limit plus the small program's start
+//              the durable copy limit plus the small program's start; the freeing of the
+//              old base's files is not in it (a thread of the program frees them once it
+//              waits for its first key), and the time that freeing files of that size
+//              takes is printed beside it
 //
 // After the rounds, unless operations are picked (then by the names "key" and "memory"):
 //   key        the time of one keystroke typed into the middle of a 64 KB memo text (the
 //              editor's re-layout and the drawing of the screen), over 2,000 keystrokes
 //   memory     the peak resident memory of a fresh process of the program that runs every
 //              operation above once (the bench runs itself with "--peak" in DIR for it)
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,8 +73,8 @@
 #include "bench/kb_builder.h"
 #include "bench/limits.h"
 #include "bench/pty_measures.h"
+#include "frame/areas.h"
 #include "frame/program.h"
-#include "frame/state.h"
 #include "frame/tind.h"
 #include "frame/tsh.h"
 #include "knowledge/consult.h"
@@ -121,11 +130,9 @@ struct Process {
         : rt(std::make_unique<platform::Runtime>(std::make_unique<platform::FixedClock>(),
                                                  std::make_unique<platform::HeadlessTerminal>())),
           p(*rt) {}
-    // The state `start` gives the program before its main menu, with KB current.
+    // The state `start` gives the program before it opens its tables, with KB current.
     void prepare() {
-        frame::tsh_preamble(p);
-        frame::init(p, "", "");
-        frame::declarePublics(p, frame::PublicSet::Start);
+        frame::prepare(p, "", "");
         p.v.mfdatei.set(Value("KB"));
     }
     std::unique_ptr<platform::Runtime> rt;
@@ -154,9 +161,8 @@ void buildProtocol(long n) {
 
 // --- the operations ----------------------------------------------------------------------
 
-// The program that an operation leaves running, ended by settle (not timed): after the
-// reorganisation the program goes on with the base open, and what ending it costs (closing
-// the tables, waiting for replaced files to be released) is not part of the operation.
+// The program that an operation leaves running: after the reorganisation the program goes
+// on with the base open, and what ending it costs is not part of the operation.
 std::unique_ptr<Process> running;
 
 void tind() {
@@ -165,49 +171,54 @@ void tind() {
     frame::tind(running->p);
 }
 
+// The values are added up per record, in locals, so that what is measured is their decoding
+// and not a chain of additions through memory.
 void readAll() {
     Process pr;
     auto& rt = *pr.rt;
     rt.set.deletedHidden = true;
     platform::dbusearea(rt, false, "kb");
-    size_t bytes = 0;
+    size_t bytes = 0, trues = 0;
     double sum = 0;
     std::vector<char> types;
     for (int f = 1; f <= platform::fcount(rt); ++f) types.push_back(platform::fieldtype(rt, f));
     std::string buf;
     platform::dbwalk(rt, [&](const platform::dbf::RecordView& r) {
+        size_t recordBytes = 0, recordTrues = 0;
+        double recordSum = 0;
         for (int f = 0; f < int(types.size()); ++f) {
             switch (types[size_t(f)]) {
                 case 'C':
-                    bytes += r.text(f).size();
+                    recordBytes += r.text(f).size();
                     break;
                 case 'M':
-                    bytes += r.memo(f, buf).size();
+                    recordBytes += r.memo(f, buf).size();
                     break;
                 case 'N':
-                    sum += r.number(f);
+                    recordSum += r.number(f);
                     break;
                 case 'L':
-                    sum += r.logical(f);
+                    recordTrues += r.logical(f);
                     break;
                 default:
-                    bytes += r.value(f).isDate();
+                    recordBytes += r.value(f).isDate();
                     break;
             }
         }
+        bytes += recordBytes;
+        trues += recordTrues;
+        sum += recordSum;
     });
-    if (bytes == 0 || sum < 0) std::puts("read all: nothing read");
+    if (bytes == 0 || sum + double(trues) < 0) std::puts("read all: nothing read");
 }
 
 void resetPass() {
     Process pr;
     pr.prepare();
-    auto& rt = *pr.rt;
-    rt.set.deletedHidden = true;
-    platform::dbselectarea(rt, 1);
-    platform::dbusearea(rt, false, "KB");
+    pr.rt->set.deletedHidden = true;
+    frame::openTables(pr.p);
     knowledge::abfinit(pr.p);
-    platform::dbcloseall(rt);
+    platform::dbcloseall(*pr.rt);
 }
 
 void reportA() {
@@ -215,17 +226,11 @@ void reportA() {
     pr.prepare();
     auto& rt = *pr.rt;
     rt.set.deletedHidden = true;
-    pr.p.menus.adruck = {"A-Gutachten m. Hilfetext", "B-Gutachten o. Hilfetext",
-                         "C-Gutachten ?  Hilfetext"};
     platform::mrestore(rt, "udat", true);  // the address lines of the head, as start does
     pr.p.v.mfdatei.set(Value("KB"));
     pr.p.v.d1kopf.set(Value(">>> Z V - T E R V A N - S H E L L <<<"));
-    platform::dbselectarea(rt, 7);
-    platform::dbusearea(rt, false, "druart.omb");
-    platform::dbsetindex(rt, "p_nr");
-    platform::dbselectarea(rt, 1);
-    platform::dbusearea(rt, false, "KB");
-    platform::dbselectarea(rt, 2);
+    frame::openTables(pr.p);
+    platform::dbselectarea(rt, frame::area::Protocol);
     platform::dbusearea(rt, false, "TPROTO.OMB", "tproto");
     pr.rt->headless()->pushText("J");
     pr.rt->headless()->pushText("1");
@@ -261,7 +266,6 @@ void startToMenu() {
 
 // Cleans up after an operation and writes the page cache back (not timed).
 void settle() {
-    running.reset();
     for (const char* f : {"cp.dbf", "cp.dbt", "cfr.dbf", "cfr.dbt"}) fs::remove(f);
     for (const auto& e : fs::directory_iterator("."))
         if (e.path().extension() == ".prn") fs::remove(e.path());
@@ -303,6 +307,33 @@ double timed(const std::function<void()>& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The seconds `fn` gives, run in a process forked for it alone that ends untimed.
+double alone(const std::function<double()>& fn) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) bench::failed("pipe");
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child < 0) bench::failed("fork");
+    if (child == 0) {
+        ::close(pipefd[0]);
+        double seconds = fn();
+        bool sent = ::write(pipefd[1], &seconds, sizeof seconds) == sizeof seconds;
+        std::fflush(nullptr);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipefd[1]);
+    double seconds = -1;
+    bool got = ::read(pipefd[0], &seconds, sizeof seconds) == sizeof seconds;
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fputs("an operation failed in its process\n", stderr);
+        std::exit(1);
+    }
+    return seconds;
+}
+
 // The seconds of one keystroke typed into the middle of a 64 KB memo text, as the question
 // editor shows it: a window of 14 lines of 70 columns.
 double keystrokeSeconds() {
@@ -330,7 +361,7 @@ double keystrokeSeconds() {
 void peakRun() {
     restoreBase();
     tind();
-    running.reset();
+    running.reset();  // the program ends before the next operation starts
     readAll();
     resetPass();
     reportA();
@@ -344,6 +375,13 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Whether the directory holds the base of `n` records from an earlier run.
+bool builtBefore(long n) {
+    if (!fs::exists("pristine.dbf") || !fs::exists("pristine.dbt")) return false;
+    platform::FileSystem files;
+    return platform::dbf::Table(files, "pristine.dbf", true).count() == uint32_t(n);
 }
 
 // A path built in, unless the environment names another (e.g. an earlier build to compare).
@@ -364,6 +402,9 @@ void copyBase(bool durable) {
 // Milliseconds of the terminal measurements, by name (pty_measures.h).
 bench::Samples terminal;
 
+// The seconds of freeing files of the base's size, once a round beside the unclean start.
+std::vector<double> freeing;
+
 // The start under a terminal after an unclean end on KB (the reorganisation of the whole
 // base first), exec to the first key read, then one start of the small program beside it.
 double uncleanStart(const bench::Programs& progs) {
@@ -372,6 +413,17 @@ double uncleanStart(const bench::Programs& progs) {
     double ms = bench::startToKeyRead(progs.tervan, ".", "unclean", terminal);
     bench::startToKeyRead(progs.smallMenu, ".", "unclean small", terminal);
     return ms / 1000;
+}
+
+// The seconds that freeing files of the base's size takes: a copy of both files (not timed,
+// written back first) removed.
+double freeingSeconds() {
+    copyBase(false);
+    ::sync();
+    return timed([] {
+        fs::remove("cfr.dbf");
+        fs::remove("cfr.dbt");
+    });
 }
 
 // One round of the terminal measurements; returns the median of its starts of tervan to the
@@ -437,9 +489,11 @@ void printTerminal(const std::vector<Op>& ops) {
     std::printf(
         "\nstart after an unclean end, exec to the first key read: %.3f s (menu shown "
         "after %.3f s)\n  = %.2f x (cfr+sync + the small program's start), "
-        "%.2f x (cp+sync* + the small program's start)\n",
+        "%.2f x (cp+sync* + the small program's start)\n"
+        "  the freeing of the old base's files is not in it (a thread frees them once the "
+        "program waits for its first key):\n  removing a copy of the base takes %.3f s\n",
         median(unclean->seconds), median(terminal["unclean menu"]) / 1000, median(toCfr),
-        median(toCp));
+        median(toCp), median(freeing));
 }
 
 }  // namespace
@@ -464,7 +518,7 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::directory_iterator(progs.data))
         if (e.path().filename().string()[0] != '.')
             fs::copy_file(e.path(), e.path().filename(), fs::copy_options::overwrite_existing);
-    {
+    if (!builtBefore(n)) {
         platform::FileSystem files;
         bench::buildBase(files, "pristine.dbf", "pristine.dbt", n);
     }
@@ -496,25 +550,34 @@ int main(int argc, char** argv) {
          "start after unclean end (pty)",
          {},
          restoreBase,
-         [&] { return uncleanStart(progs); }},
+         [&] {
+             double seconds = uncleanStart(progs);
+             freeing.push_back(freeingSeconds());  // after, so that its discards are not in it
+             return seconds;
+         }},
     };
     auto asked = [&](const char* key) {
         bool yes = argc <= 4;
         for (int i = 4; i < argc; ++i) yes = yes || std::string(key) == argv[i];
         return yes;
     };
+    auto isLimit = [](const Op& op) {
+        return std::find_if(std::begin(kLimits), std::end(kLimits), [&](const Limit& l) {
+                   return std::string(l.key) == op.key;
+               }) != std::end(kLimits);
+    };
     std::vector<Op> ops;
-    for (const Op& op : all) {
-        bool limit = std::find_if(std::begin(kLimits), std::end(kLimits), [&](const Limit& l) {
-                         return std::string(l.key) == op.key;
-                     }) != std::end(kLimits);
-        if (limit || asked(op.key)) ops.push_back(op);
+    for (const Op& op : all)
+        if (isLimit(op) || argc <= 4) ops.push_back(op);
+    for (int i = 4; i < argc; ++i) {
+        const Op* op = find(all, argv[i]);
+        if (op && !isLimit(*op) && !find(ops, op->key)) ops.push_back(*op);
     }
     for (int r = 0; r < rounds; ++r) {
         for (auto& op : ops) {
             if (op.before) op.before();
             settle();
-            op.seconds.push_back(op.measured ? op.measured() : timed(op.run));
+            op.seconds.push_back(op.measured ? op.measured() : alone([&] { return timed(op.run); }));
         }
     }
     settle();

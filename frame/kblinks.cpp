@@ -20,10 +20,14 @@ const std::vector<const char*>& recordLinkFields() {
     return fields;
 }
 
+uint32_t renumberedOne(uint32_t old, long held, long records, const dbf::Renumbering& left) {
+    uint32_t kept = old <= uint32_t(records) ? left.newNumber(old) : 0;
+    return kept == 0 ? 0 : uint32_t(held) + kept;
+}
+
 NewNumber renumbered(long held, long records, dbf::Renumbering left) {
-    return [held, records, left = std::move(left)](uint32_t old) -> uint32_t {
-        uint32_t kept = old <= uint32_t(records) ? left.newNumber(old) : 0;
-        return kept == 0 ? 0 : uint32_t(held) + kept;
+    return [held, records, left = std::move(left)](uint32_t old) {
+        return renumberedOne(old, held, records, left);
     };
 }
 
@@ -190,7 +194,11 @@ platform::Relink relinkKept(long records, int& lost) {
                                     const dbf::Renumbering& map) {
         if (!layout->links) {  // one layout and one renumbering for all records of a copy
             layout->links.emplace(fields);
-            layout->to = renumbered(0, records, map);
+            // The copy's map lives as long as the copy, so it is read where it is, not
+            // copied: a million records' numbers are held once.
+            layout->to = [records, &map](uint32_t old) {
+                return renumberedOne(old, 0, records, map);
+            };
         }
         lost += layout->links->relink(record, layout->to);
     };

@@ -42,6 +42,10 @@ using NewNumber = std::function<uint32_t(uint32_t)>;
 // number among the kept ones; 0 for a record left out, for 0 and for a number past the table.
 NewNumber renumbered(long held, long records, platform::dbf::Renumbering left);
 
+// The same rule for one number, the records left out read where they are.
+uint32_t renumberedOne(uint32_t old, long held, long records,
+                       const platform::dbf::Renumbering& left);
+
 // Moves the links of the current record of the current area by the rule (see above), the new
 // numbers from `newNumber`. With `from` (a work area) the old links are read from the record
 // that area stands on: the record this one was copied from, whose values the copy may have

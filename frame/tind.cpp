@@ -132,16 +132,11 @@ struct Renumbered {
 };
 
 // Renumbering the records of the open base moves its questions: every link of a record kept
-// moves by the rule of kblinks, and the links that became 0 are counted. The new numbers are
-// kept for the protocol (the same map comes with every record; it is taken once).
+// moves by the rule of kblinks, and the links that became 0 are counted. The new numbers
+// come back from the copy (moved, not copied) for the protocol.
 platform::Relink relinking(Program& p, Renumbered& done) {
     done.records = platform::lastrec(p.rt);
-    platform::Relink relink = relinkKept(done.records, done.lost);
-    return [relink, &done](const std::vector<platform::dbf::Field>& fields, char* record,
-                           const platform::dbf::Renumbering& map) {
-        if (done.numbers.dropped() != map.dropped()) done.numbers = map;
-        relink(fields, record, map);
-    };
+    return relinkKept(done.records, done.lost);
 }
 
 // The protocol names the questions of the last consultation by their record numbers; those
@@ -154,7 +149,7 @@ platform::Relink relinking(Program& p, Renumbered& done) {
 bool renumberProtocol(Program& p, const std::string& file, const std::string& base,
                       const Renumbered& done) {
     auto& rt = p.rt;
-    NewNumber newNumber = renumbered(0, done.records, done.numbers);
+
     long skipped = rt.err.skipped();
     int keep = platform::select(rt);
     platform::dbselectarea(rt, area::Protocol);
@@ -165,7 +160,7 @@ bool renumberProtocol(Program& p, const std::string& file, const std::string& ba
         if (platform::upper(platform::alltrim(platform::fieldget(rt, "LT_DBF").strOr())) != name)
             continue;
         auto old = uint32_t(platform::fieldget(rt, "LRECNO").numberOr());
-        platform::fieldput(rt, "LRECNO", Value(double(newNumber(old))));
+        platform::fieldput(rt, "LRECNO", Value(double(renumberedOne(old, 0, done.records, done.numbers))));
     }
     if (platform::used(rt)) platform::dbcommit(rt);
     platform::dbclosearea(rt);
@@ -225,7 +220,7 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
     replaceThroughWork(
         p, base,
         [&](const std::string& table, const std::string&) {
-            bool written = platform::dbrewrite(rt, table, relinking(p, done));
+            bool written = platform::dbrewrite(rt, table, relinking(p, done), &done.numbers);
             platform::dbclosearea(rt);
             return written && writeProtocolCopy(p, base, done);
         },
@@ -236,7 +231,7 @@ void rewriteBase(Program& p, const std::string& base, const TindStep& step, Renu
 // Packs the open base in place, its links and the protocol renumbered as by the rewrite.
 void packBase(Program& p, const std::string& base, Renumbered& done) {
     long skipped = p.rt.err.skipped();
-    platform::dbpack(p.rt, relinking(p, done));
+    platform::dbpack(p.rt, relinking(p, done), &done.numbers);
     if (p.rt.err.skipped() == skipped && protocolToRenumber(p, done.numbers))
         renumberProtocol(p, kProtocol, base, done);
 }

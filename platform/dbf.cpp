@@ -36,6 +36,7 @@
 #include "platform/dbf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -225,21 +226,6 @@ int addDigits(const char* p, int i, int n, uint64_t& mantissa) {
     return i;
 }
 
-// The form most numbers have, a whole number of up to 15 digits right-aligned in its width:
-// blanks, an optional sign, the digits. Read from the right; false for any other form.
-bool readWholeNumber(const char* p, int n, double& out) {
-    uint64_t mantissa = 0, scale = 1;
-    int e = n;
-    for (; e > 0 && digit(p[e - 1]) && n - e < 15; --e, scale *= 10)
-        mantissa += uint64_t(p[e - 1] - '0') * scale;
-    if (e == n || (e > 0 && digit(p[e - 1]))) return false;  // no digits, or more than 15
-    bool negative = e > 0 && p[e - 1] == '-';
-    if (e > 0 && (p[e - 1] == '-' || p[e - 1] == '+')) --e;
-    if (!allBlank(p, e)) return false;
-    out = negative ? -double(mantissa) : double(mantissa);
-    return true;
-}
-
 }  // namespace
 
 // Up to 15 digits the value is exact without strtod: an integer, or an integer divided by a
@@ -249,7 +235,6 @@ bool readNumber(const char* p, int n, double& out) {
         out = double(digits);
         return true;
     }
-    if (readWholeNumber(p, n, out)) return true;
     int i = skipBlanks(p, 0, n);
     if (i == n) {
         out = 0;
@@ -644,6 +629,10 @@ uint64_t Table::memoOffset(const char* ref) const {
     return off;
 }
 
+bool Table::copyMemoBytes(uint64_t off, size_t n, DiskFile& out, uint64_t at) const {
+    return out.copyFrom(memo_->file(), off, n, at);
+}
+
 size_t Table::readMemoStraight(uint64_t off, char* dst, size_t n) const {
     return memo_->readStraight(off, dst, n);
 }
@@ -761,10 +750,22 @@ Value RecordView::value(int i) const {
 
 // --- Renumbering ---------------------------------------------------------------------------
 
+void Renumbering::drop(uint32_t recno) {
+    size_t word = recno / 64;
+    while (bits_.size() <= word) {
+        before_.push_back(uint32_t(dropped_));
+        bits_.push_back(0);
+    }
+    bits_[word] |= uint64_t(1) << (recno % 64);
+    ++dropped_;
+}
+
 uint32_t Renumbering::newNumber(uint32_t old) const {
-    auto before = std::lower_bound(dropped_.begin(), dropped_.end(), old);
-    if (old == 0 || (before != dropped_.end() && *before == old)) return 0;
-    return old - uint32_t(before - dropped_.begin());
+    size_t word = old / 64;
+    if (word >= bits_.size()) return old - uint32_t(dropped_);
+    uint64_t bit = uint64_t(1) << (old % 64);
+    if (old == 0 || (bits_[word] & bit)) return 0;
+    return old - before_[word] - uint32_t(std::popcount(bits_[word] & (bit - 1)));
 }
 
 // --- Writer --------------------------------------------------------------------------------
@@ -787,7 +788,7 @@ Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
         memoBuf_.resize(kWriterChunk + kMemoAhead);  // its usual size at once, not by doubling
         std::memset(&memoBuf_[memoRoom(kBlock)], 0, kBlock);
         memoBuf_[16] = char(kPlain);
-        memoRuns_.emplace_back(0, kBlock);
+        memoRuns_.push_back({0, kBlock});
         used_ = kBlock;
     }
 }
@@ -815,16 +816,30 @@ void Writer::drain() {
     dataBuf_.clear();
 }
 
-// Writes the memo buffer's runs, in one call; the bytes read ahead are given up.
+// Writes the memo buffer's runs: those of a source's bytes copied by the kernel, the others
+// from the buffer, as few calls as they allow; the bytes read ahead are given up.
 void Writer::drainMemo() {
     std::vector<std::string_view> parts;
-    size_t n = 0;
-    for (auto [from, to] : memoRuns_) {
-        parts.emplace_back(memoBuf_.data() + from, to - from);
-        n += to - from;
+    uint64_t at = memoPos_, partsAt = memoPos_;
+    auto writeParts = [&] {
+        if (at > partsAt) memo_.writeAt(parts, partsAt);
+        parts.clear();
+    };
+    for (const Run& r : memoRuns_) {
+        size_t len = r.to - r.from;
+        if (r.source) {
+            writeParts();
+            if (r.source->copyMemoBytes(r.sourceAt, len, memo_, at)) {
+                at += len;
+                partsAt = at;
+                continue;
+            }
+        }
+        parts.emplace_back(memoBuf_.data() + r.from, len);
+        at += len;
     }
-    memo_.writeAt(parts, memoPos_);
-    sent(memo_, memoPos_, n);
+    writeParts();
+    sent(memo_, memoPos_, size_t(at - memoPos_));
     memoRuns_.clear();
     memoLen_ = aheadFrom_ = aheadEnd_ = used_ = 0;
     source_ = nullptr;
@@ -861,7 +876,19 @@ std::string Writer::copyMemo(const Table& source, const char* ref) {
     size_t at = aheadAt(source, off);
     size_t len = endMarkFrom(at) - at;
     if (len == 0) return std::string(10, ' ');
-    return sealAt(at, len);
+    if (!sealedInSource(at, len)) return sealAt(at, len);
+    return sealAt(at, len, source_, sourceOff_ + (at - aheadFrom_));
+}
+
+// Whether the source sealed the text of `len` bytes read ahead at `at` as the copy seals it
+// (its end marks, then zeros to the end of its last block), so that its blocks go over as
+// they are.
+bool Writer::sealedInSource(size_t at, size_t len) const {
+    size_t end = at + size_t(blocksFor(len)) * kBlock;
+    if (end > aheadEnd_ || memoBuf_[at + len + 1] != kFileEnd) return false;
+    const char* p = &memoBuf_[at + len + 2];
+    size_t n = end - at - len - 2;
+    return n == 0 || (p[0] == '\0' && std::memcmp(p, p + 1, n - 1) == 0);
 }
 
 // Where the text at `off` of the source's memo file lies in the memo buffer: among the bytes
@@ -907,19 +934,75 @@ size_t Writer::endMarkFrom(size_t at) {
 
 // Ends the text of `len` bytes at `at` of the memo buffer with its end mark and zeros up to
 // the end of its last block, gives it the next free blocks and returns its reference.
-std::string Writer::sealAt(size_t at, size_t len) {
+std::string Writer::sealAt(size_t at, size_t len, const Table* source, uint64_t sourceAt) {
     uint64_t blocks = blocksFor(len);
     if (memoNext_ + blocks > kMaxBlock) fault(eg::Write, "Memodatei ist voll", memo_.path());
     size_t end = at + size_t(blocks) * kBlock;
     if (end > memoLen_) memoRoom(end - memoLen_);
     memoBuf_[at + len] = memoBuf_[at + len + 1] = kFileEnd;
     std::memset(&memoBuf_[at + len + 2], 0, end - at - len - 2);
-    if (!memoRuns_.empty() && memoRuns_.back().second == at) memoRuns_.back().second = end;
-    else memoRuns_.emplace_back(at, end);
+    Run* last = memoRuns_.empty() ? nullptr : &memoRuns_.back();
+    bool extends = last && last->to == at && last->source == source &&
+                   (!source || last->sourceAt + (last->to - last->from) == sourceAt);
+    if (extends)
+        last->to = end;
+    else
+        memoRuns_.push_back({at, end, source, sourceAt});
     used_ = end;
     std::string ref = memoRef(memoNext_);
     memoNext_ += blocks;
     return ref;
+}
+
+std::string Writer::checkBuffer() const {
+    if (!memo_.isOpen()) return {};
+    if (memoLen_ > memoBuf_.size()) return "1: bytes in use past the buffer";
+    if (memoNext_ > kMaxBlock) return "1: next block past the largest";
+    if (used_ > memoLen_) return "2: last text placed past the bytes in use";
+    uint64_t inRuns = 0;
+    size_t last = 0;
+    for (size_t i = 0; i < memoRuns_.size(); ++i) {
+        auto [from, to, source, sourceAt] = memoRuns_[i];
+        const Run* before = i > 0 ? &memoRuns_[i - 1] : nullptr;
+        bool joins = before && from == last && before->source == source &&
+                     (!source || before->sourceAt + (before->to - before->from) == sourceAt);
+        if (from >= to || (before && from < last) || joins || to > used_)
+            return "2: runs out of order, empty, touching or past the last text";
+        if ((to - from) % kBlock != 0) return "2: run of a part of a block";
+        inRuns += to - from;
+        last = to;
+        // 4: the texts of the run, each sealed
+        size_t at = from + (memoPos_ == 0 && from == 0 ? kBlock : 0);
+        while (at < to) {
+            const void* end = std::memchr(&memoBuf_[at], kFileEnd, to - at);
+            size_t mark = end ? size_t(static_cast<const char*>(end) - memoBuf_.data()) : to;
+            size_t blockEnd = at + size_t(blocksFor(mark - at)) * kBlock;
+            if (mark + 1 >= to || memoBuf_[mark + 1] != kFileEnd || blockEnd > to)
+                return "4: text in a run without its end marks";
+            for (size_t k = mark + 2; k < blockEnd; ++k)
+                if (memoBuf_[k] != '\0') return "4: text's last block not padded with zeros";
+            at = blockEnd;
+        }
+        if (source) {  // 6: a run copied from a source holds the source's bytes
+            std::string bytes(to - from, '\0');
+            if (source->readMemoStraight(sourceAt, bytes.data(), bytes.size()) != bytes.size() ||
+                bytes.compare(0, bytes.size(), memoBuf_, from, to - from) != 0)
+                return "6: run copied from a source differs from the source's bytes";
+        }
+    }
+    if (inRuns != memoNext_ * kBlock - memoPos_) return "3: runs do not hold the blocks given";
+    if (aheadFrom_ > aheadEnd_ || aheadEnd_ > memoLen_ || aheadFrom_ > used_)
+        return "5: bytes read ahead out of place";
+    if (!source_ && aheadFrom_ != aheadEnd_) return "5: bytes read ahead without a source";
+    size_t from = std::max(used_, aheadFrom_);
+    if (source_ && from < aheadEnd_) {
+        std::string bytes(aheadEnd_ - from, '\0');
+        size_t got = source_->readMemoStraight(sourceOff_ + (from - aheadFrom_), bytes.data(),
+                                               bytes.size());
+        if (got != bytes.size() || bytes.compare(0, got, memoBuf_, from, got) != 0)
+            return "6: bytes read ahead differ from the source's";
+    }
+    return {};
 }
 
 void Writer::finish() {

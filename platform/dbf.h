@@ -100,6 +100,9 @@ class Table {
     // Reads up to `n` bytes of the memo file at `off` straight into `dst`, past the memo
     // file's window; returns how many there were (fewer only at the end of the file).
     size_t readMemoStraight(uint64_t off, char* dst, size_t n) const;
+    // Copies `n` bytes at `off` of the memo file to `at` of `out` inside the kernel; false
+    // when the kernel cannot (see DiskFile::copyFrom).
+    bool copyMemoBytes(uint64_t off, size_t n, DiskFile& out, uint64_t at) const;
     // Reports the text at `off` of the memo file, which has no end mark, as corruption.
     [[noreturn]] void memoWithoutEnd(uint64_t off) const;
 
@@ -149,18 +152,22 @@ class Table {
 };
 
 // The numbers a rewrite that leaves records out gives the records it keeps: each record's
-// number less the records left out before it. Holds only the records left out.
+// number less the records left out before it. Holds one bit per record up to the last one
+// left out, and per 64 records the count left out before them: a base of a million records
+// takes 190 KB, however many are left out.
 class Renumbering {
   public:
     // Records left out, told in rising order.
-    void drop(uint32_t recno) { dropped_.push_back(recno); }
-    bool empty() const { return dropped_.empty(); }
-    size_t dropped() const { return dropped_.size(); }
+    void drop(uint32_t recno);
+    bool empty() const { return dropped_ == 0; }
+    size_t dropped() const { return dropped_; }
     // The new number of record `old`; 0 for a record left out (and for 0).
     uint32_t newNumber(uint32_t old) const;
 
   private:
-    std::vector<uint32_t> dropped_;
+    std::vector<uint64_t> bits_;     // bit r % 64 of word r / 64: record r left out
+    std::vector<uint32_t> before_;   // records left out before word i's first record
+    size_t dropped_ = 0;
 };
 
 // Whether a logical field's byte means true: 'T' or 'Y' in either case.
@@ -223,13 +230,25 @@ class Writer {
     std::string copyMemo(const Table& source, const char* ref);
     // Writes both headers and the end byte, and syncs both files.
     void finish();
+    // "" when the memo buffer's invariants (below) hold, else the number and a description of
+    // the first broken one. Reads the source's bytes again to compare: for tests.
+    std::string checkBuffer() const;
 
   private:
     void sent(DiskFile& f, uint64_t& pos, size_t n);
     void drain();
     void drainMemo();
     size_t memoRoom(size_t n);
-    std::string sealAt(size_t at, size_t len);
+    // A piece of the memo buffer that goes to the file: copied from `source` at `sourceAt`
+    // when it is set, else written from the buffer.
+    struct Run {
+        size_t from, to;
+        const Table* source = nullptr;
+        uint64_t sourceAt = 0;
+    };
+    std::string sealAt(size_t at, size_t len, const Table* source = nullptr,
+                       uint64_t sourceAt = 0);
+    bool sealedInSource(size_t at, size_t len) const;
     size_t aheadAt(const Table& source, uint64_t off);
     bool readAhead();
     size_t endMarkFrom(size_t at);
@@ -243,14 +262,45 @@ class Writer {
     uint64_t memoNext_ = 1;
     uint64_t dataPos_ = 0, memoPos_ = 0;
     std::string dataBuf_;
-    // The memo file's next bytes: the first memoLen_ bytes of memoBuf_ (which only grows, so
-    // bytes read into it are not zeroed first), of which the runs memoRuns_ ([from, to), in
-    // order) go to the file. Texts copied from a source are read ahead straight into it:
-    // memoBuf_[aheadFrom_, aheadEnd_) holds the source's memo bytes from sourceOff_ on, and a
-    // text found there at or past used_ (the end of the last text placed) is sealed in place.
+    // The memo file's next bytes, in memoBuf_ (which only grows, so bytes read into it are
+    // not zeroed first). Texts copied from a source are read ahead straight into it, many at a
+    // time, and each is sealed where it lies; a text left out is only passed over:
+    //
+    //   0                                                                            size()
+    //   |run  |...|run             |run         |    |                      |     |
+    //   [hdr][t1]..[t4][t5][t6]    [t8][t9]          ....source bytes....   ......
+    //                  ^aheadFrom_  (t7 passed over) ^used_                 ^aheadEnd_
+    //                                                              memoLen_^      stale
+    //
+    //   memoRuns_    [from, to) pieces of the buffer that go to the file, in order, at
+    //                memoPos_ on, when the buffer is drained (drainMemo); a piece whose
+    //                bytes are a source's as they lie there (texts sealed as the source
+    //                sealed them) names them, and the kernel copies it from the source
+    //   source_      the table whose memo bytes were read ahead (nullptr: none are)
+    //   sourceOff_   the offset in the source's memo file of the byte at aheadFrom_
+    //   aheadFrom_   where the bytes read ahead start; aheadEnd_ where they end
+    //   used_        the end of the last text placed: a text read ahead at or past it can be
+    //                sealed in place, one before it was overwritten by a seal
+    //   memoLen_     the end of the bytes in use; the rest up to size() is stale
+    //
+    // Invariants (checkBuffer() tests them all and names the first one broken):
+    //   1. memoLen_ <= memoBuf_.size(), and memoNext_ <= the largest block number.
+    //   2. The runs lie in order within [0, used_], used_ <= memoLen_; each is a whole number
+    //      of blocks, and two touch only where one is copied from a source and the other is
+    //      not, or they come from different places of it (a text placed at a run's end that
+    //      is taken the same way extends that run).
+    //   3. The runs hold memoNext_ blocks less those written from memoPos_ on: every block
+    //      a reference was given for is in the buffer until it is written.
+    //   4. A run holds whole texts: each ends with two end marks and zeros to the end of its
+    //      last block (the file's header block excepted).
+    //   5. aheadFrom_ <= aheadEnd_ <= memoLen_ and aheadFrom_ <= used_; without a source
+    //      nothing is read ahead (aheadFrom_ == aheadEnd_).
+    //   6. The bytes read ahead that no seal overwrote, [max(used_, aheadFrom_), aheadEnd_),
+    //      are the source's memo bytes from sourceOff_ + (their place - aheadFrom_) on, and
+    //      a run copied from a source holds the source's bytes where it names them.
     std::string memoBuf_;
     size_t memoLen_ = 0;
-    std::vector<std::pair<size_t, size_t>> memoRuns_;
+    std::vector<Run> memoRuns_;
     const Table* source_ = nullptr;
     uint64_t sourceOff_ = 0;
     size_t aheadFrom_ = 0, aheadEnd_ = 0, used_ = 0;

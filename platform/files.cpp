@@ -388,6 +388,21 @@ void DiskFile::writeAt(const std::vector<std::string_view>& parts, uint64_t off)
     }
 }
 
+bool DiskFile::copyFrom(const DiskFile& src, uint64_t from, size_t n, uint64_t off) {
+    fs_->mutation(path_, "write");
+    loff_t in = loff_t(from), out = loff_t(off);
+    for (size_t left = n; left > 0;) {
+        ssize_t r = ::copy_file_range(src.fd_, &in, fd_, &out, left, 0);
+        if (r < 0 && errno == EINTR) continue;
+        bool unsupported = r < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                                     errno == EINVAL);
+        if (unsupported && left == n) return false;
+        if (r <= 0) fault(eg::Write, "Schreibfehler", path_, (long long)out, r == 0 ? EIO : errno);
+        left -= size_t(r);
+    }
+    return true;
+}
+
 void DiskFile::truncate(uint64_t size) {
     fs_->mutation(path_, "truncate");
     if (::ftruncate(fd_, off_t(size)) != 0)

@@ -9,7 +9,7 @@
 // Does not own: table and memo layout (dbf), index layout (index), file-name rules (filename).
 // Calls below: platform cp850, filename, runtime.
 // Also calls: POSIX (open, pread, pwrite, fsync, fdatasync, rename, statvfs, glob) and Linux
-// sync_file_range.
+// (sync_file_range, copy_file_range).
 //
 // Errors: low layers throw Fault with a filled error object; the operation that the program
 // called catches it in `guard` and raises it through the error hook, from that one place, so
@@ -125,6 +125,10 @@ class DiskFile {
     void writeAt(const void* buf, size_t n, uint64_t off);
     // Writes the parts one after another from `off` on, in as few calls as the system allows.
     void writeAt(const std::vector<std::string_view>& parts, uint64_t off);
+    // Copies `n` bytes at `from` of `src` to `off` inside the kernel (copy_file_range), without
+    // passing them through the program's memory. False, with nothing written, when the kernel
+    // cannot copy between these two files; the caller then writes the bytes itself.
+    bool copyFrom(const DiskFile& src, uint64_t from, size_t n, uint64_t off);
     void truncate(uint64_t size);
     void sync();
     // Forces the file's bytes and size to the disk (not its times): what a rename of the file

@@ -205,14 +205,15 @@ using Relink = std::function<void(const std::vector<dbf::Field>& fields, char* r
 
 // __dbpack: removes the records marked deleted; memo texts stay in the memo file. `relink`,
 // when given, is called on every record kept (with the numbers they get) before the new file
-// is synced.
-void dbpack(Runtime& rt, const Relink& relink = {});
+// is synced, and `numbers` (when given) receives those numbers.
+void dbpack(Runtime& rt, const Relink& relink = {}, dbf::Renumbering* numbers = nullptr);
 // dbrewrite: the records of the current table not marked deleted, every field, with their
 // texts in a new memo file, into a new table `target` and its memo file, written under
 // exactly these names and synced; the caller renames them into place when it is ready.
 // Their names are durable when it returns true; a failure removes both files (false).
-// `relink` as for dbpack.
-bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink = {});
+// `relink` and `numbers` as for dbpack.
+bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink = {},
+               dbf::Renumbering* numbers = nullptr);
 // __dbzap: removes every record and memo text.
 void dbzap(Runtime& rt);
 // dbdroplast: removes the last record of the table, deleted or not; every other record keeps

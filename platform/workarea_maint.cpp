@@ -136,12 +136,15 @@ dbf::Renumbering deletedRecords(const dbf::Table& t) {
 }
 
 // Copies the live records in one pass; `relink` gives every record kept the new numbers of
-// the records it names as it is copied (the same numbers when none is left out).
-void copyLive(const dbf::Table& t, Memo memo, dbf::Writer& w, const Relink& relink) {
+// the records it names as it is copied (the same numbers when none is left out); `numbers`,
+// when given, then receives them (moved: a million records' numbers are held once).
+void copyLive(const dbf::Table& t, Memo memo, dbf::Writer& w, const Relink& relink,
+              dbf::Renumbering* numbers = nullptr) {
     dbf::Renumbering map = relink ? deletedRecords(t) : dbf::Renumbering();
     Fix fix;
     if (relink) fix = [&](char* record) { relink(w.fields(), record, map); };
     copyAll(t, columns(t, {}), memo, w, true, fix);
+    if (numbers) *numbers = std::move(map);
 }
 
 std::vector<dbf::FieldDef> defsOf(const dbf::Table& t, const std::vector<int>& cols) {
@@ -188,12 +191,12 @@ void withSource(Runtime& rt, const std::string& path,
 // --- pack and zap --------------------------------------------------------------------------
 
 // __dbpack
-void dbpack(Runtime& rt, const Relink& relink) {
+void dbpack(Runtime& rt, const Relink& relink, dbf::Renumbering* numbers) {
     detail::onOpenArea(rt, [&](Area& a) {
         dbf::Table& t = a.table();
         t.flush();
         writeNew(rt, t.path(), t.structure(), Memo::Keep, false,
-                 [&](dbf::Writer& w) { copyLive(t, Memo::Keep, w, relink); });
+                 [&](dbf::Writer& w) { copyLive(t, Memo::Keep, w, relink, numbers); });
         detail::reopen(rt, a);
         detail::gotoFirstVisible(rt, a);
     });
@@ -216,7 +219,8 @@ void dbdroplast(Runtime& rt) {
 }
 
 // dbrewrite
-bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink) {
+bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink,
+               dbf::Renumbering* numbers) {
     bool done = false;
     detail::onOpenArea(rt, [&](Area& a) {
         dbf::Table& t = a.table();
@@ -224,7 +228,7 @@ bool dbrewrite(Runtime& rt, const std::string& target, const Relink& relink) {
         std::string memo = t.hasMemo() ? dbf::memoPathOf(table) : std::string();
         t.flush();
         writeFiles(rt, table, memo, t.structure(),
-                   [&](dbf::Writer& w) { copyLive(t, Memo::New, w, relink); });
+                   [&](dbf::Writer& w) { copyLive(t, Memo::New, w, relink, numbers); });
         rt.files.syncDirectoryOf(table);
         done = true;
     });

@@ -357,6 +357,17 @@ TEST_F(Dbf, RecordViewReadsMemoReferencesOrReportsThemDamaged) {
 // Texts of every size around the block and read-step boundaries, copied from one memo file to
 // another as blocks: the copy reads as the original and its memo file holds the same bytes
 // as one written text by text, with nothing of the old file's padding.
+namespace {
+
+// A text copied by the writer, whose memo buffer is checked after the copy.
+std::string copied(dbf::Writer& w, const dbf::Table& source, const char* ref) {
+    std::string out = w.copyMemo(source, ref);
+    EXPECT_EQ(w.checkBuffer(), "");
+    return out;
+}
+
+}  // namespace
+
 TEST_F(Dbf, CopiedMemoTextsMatchTextsWrittenOneByOne) {
     std::vector<size_t> sizes = {0, 1, 509, 510, 511, 512, 1021, 1022, 1535, 4000, 40000, 70000};
     std::vector<dbf::FieldDef> defs = {{"TEXT", 'M', 10, 0}};
@@ -387,7 +398,7 @@ TEST_F(Dbf, CopiedMemoTextsMatchTextsWrittenOneByOne) {
     write("c.dbf", "c.dbt", [&](dbf::Writer& w, size_t i) {
         char ref[32];
         source.readRecord(uint32_t(i + 1), ref);
-        return w.copyMemo(source, ref + 1);
+        return copied(w, source, ref + 1);
     });
     dbf::Table copy(fs, "c.dbf", true);
     for (size_t i = 0; i < sizes.size(); ++i)
@@ -427,7 +438,7 @@ TEST_F(Dbf, CopiedTextsInAnyOrderMatchTextsWrittenOneByOne) {
     for (const auto& order : {all, leftOut, backward, twice}) {
         write("b", order, [&](dbf::Writer& w, size_t i) { return w.addMemo(text(sizes[i])); });
         write("c", order, [&](dbf::Writer& w, size_t i) {
-            return w.copyMemo(source, source.recordAt(uint32_t(i + 1)) + 1);
+            return copied(w, source, source.recordAt(uint32_t(i + 1)) + 1);
         });
         EXPECT_EQ(slurp("c.dbt"), slurp("b.dbt")) << order.size() << " texts from " << order[0];
         EXPECT_EQ(slurp("c.dbf"), slurp("b.dbf"));
@@ -454,8 +465,8 @@ TEST_F(Dbf, TextsPackedTighterThanOursAreCopiedWhole) {
     spit("a.dbt", m);
     dbf::Table source(fs, "a.dbf", true);
     dbf::Writer w(fs, "c.dbf", "c.dbt", defs, today);
-    EXPECT_EQ(w.copyMemo(source, source.recordAt(1) + 1), "         1");
-    EXPECT_EQ(w.copyMemo(source, source.recordAt(2) + 1), "         3");
+    EXPECT_EQ(copied(w, source, source.recordAt(1) + 1), "         1");
+    EXPECT_EQ(copied(w, source, source.recordAt(2) + 1), "         3");
     std::string rec(w.recordLength(), ' ');
     w.add(rec.data());
     w.finish();
