@@ -80,8 +80,8 @@
 #include "knowledge/consult.h"
 #include "platform/dbf.h"
 #include "platform/keyboard.h"
-#include "platform/memoedit.h"
 #include "platform/memfile.h"
+#include "platform/memoedit.h"
 #include "platform/runtime.h"
 #include "platform/workarea.h"
 #include "printing/report.h"
@@ -577,7 +577,8 @@ int main(int argc, char** argv) {
         for (auto& op : ops) {
             if (op.before) op.before();
             settle();
-            op.seconds.push_back(op.measured ? op.measured() : alone([&] { return timed(op.run); }));
+            op.seconds.push_back(op.measured ? op.measured()
+                                             : alone([&] { return timed(op.run); }));
         }
     }
     settle();

@@ -14,11 +14,12 @@
 // runtime.
 //
 // How an entry ends: Enter after its last field, F10 (Ctrl+W) or Esc, or a key procedure
-// that clears the form; never because its field is full. Up and Down move between the fields of a form and stay in it at its
-// ends; PgUp and PgDn do nothing. Only the browse's cells leave on them (Entry::movesOut).
-// A refusal beeps: a byte the field does not take, or a byte typed into a full field; digits that make no date and a value the field's
-// condition refuses are also said on row 23 (unless the form is read on row 23 itself, where
-// the text would hide the question), and row 23 is put back when the read ends.
+// that clears the form; never because its field is full. Up and Down move between the fields of a
+// form and stay in it at its ends; PgUp and PgDn do nothing. Only the browse's cells leave on them
+// (Entry::movesOut). A refusal beeps: a byte the field does not take, or a byte typed into a full
+// field; digits that make no date and a value the field's condition refuses are also said on row 23
+// (unless the form is read on row 23 itself, where the text would hide the question), and row 23 is
+// put back when the read ends.
 #pragma once
 
 #include <string>

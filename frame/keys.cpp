@@ -23,9 +23,7 @@ int read_key(Program& p) {
     return static_cast<int>(p.v.mtaste.get().number());
 }
 
-void beep(Program& p) {
-    platform::tone(p.rt, 100, 2);
-}
+void beep(Program& p) { platform::tone(p.rt, 100, 2); }
 
 bool isdata(int k) { return 32 <= k && k < 249 && k != 219 && k != ';'; }
 

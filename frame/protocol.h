@@ -9,8 +9,8 @@
 // a table (platform workarea).
 // Tables: "tproto.omb", alias "tproto", in the current area.
 // Calls below: frame tabledef (definedFields), protocol_definition (the delivered protocol's
-// field lines, generated from data/tproto.table); platform workarea (dbusearea, dbclosearea, dbcreate,
-// fieldpos, used).
+// field lines, generated from data/tproto.table); platform workarea (dbusearea, dbclosearea,
+// dbcreate, fieldpos, used).
 #pragma once
 
 #include <vector>

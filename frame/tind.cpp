@@ -68,10 +68,9 @@ void completeRenames(Program& p, const std::string& base, const WorkFiles& work,
         const char* from;
         std::string to;
     };
-    for (const Move& m : {Move{"mem", work.memory, base + ".MEM"},
-                          Move{"dbt", work.memo, base + ".DBT"},
-                          Move{"dbf", work.table, base + ".DBF"},
-                          Move{"protocol", work.protocol, kProtocol}}) {
+    for (const Move& m :
+         {Move{"mem", work.memory, base + ".MEM"}, Move{"dbt", work.memo, base + ".DBT"},
+          Move{"dbf", work.table, base + ".DBF"}, Move{"protocol", work.protocol, kProtocol}}) {
         if (!m.from || !platform::file(rt, m.from)) continue;
         at(step, m.step);
         std::string from = m.from, to = m.to;
@@ -160,7 +159,8 @@ bool renumberProtocol(Program& p, const std::string& file, const std::string& ba
         if (platform::upper(platform::alltrim(platform::fieldget(rt, "LT_DBF").strOr())) != name)
             continue;
         auto old = uint32_t(platform::fieldget(rt, "LRECNO").numberOr());
-        platform::fieldput(rt, "LRECNO", Value(double(renumberedOne(old, 0, done.records, done.numbers))));
+        platform::fieldput(rt, "LRECNO",
+                           Value(double(renumberedOne(old, 0, done.records, done.numbers))));
     }
     if (platform::used(rt)) platform::dbcommit(rt);
     platform::dbclosearea(rt);

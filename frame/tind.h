@@ -10,9 +10,9 @@
 // Does not own: copying, packing and indexing themselves (platform workarea), what the user
 // sees meanwhile (the callers draw it), the disk-space figure (platform files).
 // Work areas: 7 = "DRUART.OMB" with index "P_NR"; 1 = the base `mfdatei`, selected on return.
-// Calls below: frame druart (the printer setup's index), formats (sortFormats), kblinks (the links of moved records),
-// messages (meldung), textio (dgroesse), basename, areas; platform workarea (dbpack, dbrewrite),
-// files (frename, ferase, diskspace, memoread, memowrit), cp850, funcs.
+// Calls below: frame druart (the printer setup's index), formats (sortFormats), kblinks (the links
+// of moved records), messages (meldung), textio (dgroesse), basename, areas; platform workarea
+// (dbpack, dbrewrite), files (frename, ferase, diskspace, memoread, memowrit), cp850, funcs.
 //
 // Crash safety. The rewrite never erases the base first; it goes through these states:
 //   1. Work files absent or stale, no marker: the base is complete and in use.

@@ -18,9 +18,9 @@
 // Public variables written: those declared by init and start, `mfok`, `mhaupt`, `mt_nr`,
 // `mt_help`, `mhelp`, `d1kopf`, `mversion`, `syserrorbl`.
 // Calls below: frame state (tsh_preamble, init), errors (installErrorHandler), dialogs (ende,
-// menuChoice), messages, passfile (restorePasswords, passwordGate), protocol (openProtocol), druart, tind, tinst, kopf1,
-// basename, areas, out, pubval, windows; platform memfile (mrestore, msave), workarea,
-// screen_ops, files, achoice, cp850, filename, funcs, runtime.
+// menuChoice), messages, passfile (restorePasswords, passwordGate), protocol (openProtocol),
+// druart, tind, tinst, kopf1, basename, areas, out, pubval, windows; platform memfile (mrestore,
+// msave), workarea, screen_ops, files, achoice, cp850, filename, funcs, runtime.
 #pragma once
 
 #include <functional>

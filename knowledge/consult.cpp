@@ -316,7 +316,8 @@ std::string checkConsultation(Program& p) {
     long depth = long(p.v.mt_nr.get().numberOr());
     if (depth < 1 || depth > long(p.v.mt_max.get().numberOr())) return "S1: depth out of range";
     dbselectarea(rt, frame::area::Base);
-    if (upper(alias(rt)) != upper(alltrim(baseAtCurrentLevel(p)))) return "S2: area 1 is " + alias(rt);
+    if (upper(alias(rt)) != upper(alltrim(baseAtCurrentLevel(p))))
+        return "S2: area 1 is " + alias(rt);
     if (depth > 1 && p.mt_dbf.at(0) != p.v.mfdatei.get().strOr()) return "S2: entry 1 of mt_dbf";
     long rec = recno(rt);
     dbselectarea(rt, frame::area::Protocol);

@@ -14,10 +14,10 @@
 // question's check value LPRUEF where the table has that field).
 // Public variables: reads mfdatei, mtdatei, mt_nr, mt_max; writes mt_help, mhelp, mabfrage,
 // memofile, mwin, mdatei, mrecno, msrecno, mskb, mmaja, mmanein, mverzja.
-// Calls below: knowledge heads (kopf2), kbtable (shownText), protocheck (stampProtocol), stack (dbf_la3, dbf_we2, the base
-// rules), consult_keys (binding the six keys); frame messages (meldung, winmit), state (syscolor),
-// windows (workw2, to_schat), memo, areas, dialogs; platform workarea, get, screen_ops, keyboard,
-// cp850, funcs. Neither stack nor consult_keys calls it.
+// Calls below: knowledge heads (kopf2), kbtable (shownText), protocheck (stampProtocol), stack
+// (dbf_la3, dbf_we2, the base rules), consult_keys (binding the six keys); frame messages (meldung,
+// winmit), state (syscolor), windows (workw2, to_schat), memo, areas, dialogs; platform workarea,
+// get, screen_ops, keyboard, cp850, funcs. Neither stack nor consult_keys calls it.
 //
 // States of one call of abfragen (each with the function that performs the step):
 //   start      -> reset      abfinit when mt_help is set (a fresh tree), then both flags clear

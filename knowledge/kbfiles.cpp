@@ -145,10 +145,10 @@ bool writeBase(Program& p, const std::string& table, const std::string& memory, 
 // first, and when it cannot be, nothing is made.
 bool makeBase(Program& p, const std::string& name, bool records) {
     if (!file(p.rt, name + ".DBF") && !keepStrayMemo(p, name)) return false;
-    return frame::replaceBase(p, name, [&p, records](const std::string& table,
-                                                     const std::string& memory) {
-        return writeBase(p, table, memory, records);
-    });
+    return frame::replaceBase(p, name,
+                              [&p, records](const std::string& table, const std::string& memory) {
+                                  return writeBase(p, table, memory, records);
+                              });
 }
 
 // --- the own steps ---------------------------------------------------------------------

@@ -775,7 +775,7 @@ constexpr size_t kWriterChunk = 1 << 20;
 // How much of a source's memo file a copy reads at once: a few blocks at first, up to
 // kMemoAhead while its texts follow each other there, so that one read brings many.
 constexpr size_t kMemoFirst = 8 * kBlock, kMemoAhead = 256 * 1024;
-}
+}  // namespace
 
 Writer::Writer(FileSystem& fs, std::string path, std::string memoPath,
                const std::vector<FieldDef>& defs, const CivilTime& today)
@@ -997,8 +997,8 @@ std::string Writer::checkBuffer() const {
     size_t from = std::max(used_, aheadFrom_);
     if (source_ && from < aheadEnd_) {
         std::string bytes(aheadEnd_ - from, '\0');
-        size_t got = source_->readMemoStraight(sourceOff_ + (from - aheadFrom_), bytes.data(),
-                                               bytes.size());
+        size_t got =
+            source_->readMemoStraight(sourceOff_ + (from - aheadFrom_), bytes.data(), bytes.size());
         if (got != bytes.size() || bytes.compare(0, got, memoBuf_, from, got) != 0)
             return "6: bytes read ahead differ from the source's";
     }

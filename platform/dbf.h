@@ -165,8 +165,8 @@ class Renumbering {
     uint32_t newNumber(uint32_t old) const;
 
   private:
-    std::vector<uint64_t> bits_;     // bit r % 64 of word r / 64: record r left out
-    std::vector<uint32_t> before_;   // records left out before word i's first record
+    std::vector<uint64_t> bits_;    // bit r % 64 of word r / 64: record r left out
+    std::vector<uint32_t> before_;  // records left out before word i's first record
     size_t dropped_ = 0;
 };
 
@@ -246,8 +246,7 @@ class Writer {
         const Table* source = nullptr;
         uint64_t sourceAt = 0;
     };
-    std::string sealAt(size_t at, size_t len, const Table* source = nullptr,
-                       uint64_t sourceAt = 0);
+    std::string sealAt(size_t at, size_t len, const Table* source = nullptr, uint64_t sourceAt = 0);
     bool sealedInSource(size_t at, size_t len) const;
     size_t aheadAt(const Table& source, uint64_t off);
     bool readAhead();

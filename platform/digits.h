@@ -68,7 +68,7 @@ inline bool shortWholeDigits(const char* p, int n, uint64_t& out) {
     // every byte 0x30..0x3F, and 0x30..0x39 as adding 6 keeps it below 0x40
     if ((w & kHigh) != kZeros || ((w + 0x0606060606060606) & kHigh) != kZeros) return false;
     w -= kZeros;
-    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FF;  // pairs of digits
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FF;    // pairs of digits
     w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFF;  // fours
     out = (w * 10000 + (w >> 32)) & 0xFFFFFFFF;
     return true;

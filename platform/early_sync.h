@@ -47,11 +47,11 @@ class EarlySync {
     void stop();
 
     uint64_t batch_;
-    uint64_t pending_ = 0;                 // bytes written since the last batch was handed over
-    std::vector<const DiskFile*> since_;   // files written since then
+    uint64_t pending_ = 0;                // bytes written since the last batch was handed over
+    std::vector<const DiskFile*> since_;  // files written since then
     std::mutex m_;
     std::condition_variable wake_;
-    std::vector<const DiskFile*> due_;     // files the thread is to sync next
+    std::vector<const DiskFile*> due_;  // files the thread is to sync next
     bool stopping_ = false;
     int error_ = 0;
     std::string errorPath_;

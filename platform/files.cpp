@@ -394,8 +394,8 @@ bool DiskFile::copyFrom(const DiskFile& src, uint64_t from, size_t n, uint64_t o
     for (size_t left = n; left > 0;) {
         ssize_t r = ::copy_file_range(src.fd_, &in, fd_, &out, left, 0);
         if (r < 0 && errno == EINTR) continue;
-        bool unsupported = r < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
-                                     errno == EINVAL);
+        bool unsupported =
+            r < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL);
         if (unsupported && left == n) return false;
         if (r <= 0) fault(eg::Write, "Schreibfehler", path_, (long long)out, r == 0 ? EIO : errno);
         left -= size_t(r);

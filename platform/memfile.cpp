@@ -215,8 +215,8 @@ int readFile(const std::string& path, std::string& out) {
 bool keptUnread(Runtime& rt, const std::string& path) {
     if (!rt.unreadMemFiles.contains(path)) return false;
     ErrorInfo e = makeError(eg::Write, eg::Write,
-                            cp850(u8"Speicherdatei war nicht lesbar und bleibt unverändert"),
-                            path, "__msave");
+                            cp850(u8"Speicherdatei war nicht lesbar und bleibt unverändert"), path,
+                            "__msave");
     e.candefault = true;
     rt.err.raise(std::move(e));
     return true;
@@ -257,7 +257,7 @@ MemRead mrestore(Runtime& rt, std::string_view file, bool additive) {
                                             : dosError(err);
         std::string what = err == ENOENT ? "Speicherdatei nicht gefunden"
                            : err == 0    ? cp850(u8"Speicherdatei beschädigt: ") + why
-                                         : "Speicherdatei kann nicht gelesen werden: " + osReason(err);
+                                      : "Speicherdatei kann nicht gelesen werden: " + osReason(err);
         if (raiseRetry(rt, eg::Io, what, path, os, "__mrestore")) continue;
         if (err == ENOENT) return MemRead::Missing;
         rt.unreadMemFiles.insert(path);

@@ -115,7 +115,8 @@ void printerFlush(Runtime& rt) {
         if (!p.isOpen() && !openPort(rt, p.path())) return;
         int oserr = p.writePending();
         if (oserr == 0) return;
-        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker: " + osReason(oserr), oserr))
+        if (!raisePrinterError(rt, eg::Write, "Schreibfehler am Drucker: " + osReason(oserr),
+                               oserr))
             return;
     }
 }

@@ -4,12 +4,12 @@
 // (EOF, BOF, FOUND), filter, and the list of set indexes; navigation that hides deleted records
 // (setting `deletedHidden`) and filtered ones; reading and writing fields (also for expressions,
 // through FieldAccess); keeping every index of a table current; pack, zap, copy (with a new memo
-// file; of the live records with a relink), copy structure, create (structure-extended), append from, sort, locate, eval, seek,
-// commit. Every operation the program calls is a free function below, named after the
-// platform operation.
-// Does not own: bytes on disk (dbf), index files (index), file names (filename), evaluating
-// expression texts (the expression unit builds its text forms on top of the callable forms).
-// Calls below: platform dbf, index, files, filename, error, cp850, workarea_state.
+// file; of the live records with a relink), copy structure, create (structure-extended), append
+// from, sort, locate, eval, seek, commit. Every operation the program calls is a free function
+// below, named after the platform operation. Does not own: bytes on disk (dbf), index files
+// (index), file names (filename), evaluating expression texts (the expression unit builds its text
+// forms on top of the callable forms). Calls below: platform dbf, index, files, filename, error,
+// cp850, workarea_state.
 //
 // States of an area (pager-style):
 //   Empty     no table; info functions give their defaults (EOF true, RECNO 0), every other

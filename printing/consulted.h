@@ -8,7 +8,8 @@
 // base is gone and its title cannot be read, the title says so ("Kontextbaum N fehlt").
 // Does not own: the head itself (head), walking the protocol (report), the memory-file layout
 // (platform memfile).
-// Calls below: printing body (gapNote); frame basename; platform memfile (decodeMemFile), files (memoread), funcs.
+// Calls below: printing body (gapNote); frame basename; platform memfile (decodeMemFile), files
+// (memoread), funcs.
 #pragma once
 
 #include <array>

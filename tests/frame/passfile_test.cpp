@@ -60,8 +60,7 @@ TEST_F(PasswordFile, AFileThatCannotBeUsedKeepsEveryGateClosed) {
         {"missing", [] { fs::remove("upass.mem"); }, true, "upass.mem fehlt: kein Zugang!"},
         {"password 2 not in it",
          [] {
-             writeFile("upass.mem",
-                       encodeMemFile({{"M2PASS1", Value(std::string(10, ' '))}}, 0));
+             writeFile("upass.mem", encodeMemFile({{"M2PASS1", Value(std::string(10, ' '))}}, 0));
          },
          true, damaged},
         {"password 2 not a text", [] { datadir::setMem("upass.mem", "M2PASS2", Value(false)); },

@@ -87,7 +87,8 @@ class OlderProtocol : public datadir::InDataCopy {
 TEST_F(OlderProtocol, AbfragenRenewsItAndAReplacedBaseIsNotPrintedUnderItsAnswers) {
     {
         Process pr;
-        ASSERT_EQ(pr.start({key::Enter, 'J', key::Enter, 'J', key::Enter, key::Esc}).end, End::ScriptEmpty);
+        ASSERT_EQ(pr.start({key::Enter, 'J', key::Enter, 'J', key::Enter, key::Esc}).end,
+                  End::ScriptEmpty);
         dbselectarea(*pr.rt, 2);
         dbusearea(*pr.rt, false, "tproto.omb");
         EXPECT_EQ(structure(*pr.rt), said(support::deliveredFields("tproto")));

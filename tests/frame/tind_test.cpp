@@ -326,8 +326,8 @@ TEST_F(Tind, TheProtocolFollowsTheQuestionsItNames) {
         Process pr;
         prepare(pr);
         if (packedFirst)
-            pr.rt->files.setFreeSpace(2.0 * double(fs::file_size("terv.dbf") +
-                                                   fs::file_size("terv.dbt")) - 1);
+            pr.rt->files.setFreeSpace(
+                2.0 * double(fs::file_size("terv.dbf") + fs::file_size("terv.dbt")) - 1);
         frame::tind(pr.p);
         dbcloseall(*pr.rt);
         EXPECT_EQ(protocolQuestions(), kRenumbered);

@@ -100,11 +100,11 @@ TEST_F(Inst, InitialisationConfirmation) {
         int endKey;
         bool done;
     } cases[] = {
-        {"WEITER", key::Enter, true}, {"weiter", key::Enter, true},
+        {"WEITER", key::Enter, true},     {"weiter", key::Enter, true},
         {"Weiter    ", key::Enter, true}, {"WEITERXYZ", key::Enter, true},
         {"weiterlauf", key::Enter, true}, {" WEITER", key::Enter, false},
-        {"WEITE", key::Enter, false}, {"", key::Enter, false},
-        {"WEITER", key::Esc, false},  {"NEIN", key::F10, false},
+        {"WEITE", key::Enter, false},     {"", key::Enter, false},
+        {"WEITER", key::Esc, false},      {"NEIN", key::F10, false},
     };
     for (const auto& c : cases) {
         fresh();

@@ -405,7 +405,8 @@ TEST_F(Start, ARefusedBaseNameIsReportedAndKeptUntilABaseIsLoaded) {
             EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(c.name)) << c.name;
         }
         Process pr;
-        pr.term().pushKeys({key::Esc, key::Esc, 'J', key::Enter});  // the message once, then the way out
+        pr.term().pushKeys(
+            {key::Esc, key::Esc, 'J', key::Enter});  // the message once, then the way out
         EXPECT_EQ(pr.start().end, End::Quit) << c.name;
         EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value(c.name)) << c.name;
         auto after = directory();
@@ -512,8 +513,8 @@ TEST_F(Start, WithoutABaseTheFileMenuLoadsOrCreatesOne) {
     EXPECT_EQ(datadir::memValue("udat.mem", "MFDATEI"), Value("NEU"));
 }
 
-// Started without a base (its name refused), the file menu's items that need an open base (the editor, the
-// copy, the append) say that the base is empty instead of raising an error.
+// Started without a base (its name refused), the file menu's items that need an open base (the
+// editor, the copy, the append) say that the base is empty instead of raising an error.
 TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
     struct Case {
         const char* item;

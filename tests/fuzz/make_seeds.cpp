@@ -49,8 +49,10 @@ std::string dbfInput(const std::string& table, const std::string& memo, const st
             if (rest * t / 256 != table.size()) continue;
             for (size_t m = 0; m < 256; ++m) {
                 size_t got = (rest - table.size()) * m / 256;
-                if (got == memo.size() + pad || (idx.empty() && got >= memo.size() && got <= memo.size() + pad))
-                    return std::string{char(t), char(m)} + table + memo + std::string(pad, '\0') + idx;
+                if (got == memo.size() + pad ||
+                    (idx.empty() && got >= memo.size() && got <= memo.size() + pad))
+                    return std::string{char(t), char(m)} + table + memo + std::string(pad, '\0') +
+                           idx;
             }
         }
     }
@@ -69,8 +71,11 @@ std::string tableSeed(const std::vector<Row>& rows, bool indexed) {
     support::QuietRuntime rt;
     for (const char* f : {"s.dbf", "s.dbt", "s.idx"}) fs::remove(f);
     dbcreate(rt, "s.dbf",
-             {{"NAME", 'C', 12, 0}, {"AMOUNT", 'N', 8, 2}, {"OK", 'L', 1, 0},
-              {"DAY", 'D', 8, 0}, {"TEXT", 'M', 10, 0}});
+             {{"NAME", 'C', 12, 0},
+              {"AMOUNT", 'N', 8, 2},
+              {"OK", 'L', 1, 0},
+              {"DAY", 'D', 8, 0},
+              {"TEXT", 'M', 10, 0}});
     dbusearea(rt, false, "s.dbf");
     for (const Row& r : rows) {
         dbappend(rt);
@@ -168,15 +173,22 @@ void memSeeds(const fs::path& dir) {
         put(dir / name, encodeMemFile(vars, 2));
     };
     std::string line(70, ' ');
-    mem("udat", {{"MFDATEI", Value("TERV")}, {"MFOK", Value(true)},
-                 {"MFZEILE1", Value("Kopfzeile" + line.substr(9))}, {"MFZEILE2", Value(line)},
+    mem("udat", {{"MFDATEI", Value("TERV")},
+                 {"MFOK", Value(true)},
+                 {"MFZEILE1", Value("Kopfzeile" + line.substr(9))},
+                 {"MFZEILE2", Value(line)},
                  {"MFRAGE", Value(std::string(10, ' '))}});
     mem("upass", {{"M2PASS1", Value(std::string(10, ' '))},
                   {"M2PASS2", Value(std::string("$y$j9T$salt$hash"))}});
-    mem("head", {{"D1KOPF", Value(">>> Z V - T E R V A N <<<")}, {"D1AUTOR", Value("")},
+    mem("head", {{"D1KOPF", Value(">>> Z V - T E R V A N <<<")},
+                 {"D1AUTOR", Value("")},
                  {"D1AUTORADR", Value("Musterweg 1")}});
-    mem("types", {{"C", Value("text")}, {"N", Value(12.5)}, {"W", Value(-3)},
-                  {"D", Value(Date{2459000})}, {"E", Value(Date{})}, {"L", Value(false)}});
+    mem("types", {{"C", Value("text")},
+                  {"N", Value(12.5)},
+                  {"W", Value(-3)},
+                  {"D", Value(Date{2459000})},
+                  {"E", Value(Date{})},
+                  {"L", Value(false)}});
     mem("empty", {});
 }
 

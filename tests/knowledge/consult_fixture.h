@@ -4,8 +4,8 @@
 // that watches every answer entry.
 //
 // At each key read where the answer entry waits for its answer (the prompt on row 16, the
-// cursor in the answer field, no answer typed yet) the probe checks the consultation's invariants and keeps the screen and the
-// protocol, so a test can compare one answer entry with the next.
+// cursor in the answer field, no answer typed yet) the probe checks the consultation's invariants
+// and keeps the screen and the protocol, so a test can compare one answer entry with the next.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include "frame/tsh.h"
 #include "knowledge/consult.h"
 #include "knowledge/kbtable.h"
-#include "platform/keyboard.h"
 #include "platform/cp850.h"
 #include "platform/funcs.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/screen_ops.h"
 #include "platform/workarea.h"

@@ -301,7 +301,7 @@ TEST_F(ConsultScenario, JumpsStopAtTheHundredthLevel) {
     makeBase(rt, "TERV", {{{"SPJA", true}, {"KB_JA", "TERV"}}});
     std::vector<int> k;
     for (int depth = 1; depth <= 100; ++depth) k.insert(k.end(), {J, Enter});  // 1 -> 100, refused
-    k.push_back(Esc);             // the message
+    k.push_back(Esc);                                                          // the message
     k.insert(k.end(), 100, Esc);  // Esc at each level, 100 down to 1
     term().pushKeys(k);
     consult();

@@ -39,9 +39,7 @@ struct Keys {
 
 // The keys that run the form through all six steps with F10, the yes branch `yes` and the
 // no branch `no` ('J' or 'N').
-Keys throughForm(char yes, char no) {
-    return {F10, F10, F10, int(yes), F10, F10, int(no), F10};
-}
+Keys throughForm(char yes, char no) { return {F10, F10, F10, int(yes), F10, F10, int(no), F10}; }
 
 class Editor : public support::InWorkDir, public support::TestProgram {
   protected:

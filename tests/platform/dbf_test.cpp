@@ -146,12 +146,9 @@ TEST_F(Dbf, RefusedValuesRaiseDataType) {
     struct Case {
         dbf::FieldDef def;
         Value v;
-    } cases[] = {{{"N", 'N', 3, 0}, Value(1234.0)},
-                 {{"N", 'N', 3, 0}, Value(-100.0)},
-                 {{"N", 'N', 4, 1}, Value(100.0)},
-                 {{"N", 'N', 5, 0}, Value("1")},
-                 {{"C", 'C', 5, 0}, Value(1.0)},
-                 {{"L", 'L', 1, 0}, Value("T")},
+    } cases[] = {{{"N", 'N', 3, 0}, Value(1234.0)}, {{"N", 'N', 3, 0}, Value(-100.0)},
+                 {{"N", 'N', 4, 1}, Value(100.0)},  {{"N", 'N', 5, 0}, Value("1")},
+                 {{"C", 'C', 5, 0}, Value(1.0)},    {{"L", 'L', 1, 0}, Value("T")},
                  {{"D", 'D', 8, 0}, Value(3.0)}};
     for (const auto& c : cases) {
         dbf::Field f;

@@ -194,8 +194,7 @@ TEST(ReadModal, EveryEndingKey) {
         {"down, down", text("x", {key::Down, 'y', key::Down}), "xbc", "yef"},
         {"down, up, enter", text("x", {key::Down, 'y', key::Up, 'z', key::Enter, key::Enter}),
          "zbc", "yef"},
-        {"a full field waits for enter", text("uvwr", {key::Enter, 's', key::Enter}), "uvw",
-         "sef"},
+        {"a full field waits for enter", text("uvwr", {key::Enter, 's', key::Enter}), "uvw", "sef"},
     };
     for (const Case& c : cases) {
         Form f({"abc", "def"});
@@ -267,7 +266,9 @@ TEST(ReadModal, ValidationKeepsTheFieldOpenExceptForEsc) {
     const Case cases[] = {
         {"valid letter", {'j', key::Enter}, "J", key::Enter},
         {"refused, then valid", {'x', key::Enter, 'n', key::Enter}, "N", key::Enter},
-        {"refused, ctrl+w stays, then valid", {'x', key::Enter, key::CtrlW, 'j', key::Enter}, "J",
+        {"refused, ctrl+w stays, then valid",
+         {'x', key::Enter, key::CtrlW, 'j', key::Enter},
+         "J",
          key::Enter},
         {"refused, then esc", {'x', key::Esc}, "N", key::Esc},
         {"enter keeps the preset", {key::Enter}, "N", key::Enter},
@@ -649,7 +650,11 @@ TEST(ReadModal, RefusalsAreReported) {
          text("uvwx", {key::Enter}),
          {Refusal::Full},
          Value("uvw")},
-        {"a letter in a number", Value(1), "9", text("a2", {key::Enter}), {Refusal::Byte},
+        {"a letter in a number",
+         Value(1),
+         "9",
+         text("a2", {key::Enter}),
+         {Refusal::Byte},
          Value(2)},
         {"a value the condition refuses",
          Value("N"),

@@ -262,11 +262,19 @@ TEST(KeyDecode, FunctionKeysOfTheTerminalsDescription) {
         int key;
         size_t used;
     } cases[] = {
-        {U"\x1bOP", key::F1, 3},      {U"\x1bOt", key::F5, 3},     {U"\x1bOu", key::F6, 3},
-        {U"\x1bOv", key::F7, 3},      {U"\x1bOl", key::F8, 3},     {U"\x1bOw", key::F9, 3},
-        {U"\x1bOx", key::F10, 3},     {U"\x1b\x1bOv", key::AltF7, 4},
-        {U"\x1b[18~", key::F7, 5},    {U"\x1bOA", key::Up, 3},     {U"\x1bOy", 0, 3},
-        {U"\x1bOvq", key::F7, 3},     {U"\x1bv", 303 /* Alt+V */, 2},
+        {U"\x1bOP", key::F1, 3},
+        {U"\x1bOt", key::F5, 3},
+        {U"\x1bOu", key::F6, 3},
+        {U"\x1bOv", key::F7, 3},
+        {U"\x1bOl", key::F8, 3},
+        {U"\x1bOw", key::F9, 3},
+        {U"\x1bOx", key::F10, 3},
+        {U"\x1b\x1bOv", key::AltF7, 4},
+        {U"\x1b[18~", key::F7, 5},
+        {U"\x1bOA", key::Up, 3},
+        {U"\x1bOy", 0, 3},
+        {U"\x1bOvq", key::F7, 3},
+        {U"\x1bv", 303 /* Alt+V */, 2},
     };
     for (const auto& c : cases) {
         platform::Decoded d = platform::decodeInput(c.in, false, kVt100);

@@ -14,8 +14,8 @@
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/memfile.h"
-#include "tests/support/tabletest.h"
 #include "tests/support/as_user.h"
+#include "tests/support/tabletest.h"
 
 using namespace platform;
 using support::slurp;

@@ -258,10 +258,8 @@ struct RefusedCase {
 
 const RefusedCase kRefused[] = {
     {"31.02.", plus(typedText(menu({5, 3}), "3102"), {key::Enter}), "Ungültiges Datum", 13, 51},
-    {"29.02.25", plus(typedText(menu({5, 3}), "290225"), {key::Enter}), "Ungültiges Datum", 13,
-     52},
-    {"00.00.00", plus(typedText(menu({5, 3}), "000000"), {key::Enter}), "Ungültiges Datum", 13,
-     52},
+    {"29.02.25", plus(typedText(menu({5, 3}), "290225"), {key::Enter}), "Ungültiges Datum", 13, 52},
+    {"00.00.00", plus(typedText(menu({5, 3}), "000000"), {key::Enter}), "Ungültiges Datum", 13, 52},
     {"32.01.", plus(typedText(menu({5, 3}), "3201"), {key::Enter}), "Ungültiges Datum", 13, 51},
     {"the answer X", plus(typedText(menu({1}), "X"), {key::Enter}), "Bitte J oder N eingeben!", 16,
      47},

@@ -2,9 +2,10 @@
 // bits of a file matter: the suite runs as root in CI, and root may write any file.
 //
 // asOrdinaryUser forks; the child drops to the unprivileged user 65534 (nobody) for good (a
-// test run by an ordinary user stays that user), runs the case in the current directory and hands back a text (empty when all went as
-// expected, else what went wrong) through a pipe; the parent waits and returns that text.
-// The current directory is opened to all first, so that the user may create files there.
+// test run by an ordinary user stays that user), runs the case in the current directory and hands
+// back a text (empty when all went as expected, else what went wrong) through a pipe; the parent
+// waits and returns that text. The current directory is opened to all first, so that the user may
+// create files there.
 #pragma once
 
 #include <grp.h>
@@ -46,9 +47,9 @@ inline std::string asOrdinaryUser(const std::function<std::string()>& fn) {
     if (pid == 0) {
         ::close(fds[0]);
         std::string out;
-        bool dropped = ::geteuid() != 0 ||
-                       (::setgroups(0, nullptr) == 0 && ::setgid(kOrdinaryUser) == 0 &&
-                        ::setuid(kOrdinaryUser) == 0 && ::getuid() != 0);
+        bool dropped =
+            ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kOrdinaryUser) == 0 &&
+                                 ::setuid(kOrdinaryUser) == 0 && ::getuid() != 0);
         if (!dropped) {
             out = "could not become an ordinary user";
         } else {

@@ -4,8 +4,9 @@
 // adds only its own tables.
 //
 // At every key read the terminal checks the work areas' invariants and, once start has made
-// them, the file settings (a broken one fails the test) and keeps a shot of the screen, so every scenario checks the tables' state while the
-// program waits, and a test can ask afterwards what was shown.
+// them, the file settings (a broken one fails the test) and keeps a shot of the screen, so every
+// scenario checks the tables' state while the program waits, and a test can ask afterwards what was
+// shown.
 #pragma once
 
 #include <gtest/gtest.h>
