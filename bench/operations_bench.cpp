@@ -232,9 +232,7 @@ void reportA() {
     frame::openTables(pr.p);
     platform::dbselectarea(rt, frame::area::Protocol);
     platform::dbusearea(rt, false, "TPROTO.OMB", "tproto");
-    pr.rt->headless()->pushText("J");
-    pr.rt->headless()->pushText("1");
-    pr.rt->headless()->pushKeys({platform::key::Enter});
+    pr.rt->headless()->pushText("J\r1\r");  // print on the port: J, then one copy
     printing::gdruck(pr.p, ReportKind::A);
     rt.printer.close();
     platform::dbcloseall(rt);
