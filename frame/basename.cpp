@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/messages.h"
 #include "platform/cp850.h"
+#include "platform/files.h"
 #include "platform/funcs.h"
 
 namespace frame {
@@ -55,6 +57,25 @@ bool validBaseName(std::string_view name) { return baseNameFault(name).empty(); 
 std::string currentBaseName(Program& p) {
     std::string name = platform::alltrim(p.v.mfdatei.get().strOr());
     return validBaseName(name) ? name : std::string();
+}
+
+namespace {
+
+// The reason that tellNoBase shows.
+std::string whyNoBase(Program& p) {
+    std::string base = currentBaseName(p);
+    if (base.empty()) return platform::cp850(u8"Kein Kontextbaum geöffnet!");
+    std::string memo = base + ".DBT";
+    if (!platform::file(p.rt, memo))
+        return "Memodatei " + memo + " fehlt: Kontextbaum " + base + " ist nicht offen!";
+    return "Kontextbaum " + base + " ist nicht offen!";
+}
+
+}  // namespace
+
+void tellNoBase(Program& p) {
+    meldung(p, msg::ShowAndWait, whyNoBase(p));
+    meldung(p, msg::Show, "");
 }
 
 }  // namespace frame

@@ -6,7 +6,8 @@
 // is treated as the name of no file: it is never found, created, copied to or deleted.
 // Does not own: how a name becomes a file name on disk (platform filename), the messages of
 // the places that refuse it (their callers).
-// Calls below: platform funcs (upper, trim, alltrim), cp850.
+// Calls below: frame messages (meldung); platform funcs (upper, trim, alltrim), cp850, files
+// (file).
 #pragma once
 
 #include <span>
@@ -53,5 +54,10 @@ std::span<const std::string_view> reservedBaseNames();
 // text or a name no base may have (start leaves a name it refused from udat.mem in
 // `mfdatei`, so that udat.mem keeps it until a base is loaded, but it names no base).
 std::string currentBaseName(Program& p);
+
+// Says on row 23 why no base is open in area 1, and waits for Esc: no base name that a base
+// may have (start refused it), or the base's memo file missing (its opening was refused), or
+// else the table itself could not be opened. Row 23 is cleared afterwards.
+void tellNoBase(Program& p);
 
 }  // namespace frame

@@ -146,25 +146,12 @@ std::string restoreAndOpen(Program& p, const CreateBase& createBase) {
     return refused;
 }
 
-// Why no base is open in area 1, as row 23 says it: no base name that a base may have (start
-// refused it), or the base's memo file missing (its opening was refused), or else the table
-// itself could not be opened.
-std::string noBase(Program& p) {
-    std::string base = currentBaseName(p);
-    if (base.empty()) return platform::cp850(u8"Kein Kontextbaum geöffnet!");
-    std::string memo = base + ".DBT";
-    if (!platform::file(p.rt, memo))
-        return "Memodatei " + memo + " fehlt: Kontextbaum " + base + " ist nicht offen!";
-    return "Kontextbaum " + base + " ist nicht offen!";
-}
-
 // Item 1: the consultation, with the protocol (of the current structure) emptied before its
 // first pass.
 void consult(Program& p, const MainItems& items) {
     auto& rt = p.rt;
     if (!platform::used(rt)) {
-        meldung(p, msg::ShowAndWait, noBase(p));
-        meldung(p, msg::Show, "");
+        tellNoBase(p);
         return;
     }
     if (platform::reccount(rt) == 0) {

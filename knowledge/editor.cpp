@@ -29,6 +29,7 @@
 #include <string>
 
 #include "frame/areas.h"
+#include "frame/basename.h"
 #include "frame/dialogs.h"
 #include "frame/memo.h"
 #include "frame/messages.h"
@@ -375,8 +376,8 @@ bool f_maske(Program& p) {
 void bearbeiten(Program& p) {
     Runtime& rt = p.rt;
     dbselectarea(rt, frame::area::Base);
-    if (!used(rt)) {  // no usable base was named at start: nothing to edit yet
-        frame::meldung(p, frame::msg::IsEmpty, "Datei");
+    if (!used(rt)) {  // no usable base named at start, or its memo file missing
+        frame::tellNoBase(p);
         return;
     }
     std::string saved = savescreen(rt, 0, 0, maxrow(rt), maxcol(rt));

@@ -5,7 +5,8 @@
 // dialogs (frame), the table (platform workarea).
 // Calls below: knowledge editor_keys; frame memo (memo, pgup/pgdn through editor_keys),
 // dialogs, messages (winmit, meldung), windows (to_schat, workw2), state (syscolor), scramble
-// (zufall), areas, out, pubval; platform get, keyboard, screen_ops, workarea, cp850, funcs.
+// (zufall), basename (tellNoBase), areas, out, pubval; platform get, keyboard, screen_ops,
+// workarea, cp850, funcs.
 #pragma once
 
 #include "frame/program.h"

@@ -173,11 +173,11 @@ Next switchOrCreate(Program& p, const std::string& name, std::string& done) {
     return Next::Done;
 }
 
-// True, after message 9 ("Datei ist leer!"), when no base is open in the current area (no
-// usable base was named at start): there is nothing to copy or to append to.
+// True, after row 23 said why, when no base is open in the current area (no usable base was
+// named at start, or its memo file is missing): there is nothing to copy or to append to.
 bool noBaseOpen(Program& p) {
     if (used(p.rt)) return false;
-    frame::meldung(p, frame::msg::IsEmpty, "Datei");
+    frame::tellNoBase(p);
     return true;
 }
 

@@ -514,8 +514,8 @@ TEST_F(Start, WithoutABaseTheFileMenuLoadsOrCreatesOne) {
 }
 
 // Started without a base (its name refused), the file menu's items that need an open base (the
-// editor, the copy, the append) say that the base is empty instead of raising an error.
-TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
+// editor, the copy, the append) say that no base is open instead of raising an error.
+TEST_F(Start, WithoutABaseTheFileMenuSaysNoBaseIsOpen) {
     struct Case {
         const char* item;
         int downs;  // from "Laden" to the item
@@ -529,7 +529,8 @@ TEST_F(Start, WithoutABaseTheFileMenuSaysTheBaseIsEmpty) {
         keys.push_back(key::Enter);
         pr.term().pushKeys(keys);
         ASSERT_EQ(pr.start().end, End::ScriptEmpty) << c.item;
-        EXPECT_NE(pr.row(23).find("Datei ist leer!"), std::string::npos) << c.item << pr.row(23);
+        EXPECT_NE(pr.row(23).find("Kein Kontextbaum geöffnet!"), std::string::npos)
+            << c.item << pr.row(23);
         EXPECT_FALSE(used(*pr.rt)) << c.item;
     }
 }
