@@ -123,7 +123,7 @@ int openRegular(const std::string& path, int flags, int& err) {
     return fd;
 }
 
-static std::string directoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);

@@ -72,6 +72,9 @@ std::string osReason(int err);
 // 0 when `path` names a regular file (a link to one included), else why not: the errno of
 // looking it up (ENOENT when there is nothing), EISDIR or kNotRegular.
 int regularFileError(const std::string& path);
+
+// The directory part of `path`: "." for a plain name, "/" for a name at the root.
+std::string directoryOf(const std::string& path);
 // Opens the existing regular file `path` with `flags` (O_RDONLY or O_RDWR; O_CLOEXEC is
 // added) without ever waiting: a name that is no regular file is refused before and after the
 // open, which itself does not block (O_NONBLOCK). Returns the descriptor, or -1 with the

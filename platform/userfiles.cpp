@@ -21,12 +21,6 @@ namespace {
 // The reason of a failure, never 0.
 int reasonOf(const Fault& f) { return f.err != 0 ? f.err : EIO; }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Writes `text` into the regular file `path` itself from `at` on, ends the file there when
 // `truncate` is set, and forces it to the disk.
 void writeInPlace(FileSystem& fs, const std::string& path, const std::string& text, uint64_t at,
